@@ -1,0 +1,22 @@
+# Every third-party package is found once, here, so that library folders only name targets.
+find_package(Threads REQUIRED)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test)
+find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup locale filesystem system date_time thread)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Microsoft.GSL REQUIRED)
+find_package(Eigen3 REQUIRED NO_MODULE)
+find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs)
+find_package(yaml-cpp REQUIRED)
+find_package(TBB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
+pkg_check_modules(LIBJWT REQUIRED IMPORTED_TARGET libjwt)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# Boost.Log is linked dynamically; the header switch must match the library.
+add_compile_definitions(BOOST_LOG_DYN_LINK BOOST_ALL_NO_LIB)
+pkg_check_modules(QUAZIP REQUIRED IMPORTED_TARGET quazip)

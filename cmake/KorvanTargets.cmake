@@ -1,0 +1,35 @@
+# korvan_library(<name> [PUBLIC <targets>...] [PRIVATE <targets>...])
+# A static library made of every source below the calling folder. Headers are reached as
+# "<folder>/<file>.h" through the parent include directory (lib/).
+function(korvan_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/CMakeFiles/")
+  if(NOT sources MATCHES "\\.cpp")
+    # A library folder that has no code yet still gives its target, so that users can link it.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "")
+    list(APPEND sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# korvan_test_suite(<library>): one GoogleTest executable for tests/<library>/, discovered by ctest.
+function(korvan_test_suite lib)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${lib})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${lib} ${ARG_LIBS} testsupport GTest::gmock GTest::gtest_main Qt5::Test)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;KORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()

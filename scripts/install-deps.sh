@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project builds and runs with, only those not yet installed,
+# so that a prepared machine passes through in a few seconds.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 5 and the plotting and 3D libraries
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev qt3d5-dev
+  qt5-image-formats-plugins libqwt-qt5-dev libqt5opengl5-dev
+  # numerics, images, documents
+  libeigen3-dev libopencv-dev libtbb-dev libpodofo-dev libxlsxwriter-dev
+  # formats and parsing
+  libyaml-cpp-dev nlohmann-json3-dev libdocopt-dev libzip-dev libquazip5-dev zlib1g-dev
+  # boost: log, locale, filesystem, signals2, property_tree, geometry, date_time, asio
+  libboost-all-dev
+  # contracts and narrowing
+  libmsgsl-dev
+  # network and cryptography
+  libcurl4-openssl-dev libssl-dev libcrypto++-dev libjwt-dev
+  # the offscreen and X11 platforms for running the window
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
