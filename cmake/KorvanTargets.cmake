@@ -9,7 +9,7 @@ function(korvan_library name)
   if(NOT sources MATCHES "\\.cpp")
     # A library folder that has no code yet still gives its target, so that users can link it.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "")
+    file(WRITE ${stub} "// This library has no sources yet.\n")
     list(APPEND sources ${stub})
   endif()
   add_library(${name} STATIC ${sources})
