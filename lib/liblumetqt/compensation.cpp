@@ -49,16 +49,18 @@ private:
     void unmix(std::span<const std::uint64_t> in, std::span<std::uint64_t> out, std::span<double> d) const
     {
         const auto n = d.size();
+        const double* t = translation.data();
         for (std::size_t k = 0; k < n; ++k)
-            d[k] = static_cast<double>(in[k]) - translation(static_cast<Eigen::Index>(k));
-        for (std::size_t j = 0; j < n; ++j) {
-            const auto col = static_cast<Eigen::Index>(j);
-            // Summed in channel order, one product at a time, so that the result does not
-            // depend on how the matrix library would vectorise the product.
+            d[k] = static_cast<double>(in[k]) - t[k];
+        // Column j of the inverse is contiguous (column-major storage). The sum runs in channel
+        // order, one product at a time, so that the result does not depend on how the matrix
+        // library would vectorise the product.
+        const double* column = inverse.data();
+        for (std::size_t j = 0; j < n; ++j, column += n) {
             double r = 0.0;
             for (std::size_t k = 0; k < n; ++k)
-                r += d[k] * inverse(static_cast<Eigen::Index>(k), col);
-            out[j] = toIntensity(r + translation(col));
+                r += d[k] * column[k];
+            out[j] = toIntensity(r + t[j]);
         }
     }
 
@@ -67,7 +69,6 @@ private:
         double v = std::round(w);
         if (!(v > 0.0)) // also catches NaN
             v = 0.0;
-        v = std::round(v);
         // 2^64: the first value that no unsigned 64-bit integer holds. Checked before the cast,
         // which would otherwise be undefined.
         if (v >= 18446744073709551616.0)
