@@ -1,5 +1,6 @@
 #pragma once
 
+#include "libelectronicrecords/task.h"
 #include "libelectronicrecords/user.h"
 
 #include <mutex>
@@ -18,7 +19,11 @@ public:
 
     std::optional<User> currentUser() const;
 
-    // Replaces the current user as a whole (permissions are not merged).
+    // Logs in through the installed user service (which must exist). On success the user is
+    // stored before the returned task completes; a refusal leaves the current user as it was.
+    Task<void> login(const std::wstring& username, const std::wstring& password);
+
+    // Replaces the current user as a whole (permissions are not merged). The continuation of login.
     void setUser(const User& user);
 
 private:
