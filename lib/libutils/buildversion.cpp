@@ -3,8 +3,8 @@
 #include "libutils/textconversion.h"
 
 #include <locale>
-#include <regex>
 #include <sstream>
+#include <vector>
 
 namespace Korvan::LibUtils {
 
@@ -30,12 +30,11 @@ std::string BuildVersion::toUtf8() const
 
 Expected<BuildVersion, std::wstring> parseBuildVersion(const std::string& text)
 {
-    const std::regex pattern(R"(([0-9]+)\.([0-9]+)\.([0-9]+)\.([0-9]+)\-([0-9]+))", std::regex::ECMAScript);
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    std::vector<std::string> n;
+    if (!Detail::matchNumbers(text, "...-", n))
         return unexpected(std::wstring(L"Expected version format is: major.minor.sprint.stage-build"));
-    return BuildVersion(Detail::versionNumber(match[1]), Detail::versionNumber(match[2]), Detail::versionNumber(match[3]),
-                        Detail::versionNumber(match[4]), Detail::versionNumber(match[5]));
+    return BuildVersion(Detail::versionNumber(n[0]), Detail::versionNumber(n[1]), Detail::versionNumber(n[2]), Detail::versionNumber(n[3]),
+                        Detail::versionNumber(n[4]));
 }
 
 } // namespace Korvan::LibUtils

@@ -1,7 +1,6 @@
 #include "libutils/korvanversion.h"
 
 #include <limits>
-#include <regex>
 #include <stdexcept>
 
 namespace Korvan::LibUtils {
@@ -51,16 +50,34 @@ std::uint32_t versionNumber(const std::string& digits)
     return static_cast<std::uint32_t>(value);
 }
 
+bool matchNumbers(const std::string& text, std::string_view separators, std::vector<std::string>& numbers)
+{
+    numbers.clear();
+    std::size_t at = 0;
+    for (std::size_t group = 0; group <= separators.size(); ++group) {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        if (at == start)
+            return false;
+        numbers.push_back(text.substr(start, at - start));
+        if (group < separators.size()) {
+            if (at >= text.size() || text[at] != separators[group])
+                return false;
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
 } // namespace Detail
 
 Expected<KorvanVersion, std::wstring> parseGenerationVersion(const std::string& text)
 {
-    const std::regex pattern(R"(([0-9]+)\.([0-9]+)\.([0-9]+)\.([0-9]+))", std::regex::ECMAScript);
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    std::vector<std::string> n;
+    if (!Detail::matchNumbers(text, "...", n))
         return unexpected(std::wstring(L"Expected version format is: generation.major.minor.state"));
-    return KorvanVersion(Detail::versionNumber(match[1]), Detail::versionNumber(match[2]), Detail::versionNumber(match[3]),
-                         Detail::versionNumber(match[4]));
+    return KorvanVersion(Detail::versionNumber(n[0]), Detail::versionNumber(n[1]), Detail::versionNumber(n[2]), Detail::versionNumber(n[3]));
 }
 
 } // namespace Korvan::LibUtils

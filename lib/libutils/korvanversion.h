@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Korvan::LibUtils {
 
@@ -39,6 +41,9 @@ Expected<KorvanVersion, std::wstring> parseGenerationVersion(const std::string& 
 namespace Detail {
 // A run of decimal digits as an unsigned 32-bit number; throws std::out_of_range beyond that range.
 std::uint32_t versionNumber(const std::string& digits);
+// True when the whole text is runs of ASCII digits joined by the given separators, in order (one
+// more run than separators); the runs go to numbers.
+bool matchNumbers(const std::string& text, std::string_view separators, std::vector<std::string>& numbers);
 } // namespace Detail
 
 } // namespace Korvan::LibUtils

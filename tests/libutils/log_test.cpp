@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -81,7 +80,24 @@ private:
     std::streambuf* m_old;
 };
 
-const std::regex fileLine(R"(^\d{4}-\d{2}-\d{2}, \d{2}:\d{2}:\d{2}\.\d{6} \[([a-z0-9-]+)\] - (.*)$)");
+// Splits "YYYY-MM-DD, hh:mm:ss.ffffff [severity] - message" into severity and message.
+bool parseFileLine(const std::string& line, std::string& severity, std::string& message)
+{
+    const std::string shape = "dddd-dd-dd, dd:dd:dd.dddddd [";
+    if (line.size() < shape.size())
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool ok = shape[i] == 'd' ? (line[i] >= '0' && line[i] <= '9') : line[i] == shape[i];
+        if (!ok)
+            return false;
+    }
+    const auto close = line.find("] - ", shape.size());
+    if (close == std::string::npos)
+        return false;
+    severity = line.substr(shape.size(), close - shape.size());
+    message = line.substr(close + 4);
+    return true;
+}
 
 } // namespace
 
@@ -129,7 +145,9 @@ TEST_F(LogTest, FileKeepsInfoAndAboveBehindTheTimeStamp)
 
     const auto names = logFiles(base.path() / "logs");
     ASSERT_EQ(names.size(), 1U);
-    EXPECT_TRUE(std::regex_match(*names.begin(), std::regex("LP950Analysis_" + today() + "_[0-9]+\\.log"))) << *names.begin();
+    const auto& name = *names.begin();
+    const std::string prefix = "LP950Analysis_" + today() + "_";
+    EXPECT_TRUE(name.starts_with(prefix) && name.ends_with(".log") && name.size() > prefix.size() + 4) << name;
 
     const auto written = lines(base.path() / "logs" / *names.begin());
     std::vector<std::pair<std::string, std::string>> expected;
@@ -143,10 +161,10 @@ TEST_F(LogTest, FileKeepsInfoAndAboveBehindTheTimeStamp)
     }
     ASSERT_EQ(written.size(), expected.size()) << "no record may be lost and no line feed doubled";
     for (size_t i = 0; i < written.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(written[i], m, fileLine)) << written[i];
-        EXPECT_EQ(m[1].str(), expected[i].first);
-        EXPECT_EQ(m[2].str(), expected[i].second);
+        std::string severity, message;
+        ASSERT_TRUE(parseFileLine(written[i], severity, message)) << written[i];
+        EXPECT_EQ(severity, expected[i].first);
+        EXPECT_EQ(message, expected[i].second);
     }
 }
 
@@ -220,9 +238,9 @@ TEST_F(LogTest, LinesFromManyThreadsNeverInterleave)
     const std::string payloadUtf8 = toUtf8(payload);
     std::set<std::string> seen;
     for (const auto& line : written) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, fileLine)) << line;
-        const auto text = m[2].str();
+        std::string severity, text;
+        ASSERT_TRUE(parseFileLine(line, severity, text)) << line;
+        EXPECT_EQ(severity, "info");
         const auto cut = text.rfind(':');
         ASSERT_NE(cut, std::string::npos);
         EXPECT_EQ(text.substr(cut + 1), payloadUtf8);

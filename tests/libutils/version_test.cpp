@@ -34,6 +34,9 @@ TEST(Version, ParsesFourNumbersAndRefusesOtherShapes)
         {"1.-2.3.4", std::nullopt},
         {"1,2,3,4", std::nullopt},
         {"1.2.3.4-5", std::nullopt},
+        {"1..2.3.4", std::nullopt},
+        {"1.2.3.4\n", std::nullopt},
+        {"1.2.3.a", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
