@@ -165,6 +165,8 @@ void initFileLogging(const std::wstring& baseFolder, const std::wstring& applica
     auto& sinks = sinksInUse();
     std::lock_guard lock(sinks.mutex);
     removeSink(sinks.file);
+    // A new log file gets its own first failure report.
+    sinkFailureReported = false;
 
     // Paths are built from UTF-8 bytes: the wide form would go through the process's locale.
     const boost::filesystem::path folder = boost::filesystem::path(toUtf8Lossy(baseFolder)) / "logs";

@@ -8,7 +8,8 @@ namespace Korvan::LibUtils {
 enum class Severity : int { trace = 0, debug = 1, info = 2, warning = 3, error = 4, fatal = 5 };
 
 // Writes one record; usable from any thread, also before the sinks exist. Never throws because of
-// a sink: a log file that cannot be written is reported once on the standard error stream.
+// a sink: a log file that cannot be written is reported on the standard error stream, once for
+// each set-up of the file sink.
 void log(const std::wstring& message, Severity severity);
 
 // Adds the file sink (info and above, under <baseFolder>/logs) and then the console sink.
