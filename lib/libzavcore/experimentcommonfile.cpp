@@ -323,4 +323,112 @@ Result<std::optional<std::uint64_t>> ExperimentCommonFile::chipProgramId(const C
     return chamberProgramId(found->front());
 }
 
+std::wstring channelImageName(const std::wstring& chamberId, std::uint64_t channel, const std::wstring& extension)
+{
+    return chamberId + L"_CH_" + Text::decimal(channel) + extension;
+}
+
+bool isTifName(const std::wstring& name)
+{
+    const auto endsWith = [&](const std::wstring& end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith(L".tif") || endsWith(L".tiff");
+}
+
+ChannelImageMap applyMask(const ChannelImageMap& images, const Korvan::LibImageProcessing::Image& mask)
+{
+    ChannelImageMap masked;
+    for (const auto& [channel, image] : images)
+        masked.emplace(channel, std::make_shared<Korvan::LibImageProcessing::Image>(Korvan::LibImageProcessing::multiplyImages(*image, mask)));
+    return masked;
+}
+
+namespace {
+Result<std::shared_ptr<Korvan::LibImageProcessing::Image>> decodeEntry(const std::vector<char>& bytes, const std::wstring& path)
+{
+    try {
+        auto image = Korvan::LibImageProcessing::decodePngImage(bytes);
+        if (image.empty())
+            return makeUnknownError(L"The image " + path + L" cannot be decoded");
+        return std::make_shared<Korvan::LibImageProcessing::Image>(std::move(image));
+    } catch (const std::exception&) {
+        return makeUnknownError(L"The image " + path + L" cannot be decoded");
+    }
+}
+
+std::wstring sizeText(const Korvan::LibImageProcessing::ImageSize& size)
+{
+    return Text::decimal(size.width) + L"x" + Text::decimal(size.height);
+}
+} // namespace
+
+Result<std::optional<ChannelImageMap>> ExperimentCommonFile::channelImages(const ChamberLocation& location) const
+{
+    if (auto known = checkChamberKnown(location); !known)
+        return std::unexpected(std::move(known.error()));
+    ChannelImageMap images;
+    for (std::uint64_t channel = 0; channel <= 6; ++channel) {
+        const auto path = entryPath(location, channelImageName(location.chamberId, channel, L".png"));
+        if (!m_storage->fileExists(path))
+            continue;
+        auto bytes = m_storage->readBinary(path);
+        if (!bytes)
+            continue; // an unreadable channel is left out; the others still count
+        auto image = decodeEntry(*bytes, path);
+        if (!image)
+            return std::unexpected(std::move(image.error()));
+        images.emplace(channel, std::move(*image));
+    }
+    if (images.empty())
+        return std::optional<ChannelImageMap>();
+    return std::optional<ChannelImageMap>(std::move(images));
+}
+
+Result<std::optional<std::shared_ptr<Korvan::LibImageProcessing::Image>>> ExperimentCommonFile::chamberMask(const ChamberLocation& location) const
+{
+    using Mask = std::optional<std::shared_ptr<Korvan::LibImageProcessing::Image>>;
+    const auto path = entryPath(location, location.chamberId + L"_MASK.png");
+    if (!m_storage->fileExists(path))
+        return Mask();
+    auto bytes = m_storage->readBinary(path);
+    if (!bytes)
+        return std::unexpected(std::move(bytes.error()));
+    auto mask = decodeEntry(*bytes, path);
+    if (!mask)
+        return std::unexpected(std::move(mask.error()));
+    return Mask(std::move(*mask));
+}
+
+Result<std::optional<ChannelImageMap>> ExperimentCommonFile::chamberImages(const ChamberLocation& location) const
+{
+    auto images = channelImages(location);
+    if (!images || !*images)
+        return images;
+    auto version = fileVersion();
+    if (!version)
+        return std::unexpected(std::move(version.error()));
+    if (*version <= 2)
+        return images;
+    if (auto known = checkChamberKnown(location); !known)
+        return std::unexpected(std::move(known.error()));
+    auto mask = chamberMask(location);
+    if (!mask)
+        return std::unexpected(std::move(mask.error()));
+    if (!*mask)
+        return std::optional<ChannelImageMap>();
+    const auto& maskImage = ***mask;
+    for (const auto& [channel, image] : **images) {
+        if (image->size() != maskImage.size() || image->type() != maskImage.type())
+            return makeUnknownError(L"The mask of chamber " + location.chamberId + L" of chip index " + Text::decimal(location.chip.index) +
+                                    L" is " + sizeText(maskImage.size()) + L", its channel " + Text::decimal(channel) + L" image " +
+                                    sizeText(image->size()));
+    }
+    try {
+        return std::optional<ChannelImageMap>(applyMask(**images, maskImage));
+    } catch (const std::exception& e) {
+        return makeUnknownError(L"Unable to apply the mask of chamber " + location.chamberId + L": " + Text::decodeLenient(e.what()));
+    }
+}
+
 } // namespace Korvan::LibZavCore::IO

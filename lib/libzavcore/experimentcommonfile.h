@@ -5,17 +5,29 @@
 #include "libzavcore/chiptype.h"
 #include "libzavcore/error.h"
 #include "libzavcore/idatastorage.h"
+#include "libzavcore/image.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Korvan::LibZavCore::IO {
+
+// Channel index (0..6) to the chamber's decoded image of that channel.
+using ChannelImageMap = std::map<std::uint64_t, std::shared_ptr<Korvan::LibImageProcessing::Image>>;
+
+// chamber id + "_CH_" + channel + extension, for example A1_CH_0.png
+std::wstring channelImageName(const std::wstring& chamberId, std::uint64_t channel, const std::wstring& extension);
+// Names ending with ".tif" or ".tiff", case-sensitive.
+bool isTifName(const std::wstring& name);
+// Every image multiplied by the mask; the sizes must agree (see chamberImages).
+ChannelImageMap applyMask(const ChannelImageMap& images, const Korvan::LibImageProcessing::Image& mask);
 
 // The reader of a run archive. It owns the storage, knows every entry path and reads typed
 // fields out of the archive's JSON entries. It never writes to the archive, keeps no state
@@ -69,6 +81,13 @@ public:
     Result<std::optional<ChamberStatus>> chamberStatus(const ChamberLocation& location) const;
     Result<std::vector<FlagItem>> chamberFlags(const ChamberLocation& location) const;
     Result<std::optional<std::uint64_t>> chipProgramId(const ChipLocation& chip) const;
+
+    // Chamber images: the channel PNG files, masked in archives of file version 3 and above.
+    // No value means that the chamber has no images to show. A file that does not decode, or a
+    // mask whose size differs from the images, is an error.
+    Result<std::optional<ChannelImageMap>> channelImages(const ChamberLocation& location) const;
+    Result<std::optional<std::shared_ptr<Korvan::LibImageProcessing::Image>>> chamberMask(const ChamberLocation& location) const;
+    Result<std::optional<ChannelImageMap>> chamberImages(const ChamberLocation& location) const;
 
 protected:
     IDataStorage& storage() const { return *m_storage; }
