@@ -18,6 +18,11 @@ Error wrapMessage(const std::wstring& prefix, const std::wstring& text)
     return Error(ErrorCodes::Unknown, prefix + L": " + text);
 }
 
+std::unexpected<Error> keyReadingError(const char* key)
+{
+    return makeError(ErrorCodes::OpenFileError, L"Error during reading key " + Text::decodeLenient(key));
+}
+
 Result<std::optional<TextPair>> findFileByExtension(IO::IDataStorage& storage, const std::wstring& extension, const std::wstring& folder)
 {
     auto entries = storage.filesWithExtension(extension, folder);
@@ -46,22 +51,6 @@ Result<void> readSideFile(IO::IDataStorage& storage, const std::wstring& folder,
     return {};
 }
 
-std::unexpected<Error> keyError(const std::string& key)
-{
-    return makeError(ErrorCodes::OpenFileError, L"Error during reading key " + Text::decodeLenient(key));
-}
-
-// Absent or null gives no value; a string is kept; anything else fails.
-std::optional<std::optional<std::wstring>> optionalText(const nlohmann::json& object, const char* key)
-{
-    const auto* value = Json::findField(object, key);
-    if (value == nullptr || value->is_null())
-        return std::optional<std::wstring>();
-    if (!value->is_string())
-        return std::nullopt;
-    return std::optional<std::wstring>(Text::decodeLenient(value->get_ref<const std::string&>()));
-}
-
 std::optional<std::pair<std::uint64_t, IO::ChannelDetail>> readChannel(const nlohmann::json& value)
 {
     const auto* index = Json::findField(value, "hardware_index");
@@ -70,8 +59,8 @@ std::optional<std::pair<std::uint64_t, IO::ChannelDetail>> readChannel(const nlo
     const auto hardwareIndex = JsonGetters::getUnsigned(*index);
     if (!hardwareIndex)
         return std::nullopt;
-    auto fluorophore = optionalText(value, "fluorophore");
-    auto target = optionalText(value, "target");
+    auto fluorophore = Json::readOptionalText(value, "fluorophore");
+    auto target = Json::readOptionalText(value, "target");
     if (!fluorophore || !target)
         return std::nullopt;
     return std::make_pair(*hardwareIndex, IO::ChannelDetail{std::move(*fluorophore), std::move(*target)});
@@ -84,17 +73,17 @@ Result<void> readChannelDetails(const nlohmann::json& document, IO::Assay& assay
     for (const char* key : {Constants::fileNameKey, Constants::tagKey}) {
         const auto* value = Json::findField(document, key);
         if (value == nullptr || !value->is_string())
-            return keyError(key);
+            return keyReadingError(key);
         (key == Constants::fileNameKey ? assay.fileName : assay.tag) = Text::decodeLenient(value->get_ref<const std::string&>());
     }
-    auto color = optionalText(document, Constants::colorKey);
+    auto color = Json::readOptionalText(document, Constants::colorKey);
     if (!color)
-        return keyError(Constants::colorKey);
+        return keyReadingError(Constants::colorKey);
     assay.color = std::move(*color);
 
     const auto* data = Json::findField(document, Constants::channelDataKey);
     if (data == nullptr)
-        return keyError(Constants::channelDataKey);
+        return keyReadingError(Constants::channelDataKey);
     std::vector<std::pair<std::uint64_t, IO::ChannelDetail>> read;
     bool failed = false;
     const auto readOne = [&](const nlohmann::json& element) {
@@ -110,7 +99,7 @@ Result<void> readChannelDetails(const nlohmann::json& document, IO::Assay& assay
         readOne(*data);
     }
     if (failed)
-        return keyError(Constants::channelDataKey);
+        return keyReadingError(Constants::channelDataKey);
     std::map<std::uint64_t, IO::ChannelDetail> channels;
     for (auto& [index, detail] : read) {
         if (!channels.emplace(index, std::move(detail)).second)
@@ -125,12 +114,10 @@ Result<void> readAssayDetails(IO::IDataStorage& storage, const std::wstring& fol
     auto text = storage.readText(folder + Constants::assayDetailsFile);
     if (!text)
         return std::unexpected(wrapError(std::wstring(L"Error when loading details from ") + Constants::assayDetailsFile, text.error()));
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(Text::encodeUtf8(*text).value_or(std::string()), nullptr, true, false);
-    } catch (const nlohmann::json::exception& e) {
-        return makeUnknownError(L"Error when parsing json string " + *text + L": " + Text::decodeLenient(e.what()));
-    }
+    auto parsed = Json::parseDocument(*text);
+    if (!parsed)
+        return makeUnknownError(std::move(parsed.error()));
+    const auto& document = *parsed;
     return readChannelDetails(document, assay);
 }
 

@@ -18,6 +18,9 @@ Error wrapError(const std::wstring& prefix, const Error& error);
 // "<prefix>: <text>", code Unknown, no context.
 Error wrapMessage(const std::wstring& prefix, const std::wstring& text);
 
+// Code OpenFileError, "Error during reading key <key>".
+std::unexpected<Error> keyReadingError(const char* key);
+
 // The single entry of the folder whose name ends with the extension, as {file name, text}; no
 // value when there is none, an error when there are several.
 Result<std::optional<TextPair>> findFileByExtension(IO::IDataStorage& storage, const std::wstring& extension, const std::wstring& folder);

@@ -83,12 +83,10 @@ Result<nlohmann::json> ExperimentCommonFile::readJson(const std::wstring& path) 
     auto text = m_storage->readText(path);
     if (!text)
         return inFile(std::move(text.error()));
-    const auto utf8 = Text::encodeUtf8(*text);
-    try {
-        return nlohmann::json::parse(utf8.value_or(std::string()), nullptr, true, false);
-    } catch (const nlohmann::json::exception& e) {
-        return inFile(Error(ErrorCodes::Unknown, L"Error when parsing json string " + *text + L": " + Text::decodeLenient(e.what())));
-    }
+    auto document = Json::parseDocument(*text);
+    if (!document)
+        return inFile(Error(ErrorCodes::Unknown, std::move(document.error())));
+    return std::move(*document);
 }
 
 Result<std::uint64_t> ExperimentCommonFile::fileVersion() const

@@ -45,11 +45,6 @@ Result<void> readPartitionLike(IO::IDataStorage& storage, const std::wstring& fo
     });
 }
 
-std::unexpected<Error> keyError(const char* key)
-{
-    return makeError(ErrorCodes::OpenFileError, L"Error during reading key " + Text::decodeLenient(key));
-}
-
 } // namespace
 
 Result<void> readPartitionFile(IO::IDataStorage& storage, const std::wstring& folder, Protocol& protocol)
@@ -91,45 +86,33 @@ Result<void> readProtocolDetails(IO::IDataStorage& storage, const std::wstring& 
     auto text = storage.readText(path);
     if (!text)
         return std::unexpected(wrapError(L"Error in " + path, text.error()));
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(Text::encodeUtf8(*text).value_or(std::string()), nullptr, true, false);
-    } catch (const nlohmann::json::exception& e) {
-        return makeUnknownError(L"Error when parsing json string " + *text + L": " + Text::decodeLenient(e.what()));
-    }
+    auto parsed = Json::parseDocument(*text);
+    if (!parsed)
+        return makeUnknownError(std::move(parsed.error()));
+    const auto& document = *parsed;
 
-    // Absent or null clears; a string is kept; anything else fails the key.
-    const auto text_ = [&](const char* key) -> std::optional<std::optional<std::wstring>> {
-        const auto* value = Json::findField(document, key);
-        if (value == nullptr || value->is_null())
-            return std::optional<std::wstring>();
-        if (!value->is_string())
-            return std::nullopt;
-        return std::optional<std::wstring>(Text::decodeLenient(value->get_ref<const std::string&>()));
-    };
-
-    auto name = text_(Constants::protocolNameKey);
+    auto name = Json::readOptionalText(document, Constants::protocolNameKey);
     if (!name)
-        return keyError(Constants::protocolNameKey);
+        return keyReadingError(Constants::protocolNameKey);
     protocol.setOptionalName(std::move(*name));
 
     const auto* chip = Json::findField(document, Constants::chipTypeKey);
     if (chip != nullptr && chip->is_string()) {
         if (chip->get_ref<const std::string&>() != "VaskoV2")
-            return keyError(Constants::chipTypeKey);
+            return keyReadingError(Constants::chipTypeKey);
         protocol.setChipType(IO::ChipType::VaskoV2);
     } else {
         protocol.setChipType(std::nullopt);
     }
 
-    auto mix = text_(Constants::protocolMixTypeKey);
+    auto mix = Json::readOptionalText(document, Constants::protocolMixTypeKey);
     if (!mix)
-        return keyError(Constants::protocolMixTypeKey);
+        return keyReadingError(Constants::protocolMixTypeKey);
     protocol.setMixType(std::move(*mix));
 
-    auto tag = text_(Constants::protocolTagKey);
+    auto tag = Json::readOptionalText(document, Constants::protocolTagKey);
     if (!tag)
-        return keyError(Constants::protocolTagKey);
+        return keyReadingError(Constants::protocolTagKey);
     protocol.setTag(std::move(*tag));
 
     const auto* partition = Json::findField(document, Constants::partitionTypeKey);

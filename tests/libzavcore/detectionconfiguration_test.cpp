@@ -71,7 +71,8 @@ TEST(DetectionConfiguration, Alternatives)
 
     auto filter = changed("/find_chamber_position/filter_border_objects",
                           json{{"background_level_threshold", 1}, {"dilation_kernel_radius", 2}, {"border_limit_cols", 3}, {"border_limit_rows", 4}});
-    const auto& position = std::get<ChipGaussianChamberPosition>(readDetectionConfiguration(filter).value().find_chamber_position);
+    const auto withFilter = readDetectionConfiguration(filter).value();
+    const auto& position = std::get<ChipGaussianChamberPosition>(withFilter.find_chamber_position);
     EXPECT_EQ(position.filter_border_objects, (BorderObjectsFilter{1, 2, false, 3, 4, false}));
     EXPECT_FALSE(std::get<ChipGaussianChamberPosition>(readDetectionConfiguration(changed("/find_chamber_position/filter_border_objects", json(nullptr)))
                                                            .value().find_chamber_position).filter_border_objects);
