@@ -1,6 +1,8 @@
 #include "libzavcore/experimentcommonfile.h"
 
 #include "libzavcore/datetime.h"
+#include "libzavcore/detectionconfigurationreader.h"
+#include "libzavcore/libraryconstants.h"
 #include "libzavcore/jsonfieldreading.h"
 #include "libzavcore/textutils.h"
 
@@ -81,12 +83,10 @@ Result<nlohmann::json> ExperimentCommonFile::readJson(const std::wstring& path) 
     auto text = m_storage->readText(path);
     if (!text)
         return inFile(std::move(text.error()));
-    const auto utf8 = Text::encodeUtf8(*text);
-    try {
-        return nlohmann::json::parse(utf8.value_or(std::string()), nullptr, true, false);
-    } catch (const nlohmann::json::exception& e) {
-        return inFile(Error(ErrorCodes::Unknown, L"Error when parsing json string " + *text + L": " + Text::decodeLenient(e.what())));
-    }
+    auto document = Json::parseDocument(*text);
+    if (!document)
+        return inFile(Error(ErrorCodes::Unknown, std::move(document.error())));
+    return std::move(*document);
 }
 
 Result<std::uint64_t> ExperimentCommonFile::fileVersion() const
@@ -429,6 +429,104 @@ Result<std::optional<ChannelImageMap>> ExperimentCommonFile::chamberImages(const
     } catch (const std::exception& e) {
         return makeUnknownError(L"Unable to apply the mask of chamber " + location.chamberId + L": " + Text::decodeLenient(e.what()));
     }
+}
+
+Result<DetectionConfiguration> ExperimentCommonFile::programDetectionConfiguration(std::uint64_t programId) const
+{
+    auto entries = m_storage->filesWithExtension(Constants::detectionExtension, programFolder(programId));
+    if (!entries)
+        return std::unexpected(std::move(entries.error()));
+    if (entries->empty())
+        return makeError(ErrorCodes::OpenFileError, L"No .zavdetection file has been found in " + programFolder(programId));
+    auto text = m_storage->readText(entries->front());
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    auto configuration = parseDetectionConfiguration(*text);
+    if (!configuration)
+        return makeUnknownError(std::move(configuration.error()));
+    return std::move(*configuration);
+}
+
+Result<DetectionConfiguration> ExperimentCommonFile::chamberDetectionConfiguration(const ChamberLocation& location) const
+{
+    auto program = chamberProgramId(location);
+    if (!program)
+        return std::unexpected(std::move(program.error()));
+    if (!*program)
+        return makeUnknownError(L"No protocol set for this chamber");
+    return programDetectionConfiguration(**program);
+}
+
+Result<std::wstring> ExperimentCommonFile::sampleName(std::uint64_t sampleId) const
+{
+    auto document = readJson(L"samples/" + Text::decimal(sampleId) + L"/details.json");
+    if (!document)
+        return std::unexpected(std::move(document.error()));
+    return fieldResult(Json::readRequiredField(*document, "sample_name", JsonGetters::getWString),
+                       L"Could not find sample name. Sample index:" + Text::decimal(sampleId));
+}
+
+Result<std::wstring> ExperimentCommonFile::chamberSampleName(const ChamberLocation& location) const
+{
+    auto id = chamberSampleId(location);
+    if (!id)
+        return std::unexpected(std::move(id.error()));
+    return sampleName(static_cast<std::uint64_t>(*id));
+}
+
+Result<Assay> ExperimentCommonFile::assay(std::uint64_t assayId) const
+{
+    const auto folder = L"assays/" + Text::decimal(assayId) + L"/";
+    Assay record;
+    for (const auto step : {readAssayDetails, readCompensationSideFile, readAnalysisSettingsSideFile, readPlotSettingsSideFile}) {
+        if (auto done = step(*m_storage, folder, record); !done)
+            return std::unexpected(std::move(done.error()));
+    }
+    return record;
+}
+
+namespace {
+// A folder name read as the 32-bit unsigned number it starts with: blanks and a sign first,
+// then digits up to the first other character.
+Result<std::uint64_t> programIdOf(const std::wstring& name)
+{
+    std::size_t i = 0;
+    while (i < name.size() && (name[i] == L' ' || (name[i] >= L'\t' && name[i] <= L'\r')))
+        ++i;
+    bool negative = false;
+    if (i < name.size() && (name[i] == L'+' || name[i] == L'-'))
+        negative = name[i++] == L'-';
+    std::uint64_t value = 0;
+    bool anyDigit = false;
+    for (; i < name.size() && name[i] >= L'0' && name[i] <= L'9'; ++i) {
+        anyDigit = true;
+        value = value * 10 + static_cast<std::uint64_t>(name[i] - L'0');
+        if (value > 0xFFFFFFFFu)
+            return makeUnknownError(L"stoul argument out of range");
+    }
+    if (!anyDigit)
+        return makeUnknownError(L"invalid stoul argument");
+    if (negative)
+        value = (0x100000000u - value) & 0xFFFFFFFFu;
+    return value;
+}
+} // namespace
+
+Result<std::vector<std::uint64_t>> ExperimentCommonFile::programIds() const
+{
+    if (!m_storage->directoryExists(L"programs"))
+        return std::vector<std::uint64_t>();
+    auto folders = m_storage->listDirectories(L"programs");
+    if (!folders)
+        return std::unexpected(std::move(folders.error()));
+    std::vector<std::uint64_t> ids;
+    for (const auto& name : *folders) {
+        auto id = programIdOf(name);
+        if (!id)
+            return std::unexpected(std::move(id.error()));
+        ids.push_back(*id);
+    }
+    return ids;
 }
 
 } // namespace Korvan::LibZavCore::IO

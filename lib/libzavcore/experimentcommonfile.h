@@ -1,8 +1,10 @@
 #pragma once
 
+#include "libzavcore/assayfiles.h"
 #include "libzavcore/chamberflags.h"
 #include "libzavcore/chamberlocation.h"
 #include "libzavcore/chiptype.h"
+#include "libzavcore/detectionconfiguration.h"
 #include "libzavcore/error.h"
 #include "libzavcore/idatastorage.h"
 #include "libzavcore/image.h"
@@ -88,6 +90,16 @@ public:
     Result<std::optional<ChannelImageMap>> channelImages(const ChamberLocation& location) const;
     Result<std::optional<std::shared_ptr<Korvan::LibImageProcessing::Image>>> chamberMask(const ChamberLocation& location) const;
     Result<std::optional<ChannelImageMap>> chamberImages(const ChamberLocation& location) const;
+
+    // The detection settings of a program folder, and of the program a chamber names.
+    Result<DetectionConfiguration> programDetectionConfiguration(std::uint64_t programId) const;
+    Result<DetectionConfiguration> chamberDetectionConfiguration(const ChamberLocation& location) const;
+
+    Result<std::wstring> sampleName(std::uint64_t sampleId) const;
+    Result<std::wstring> chamberSampleName(const ChamberLocation& location) const;
+    Result<Assay> assay(std::uint64_t assayId) const;
+    // The numbers of the folders below "programs", in listing order.
+    Result<std::vector<std::uint64_t>> programIds() const;
 
 protected:
     IDataStorage& storage() const { return *m_storage; }

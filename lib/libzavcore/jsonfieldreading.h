@@ -25,6 +25,14 @@ std::wstring addFieldContext(const std::string& key, const std::wstring& message
 // The member of an object, or nothing; values that are not objects have no fields.
 const nlohmann::json* findField(const nlohmann::json& document, const std::string& key);
 
+// One strict JSON document (no comments, nothing after it), or "Error when parsing json string "
+// + the whole text + ": " + the parser's explanation.
+Field<nlohmann::json> parseDocument(const std::wstring& text);
+
+// A text member of the archive's details files: absent or null gives no text, a string its text,
+// and any other value nothing at all (the key cannot be read).
+std::optional<std::optional<std::wstring>> readOptionalText(const nlohmann::json& object, const char* key);
+
 // The texts of a list of failures joined by " && ".
 std::wstring joinWithAnd(const std::vector<std::wstring>& texts);
 

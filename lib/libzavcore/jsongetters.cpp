@@ -56,9 +56,29 @@ Got<bool> getBool(const nlohmann::json& value)
 
 Got<std::uint64_t> getUnsigned(const nlohmann::json& value)
 {
-    if (!value.is_number_unsigned())
-        return notA(L"an unsigned number", value);
-    return value.get<std::uint64_t>();
+    // A parsed document stores every non-negative integer literal as unsigned; a value built in
+    // code may hold the same literal as a signed integer.
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return notA(L"an unsigned number", value);
+}
+
+} // namespace Korvan::LibZavCore::JsonGetters
+
+namespace Korvan::LibZavCore::JsonGetters {
+
+Got<nlohmann::json> parseJson(const std::wstring& text)
+{
+    const auto utf8 = Text::encodeUtf8(text);
+    if (!utf8)
+        return std::unexpected(std::wstring(L"Exception caught while parsing JSON: the text is not valid Unicode"));
+    try {
+        return nlohmann::json::parse(*utf8, nullptr, true, false);
+    } catch (const std::exception& e) {
+        return std::unexpected(L"Exception caught while parsing JSON: " + Text::decodeLenient(e.what()));
+    }
 }
 
 } // namespace Korvan::LibZavCore::JsonGetters

@@ -30,3 +30,11 @@ Got<bool> getBool(const nlohmann::json& value);
 Got<std::uint64_t> getUnsigned(const nlohmann::json& value);
 
 } // namespace Korvan::LibZavCore::JsonGetters
+
+namespace Korvan::LibZavCore::JsonGetters {
+
+// STAND-IN for the libutils parseJson: one whole strict document (no comments), or
+// "Exception caught while parsing JSON: " followed by the parser's explanation.
+Got<nlohmann::json> parseJson(const std::wstring& text);
+
+} // namespace Korvan::LibZavCore::JsonGetters

@@ -93,6 +93,15 @@ struct ZipStorage::State
         return relative;
     }
 
+    // As entriesUnder, with a folder that holds nothing reported as missing.
+    Result<std::vector<std::wstring>> existingEntriesUnder(const std::wstring& folder) const
+    {
+        auto entries = entriesUnder(folder);
+        if (entries && entries->empty())
+            return std::unexpected(missingFolder(folder));
+        return entries;
+    }
+
     Result<std::vector<char>> readEntry(const std::wstring& entry) const
     {
         if (openError)
@@ -183,11 +192,9 @@ Result<std::wstring> ZipStorage::storageName()
 Result<std::vector<std::wstring>> ZipStorage::listDirectories(const std::wstring& folder)
 {
     std::lock_guard lock(m_state->mutex);
-    auto entries = m_state->entriesUnder(folder);
+    auto entries = m_state->existingEntriesUnder(folder);
     if (!entries)
         return std::unexpected(std::move(entries.error()));
-    if (entries->empty())
-        return std::unexpected(m_state->missingFolder(folder));
     std::vector<std::wstring> folders;
     for (const auto& name : *entries) {
         const auto cut = name.find(L'/');
@@ -202,11 +209,9 @@ Result<std::vector<std::wstring>> ZipStorage::listDirectories(const std::wstring
 Result<std::vector<std::wstring>> ZipStorage::listFiles(const std::wstring& folder)
 {
     std::lock_guard lock(m_state->mutex);
-    auto entries = m_state->entriesUnder(folder);
+    auto entries = m_state->existingEntriesUnder(folder);
     if (!entries)
         return std::unexpected(std::move(entries.error()));
-    if (entries->empty())
-        return std::unexpected(m_state->missingFolder(folder));
     std::vector<std::wstring> files;
     for (auto& name : *entries) {
         if (name.find(L'/') == std::wstring::npos)

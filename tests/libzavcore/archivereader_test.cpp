@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archivefixture.h"
+
 using namespace Korvan::LibZavCore;
 using namespace Korvan::LibZavCore::IO;
 using Korvan::TestSupport::TempFolder;
@@ -15,30 +17,15 @@ using nlohmann::json;
 
 namespace {
 
-class ArchiveReader : public ::testing::Test
+class ArchiveReader : public ArchiveFixture
 {
 protected:
-    ExperimentFile& open(const ZavDataBuilder& builder)
-    {
-        builder.write(m_path);
-        m_file = std::make_unique<ExperimentFile>(std::make_unique<ZipStorage>(m_path.wstring()));
-        return *m_file;
-    }
     ExperimentFile& openWithExperiment(const json& experiment)
     {
         return open(ZavDataBuilder().experiment(experiment).chip(0));
     }
 
-    TempFolder m_folder;
-    std::filesystem::path m_path = m_folder.file("run.zavdata");
-    std::unique_ptr<ExperimentFile> m_file;
 };
-
-template <typename T>
-std::wstring errorOf(const Result<T>& result)
-{
-    return result.has_value() ? L"<success>" : result.error().message;
-}
 
 const json vasko = {{"chip_type", "VaskoV2"}};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archivefixture.h"
+
 using namespace Korvan::LibZavCore;
 using namespace Korvan::LibZavCore::IO;
 using Korvan::LibImageProcessing::PixelPosition;
@@ -15,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-class ChamberImages : public ::testing::Test
+class ChamberImages : public ArchiveFixture
 {
 protected:
     ZavDataBuilder chamberWithChannels(std::uint64_t fileVersion, const std::vector<int>& channels)
@@ -26,17 +28,8 @@ protected:
             builder.chamberFile(0, "A1", "A1_CH_" + std::to_string(channel) + ".png", ZavDataBuilder::png(2, 2, {51, 102, 153, 255}));
         return builder;
     }
-    ExperimentFile& open(const ZavDataBuilder& builder)
-    {
-        builder.write(m_path);
-        m_file = std::make_unique<ExperimentFile>(std::make_unique<ZipStorage>(m_path.wstring()));
-        return *m_file;
-    }
 
     const ChamberLocation a1{{0}, L"A1"};
-    TempFolder m_folder;
-    std::filesystem::path m_path = m_folder.file("run.zavdata");
-    std::unique_ptr<ExperimentFile> m_file;
 };
 
 std::vector<std::uint64_t> channelsOf(const ChannelImageMap& images)
