@@ -17,41 +17,11 @@ std::unexpected<Message> notA(const wchar_t* kind, const nlohmann::json& value)
 }
 } // namespace
 
-Got<std::string> getString(const nlohmann::json& value)
-{
-    if (!value.is_string())
-        return notA(L"a string", value);
-    return value.get<std::string>();
-}
-
 Got<std::wstring> getWString(const nlohmann::json& value)
 {
     if (!value.is_string())
         return notA(L"a string", value);
     return Text::decodeLenient(value.get_ref<const std::string&>());
-}
-
-Got<double> getDouble(const nlohmann::json& value)
-{
-    if (!value.is_number())
-        return notA(L"a number", value);
-    return value.get<double>();
-}
-
-Got<std::int64_t> getInteger(const nlohmann::json& value)
-{
-    if (!value.is_number_integer())
-        return notA(L"a number", value);
-    if (value.is_number_unsigned())
-        return static_cast<std::int64_t>(value.get<std::uint64_t>());
-    return value.get<std::int64_t>();
-}
-
-Got<bool> getBool(const nlohmann::json& value)
-{
-    if (!value.is_boolean())
-        return notA(L"a boolean", value);
-    return value.get<bool>();
 }
 
 Got<std::uint64_t> getUnsigned(const nlohmann::json& value)
@@ -63,22 +33,6 @@ Got<std::uint64_t> getUnsigned(const nlohmann::json& value)
     if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
         return static_cast<std::uint64_t>(value.get<std::int64_t>());
     return notA(L"an unsigned number", value);
-}
-
-} // namespace Korvan::LibZavCore::JsonGetters
-
-namespace Korvan::LibZavCore::JsonGetters {
-
-Got<nlohmann::json> parseJson(const std::wstring& text)
-{
-    const auto utf8 = Text::encodeUtf8(text);
-    if (!utf8)
-        return std::unexpected(std::wstring(L"Exception caught while parsing JSON: the text is not valid Unicode"));
-    try {
-        return nlohmann::json::parse(*utf8, nullptr, true, false);
-    } catch (const std::exception& e) {
-        return std::unexpected(L"Exception caught while parsing JSON: " + Text::decodeLenient(e.what()));
-    }
 }
 
 } // namespace Korvan::LibZavCore::JsonGetters

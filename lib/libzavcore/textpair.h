@@ -1,25 +1,10 @@
 #pragma once
 
-#include <string>
-#include <utility>
+#include "libutils/textpair.h"
 
 namespace Korvan::LibZavCore {
 
-// STAND-IN for Korvan::LibUtils::TextPair (a file name and that file's whole text), which had not
-// landed when this library was written; once it has, this becomes
-// `using TextPair = Korvan::LibUtils::TextPair;`.
-struct TextPair
-{
-    TextPair(std::wstring fileName, std::wstring content)
-        : name(std::move(fileName))
-        , text(std::move(content))
-    {
-    }
-
-    bool operator==(const TextPair&) const = default;
-
-    std::wstring name;
-    std::wstring text;
-};
+// A side file's name and whole text.
+using TextPair = LibUtils::TextPair;
 
 } // namespace Korvan::LibZavCore

@@ -26,26 +26,7 @@ std::optional<std::string> encodeUtf8(const std::wstring& wide)
 
 std::wstring decodeLenient(const std::string& utf8)
 {
-    if (auto decoded = decodeUtf8(utf8))
-        return std::move(*decoded);
-    // Decode byte run by byte run: keep ASCII, replace every other byte that does not start a
-    // valid sequence.
-    std::wstring out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        if (length != 0 && i + length <= utf8.size()) {
-            if (auto piece = decodeUtf8(utf8.substr(i, length))) {
-                out += *piece;
-                i += length;
-                continue;
-            }
-        }
-        out += L'\uFFFD';
-        ++i;
-    }
-    return out;
+    return Korvan::LibUtils::fromUtf8Lossy(utf8);
 }
 
 std::wstring entryBaseName(const std::wstring& entryName)
