@@ -30,7 +30,18 @@ TEST(RuntimeErrorTest, KeepsWideTextAndGivesUtf8)
     EXPECT_TRUE(empty.message().empty());
 
     std::wstring text = L"\u6587\u4ef6\u4e0d\u5b58\u5728";
-    const RuntimeError error(text);
+    const RuntimeError error(std::move(text));
     EXPECT_EQ(error.message(), L"\u6587\u4ef6\u4e0d\u5b58\u5728");
     EXPECT_EQ(std::string(error.what()), toUtf8(error.message()));
+    EXPECT_TRUE(text.empty()) << "the message is moved in";
+
+    // Text that is not valid Unicode cannot become a message: the conversion error comes instead.
+    EXPECT_THROW(RuntimeError(std::wstring(1, static_cast<wchar_t>(0xDC00))), std::range_error);
+}
+
+TEST(TextConversion, LossyFormsReplaceWhatIsInvalid)
+{
+    EXPECT_EQ(toUtf8Lossy(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'\u00e9'}), "a?\xc3\xa9");
+    EXPECT_EQ(fromUtf8Lossy("a\xff\xc3\xa9\xe4\xb8"), std::wstring(L"a\uFFFD\u00e9\uFFFD\uFFFD"));
+    EXPECT_EQ(fromUtf8Lossy("ok \xf0\x9f\x98\x80"), L"ok \U0001F600");
 }
