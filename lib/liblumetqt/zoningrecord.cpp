@@ -1,5 +1,6 @@
 #include "liblumetqt/zoningrecord.h"
 
+#include "liblumetqt/datamodelconstants.h"
 #include "liblumetqt/legacychannels.h"
 #include "liblumetqt/lmrencoding.h"
 
@@ -17,8 +18,8 @@ using Zoning::Polygons;
 using Zoning::PosNegThreshold;
 using ChamberIndex = LibLumet::Index;
 
-const QString thresholdKind = QStringLiteral("PosNegThreshold");
-const QString polygonKind = QStringLiteral("Polygons");
+const QString& thresholdKind = Zoning::posNegThresholdTypeName;
+const QString& polygonKind = Zoning::polygonsTypeName;
 
 void writeThresholdBody(QDataStream& stream, const PosNegThreshold& zoning)
 {
