@@ -9,7 +9,10 @@
 #include "libutils/korvanversion.h"
 #include "libutils/runtimeerror.h"
 
+#include <QtEndian>
+
 #include <gsl/assert>
+#include <gsl/narrow>
 
 #include <limits>
 #include <stdexcept>
@@ -18,21 +21,13 @@ namespace Korvan::LibLumetQt::IO {
 
 namespace {
 
+constexpr std::size_t blockBytes = 1 << 16;
 constexpr std::uint32_t oldChipPositionLimit = 2147483647u;
 const std::wstring missingDetail = L"N/A";
 const std::wstring defaultScannerType = L"Korim3";
 
-void writeFluorescence(QDataStream& stream, const std::map<std::size_t, std::size_t>& fluo)
+std::int32_t dropletCoordinate(qint64 value)
 {
-    writeMapDescending(stream, fluo, [](QDataStream& out, std::size_t channel, std::size_t value) {
-        writeUInt64Bits(out, channel);
-        writeUInt64Bits(out, value);
-    });
-}
-
-std::int32_t readDropletCoordinate(QDataStream& stream)
-{
-    const qint64 value = readInt64(stream, L"a droplet position");
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         throwDamagedFile(L"a droplet position " + std::to_wstring(value) + L" is outside the image range.");
     return static_cast<std::int32_t>(value);
@@ -68,27 +63,59 @@ std::array<std::uint32_t, 4> parsedSoftwareVersion(const std::string& text, cons
 
 } // namespace
 
+// Droplets are most of a file, so they are encoded and decoded in blocks of raw bytes rather than
+// field by field through the stream; the bytes are exactly those of the field-by-field encoding.
 void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets)
 {
     writeUInt64Bits(stream, droplets.size());
+    std::vector<char> block;
+    const auto put64 = [&block](std::uint64_t value) {
+        char bytes[8];
+        qToBigEndian(static_cast<quint64>(value), bytes);
+        block.insert(block.end(), bytes, bytes + 8);
+    };
+    const auto flush = [&] {
+        stream.writeRawData(block.data(), gsl::narrow<int>(block.size()));
+        block.clear();
+    };
     for (const LibLumet::Droplet& droplet : droplets) {
-        writeInt64(stream, droplet.x);
-        writeInt64(stream, droplet.y);
-        writeFluorescence(stream, droplet.fluo);
+        put64(static_cast<std::uint64_t>(static_cast<qint64>(droplet.x)));
+        put64(static_cast<std::uint64_t>(static_cast<qint64>(droplet.y)));
+        char count[4];
+        qToBigEndian(gsl::narrow<quint32>(droplet.fluo.size()), count);
+        block.insert(block.end(), count, count + 4);
+        for (auto it = droplet.fluo.rbegin(); it != droplet.fluo.rend(); ++it) {
+            put64(it->first);
+            put64(it->second);
+        }
+        if (block.size() >= blockBytes)
+            flush();
     }
+    flush();
 }
 
 LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion)
 {
+    char header[20];
+    if (stream.readRawData(header, sizeof header) != sizeof header)
+        throwDamagedFile(L"it ends inside a droplet.");
     LibLumet::Droplet droplet;
-    droplet.x = readDropletCoordinate(stream);
-    droplet.y = readDropletCoordinate(stream);
-    droplet.fluo = upgradeLegacyChannelMap(readMap<std::size_t, std::size_t>(stream, 16, L"a droplet's fluorescence",
-                                                                             [](QDataStream& in) {
-                                                                                 const std::size_t channel = readUInt64Bits(in, L"a droplet channel");
-                                                                                 return std::pair{channel, static_cast<std::size_t>(readUInt64Bits(in, L"a fluorescence"))};
-                                                                             }),
-                                           formatVersion);
+    droplet.x = dropletCoordinate(qFromBigEndian<qint64>(header));
+    droplet.y = dropletCoordinate(qFromBigEndian<qint64>(header + 8));
+    const std::size_t count = requireCountFits(stream, qFromBigEndian<quint32>(header + 16), 16, L"a droplet's fluorescence");
+    if (count == 0)
+        return droplet;
+    char local[16 * 8];
+    std::vector<char> large(count > 8 ? count * 16 : 0);
+    char* entries = count > 8 ? large.data() : local;
+    if (stream.readRawData(entries, gsl::narrow<int>(count * 16)) != static_cast<int>(count * 16))
+        throwDamagedFile(L"it ends inside a droplet's fluorescence.");
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* entry = entries + 16 * i;
+        // The writer goes from the largest channel down, so each entry lands at the front.
+        droplet.fluo.insert_or_assign(droplet.fluo.begin(), qFromBigEndian<quint64>(entry), qFromBigEndian<quint64>(entry + 8));
+    }
+    droplet.fluo = upgradeLegacyChannelMap(std::move(droplet.fluo), formatVersion);
     return droplet;
 }
 

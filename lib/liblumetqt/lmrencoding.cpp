@@ -14,6 +14,7 @@ namespace Korvan::LibLumetQt::IO {
 namespace {
 
 constexpr std::uint64_t sequentialCountCeiling = std::uint64_t{1} << 28;
+constexpr std::uint64_t smallCount = 64;
 constexpr quint32 nullTextMarker = 0xFFFFFFFFu;
 
 template <typename T>
@@ -67,6 +68,10 @@ std::optional<std::uint64_t> remainingBytes(const QDataStream& stream)
 
 std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what)
 {
+    // Small containers are not worth asking the device for its size (a system call per droplet):
+    // reading them past the end fails within a few reads and allocates next to nothing.
+    if (count <= smallCount)
+        return static_cast<std::size_t>(count);
     const std::optional<std::uint64_t> left = remainingBytes(stream);
     const bool fits = left ? (minBytesEach == 0 || count <= *left / minBytesEach) : count <= sequentialCountCeiling;
     if (!fits)

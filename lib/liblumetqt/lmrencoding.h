@@ -34,7 +34,8 @@ void requireIntact(const QDataStream& stream, const wchar_t* what);
 // Bytes left between the read position and the end of a random-access device; none for a
 // sequential one.
 std::optional<std::uint64_t> remainingBytes(const QDataStream& stream);
-// Refuses `count` elements of at least `minBytesEach` bytes when fewer bytes remain. On a sequential
+// Refuses `count` elements of at least `minBytesEach` bytes when fewer bytes remain. Counts up to
+// 64 are let through unchecked; reading them past the end fails at the first missing field. On a sequential
 // device, where the remaining size is unknown, a count above 2^28 is refused instead.
 std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what);
 // Refuses an index at or beyond `limit`.

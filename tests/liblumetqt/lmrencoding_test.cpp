@@ -127,11 +127,13 @@ TEST(LmrEncoding, DamageIsAnErrorNeverZerosOrAHugeAllocation)
     };
     const std::vector<Case> cases{
         {"list of three ending after the second", hexBytes("00000003 0000000000000001 0000000000000002"), readList,
-         L"The file is damaged: the list claims 3 entries, more than the 16 bytes left can hold."},
+         L"The file is damaged: it ends inside the list."},
         {"list count beyond the file", hexBytes("FFFFFFFF 00"), readList,
          L"The file is damaged: the list claims 4294967295 entries, more than the 1 bytes left can hold."},
         {"qint64 cut short", hexBytes("000000"), [](QDataStream& s) { readInt64(s, L"the focus"); },
          L"The file is damaged: it ends inside the focus."},
+        {"list count beyond the file's last byte", QByteArray(hexBytes("00010000")).append(QByteArray(100, 0)), readList,
+         L"The file is damaged: the list claims 65536 entries, more than the 100 bytes left can hold."},
         {"text longer than the file", hexBytes("7FFFFFFE 0041"), readTextField,
          L"The file is damaged: the name claims 1073741823 entries, more than the 2 bytes left can hold."},
         {"text with an odd byte count", hexBytes("00000003 004100"), readTextField,
