@@ -13,6 +13,7 @@ using Korvan::LibLumet::LumetInfos;
 using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::hexBytes;
 using Korvan::TestSupport::hexText;
+using Korvan::TestSupport::readAllOf;
 using Korvan::TestSupport::LegacyChamber;
 using Korvan::TestSupport::putLegacyChamber;
 using Korvan::TestSupport::streamBytes;
@@ -26,19 +27,9 @@ QImage grey(int width, int value)
     return image;
 }
 
-template <typename Read>
-auto readFrom(const QByteArray& bytes, Read read)
-{
-    QDataStream stream(bytes);
-    setLmrStreamFormat(stream);
-    auto result = read(stream);
-    EXPECT_TRUE(stream.atEnd()) << "the record is consumed exactly";
-    return result;
-}
-
 ChamberRecord readChamberFrom(const QByteArray& bytes, unsigned long long version)
 {
-    return readFrom(bytes, [&](QDataStream& s) { return readChamber(s, version); });
+    return readAllOf(bytes, [&](QDataStream& s) { return readChamber(s, version); });
 }
 
 QByteArray written(const ChamberRecord& chamber)
@@ -128,18 +119,18 @@ TEST(ChamberRecord, DetailsAndDropletBytes)
                                    " 00000008 006E 002E 0061 002E"
                                    " 00000000";
     EXPECT_EQ(hexText(streamBytes([&](QDataStream& s) { writeChamberDetails(s, details); })), hexText(hexBytes(detailsHex)));
-    EXPECT_EQ(readFrom(hexBytes(detailsHex), [](QDataStream& s) { return readChamberDetails(s, 26); }), details);
+    EXPECT_EQ(readAllOf(hexBytes(detailsHex), [](QDataStream& s) { return readChamberDetails(s, 26); }), details);
 
     const std::vector<Droplet> droplets{Droplet{-1, 2, {{0, 5}, {2, 7}}}};
     const char* const dropletHex = "0000000000000001 FFFFFFFFFFFFFFFF 0000000000000002"
                                    " 00000002 0000000000000002 0000000000000007 0000000000000000 0000000000000005";
     EXPECT_EQ(hexText(streamBytes([&](QDataStream& s) { writeDroplets(s, droplets); })), hexText(hexBytes(dropletHex)));
-    EXPECT_EQ(readFrom(hexBytes(dropletHex), [](QDataStream& s) { return readDroplets(s, 26); }), droplets);
+    EXPECT_EQ(readAllOf(hexBytes(dropletHex), [](QDataStream& s) { return readDroplets(s, 26); }), droplets);
 
     const char* const referencesHex = "00000001 0000000000000002 00000002 0050 00 0000000000000000 3FF8000000000000";
     const std::map<std::size_t, ChannelReferenceRecord> references{{2, {2, std::nullopt, 1.5}}};
     EXPECT_EQ(hexText(streamBytes([&](QDataStream& s) { writeChannelReferences(s, references); })), hexText(hexBytes(referencesHex)));
-    EXPECT_EQ(readFrom(hexBytes(referencesHex), [](QDataStream& s) { return readChannelReferences(s, 26); }), references);
+    EXPECT_EQ(readAllOf(hexBytes(referencesHex), [](QDataStream& s) { return readChannelReferences(s, 26); }), references);
 }
 
 TEST(ChamberRecord, RoundTripAtTheCurrentVersion)

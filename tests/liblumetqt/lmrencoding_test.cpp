@@ -17,22 +17,15 @@ using namespace Korvan::LibLumetQt::IO;
 using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::hexBytes;
 using Korvan::TestSupport::hexText;
+using Korvan::TestSupport::readAllOf;
 using Korvan::TestSupport::streamBytes;
 
 namespace {
 
-template <typename Read>
-auto readFrom(const QByteArray& bytes, Read read)
-{
-    QDataStream stream(bytes);
-    setLmrStreamFormat(stream);
-    return read(stream);
-}
-
 std::wstring damageMessage(const QByteArray& bytes, const std::function<void(QDataStream&)>& read)
 {
     try {
-        readFrom(bytes, [&](QDataStream& s) {
+        readAllOf(bytes, [&](QDataStream& s) {
             read(s);
             return 0;
         });
@@ -84,26 +77,26 @@ TEST(LmrEncoding, WritesTheDocumentedBytes)
 
 TEST(LmrEncoding, ReadsTheDocumentedBytes)
 {
-    EXPECT_EQ(readFrom(hexBytes("FFFFFFFF FFFFFFFE"), [](QDataStream& s) { return readInt64(s, L"x"); }), -2);
-    EXPECT_EQ(readFrom(hexBytes("80000000 00000000"), [](QDataStream& s) { return readUInt64Bits(s, L"x"); }), std::uint64_t{1} << 63);
-    EXPECT_TRUE(readFrom(hexBytes("7F"), [](QDataStream& s) { return readBool(s, L"x"); })) << "any non-zero byte is true";
-    EXPECT_EQ(readFrom(hexBytes("00000004 0041 0062"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"Ab");
-    EXPECT_EQ(readFrom(hexBytes("00000004 D83D DE00"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"\U0001F600");
-    EXPECT_EQ(readFrom(hexBytes("FFFFFFFF"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"") << "null text";
-    EXPECT_EQ(readFrom(hexBytes("00000002 00E9"), [](QDataStream& s) { return readUtf8Text(s, L"x"); }), "\xC3\xA9");
-    const QColor color = readFrom(hexBytes("01 FFFF FFFF 0000 8080 0000"), [](QDataStream& s) { return readColor(s, L"x"); });
+    EXPECT_EQ(readAllOf(hexBytes("FFFFFFFF FFFFFFFE"), [](QDataStream& s) { return readInt64(s, L"x"); }), -2);
+    EXPECT_EQ(readAllOf(hexBytes("80000000 00000000"), [](QDataStream& s) { return readUInt64Bits(s, L"x"); }), std::uint64_t{1} << 63);
+    EXPECT_TRUE(readAllOf(hexBytes("7F"), [](QDataStream& s) { return readBool(s, L"x"); })) << "any non-zero byte is true";
+    EXPECT_EQ(readAllOf(hexBytes("00000004 0041 0062"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"Ab");
+    EXPECT_EQ(readAllOf(hexBytes("00000004 D83D DE00"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"\U0001F600");
+    EXPECT_EQ(readAllOf(hexBytes("FFFFFFFF"), [](QDataStream& s) { return readWideText(s, L"x"); }), L"") << "null text";
+    EXPECT_EQ(readAllOf(hexBytes("00000002 00E9"), [](QDataStream& s) { return readUtf8Text(s, L"x"); }), "\xC3\xA9");
+    const QColor color = readAllOf(hexBytes("01 FFFF FFFF 0000 8080 0000"), [](QDataStream& s) { return readColor(s, L"x"); });
     EXPECT_EQ(color, QColor(255, 0, 128));
     EXPECT_EQ(color.alpha(), 255);
-    EXPECT_FALSE(readFrom(hexBytes("00 FFFF 0000 0000 0000 0000"), [](QDataStream& s) { return readColor(s, L"x"); }).isValid());
+    EXPECT_FALSE(readAllOf(hexBytes("00 FFFF 0000 0000 0000 0000"), [](QDataStream& s) { return readColor(s, L"x"); }).isValid());
     const QColor translucent(10, 20, 30, 40);
-    EXPECT_EQ(readFrom(streamBytes([&](QDataStream& s) { s << translucent; }), [](QDataStream& s) { return readColor(s, L"x"); }),
+    EXPECT_EQ(readAllOf(streamBytes([&](QDataStream& s) { s << translucent; }), [](QDataStream& s) { return readColor(s, L"x"); }),
               translucent);
-    EXPECT_EQ(readFrom(hexBytes("00000001 3FF00000 00000000 40000000 00000000"), [](QDataStream& s) { return readRealPolygon(s, L"x"); }),
+    EXPECT_EQ(readAllOf(hexBytes("00000001 3FF00000 00000000 40000000 00000000"), [](QDataStream& s) { return readRealPolygon(s, L"x"); }),
               QPolygonF({QPointF(1, 2)}));
-    EXPECT_EQ(readFrom(hexBytes("00000001 FFFFFFFF 00000003"), [](QDataStream& s) { return readPolygon(s, L"x"); }),
+    EXPECT_EQ(readAllOf(hexBytes("00000001 FFFFFFFF 00000003"), [](QDataStream& s) { return readPolygon(s, L"x"); }),
               QPolygon({QPoint(-1, 3)}));
     // Entries in ascending order, or a repeated key, read the same as the writer's order.
-    const auto map = readFrom(hexBytes("00000003 0000000000000000 000000000000000A 0000000000000002 0000000000000063"
+    const auto map = readAllOf(hexBytes("00000003 0000000000000000 000000000000000A 0000000000000002 0000000000000063"
                                        " 0000000000000002 0000000000000014"),
                               [](QDataStream& s) {
                                   return readMap<std::size_t, std::size_t>(s, 16, L"x", [](QDataStream& in) {
@@ -198,7 +191,7 @@ TEST(PngImageRecord, ImagesFollowEachOtherWithoutLengths)
         writePngImage(s, second);
         writeInt64(s, 42);
     });
-    readFrom(bytes, [&](QDataStream& s) {
+    readAllOf(bytes, [&](QDataStream& s) {
         EXPECT_EQ(readPngImage(s).convertToFormat(QImage::Format_Grayscale8), first);
         EXPECT_TRUE(readPngImage(s).isNull()) << "a null image keeps its place and reads back null";
         EXPECT_EQ(readPngImage(s).convertToFormat(QImage::Format_RGB32), second);
@@ -213,14 +206,14 @@ TEST(PngImageRecord, DamagedImagesAreErrors)
     image.fill(0);
     const QByteArray png = streamBytes([&](QDataStream& s) { writePngImage(s, image); });
     for (int cut = 0; cut < png.size(); ++cut)
-        EXPECT_THROW(readFrom(png.left(cut), [](QDataStream& s) { return readPngImage(s); }), RuntimeError) << "cut at " << cut;
-    EXPECT_THROW(readFrom(QByteArray("GIF89a....", 10), [](QDataStream& s) { return readPngImage(s); }), RuntimeError);
+        EXPECT_THROW(readAllOf(png.left(cut), [](QDataStream& s) { return readPngImage(s); }), RuntimeError) << "cut at " << cut;
+    EXPECT_THROW(readAllOf(QByteArray("GIF89a....", 10), [](QDataStream& s) { return readPngImage(s); }), RuntimeError);
     // A chunk that claims 2 GiB in a small file is refused before anything is allocated for it.
     const QByteArray huge = hexBytes("89504E470D0A1A0A 7FFFFFFF 49444154 00000000");
-    EXPECT_THROW(readFrom(huge, [](QDataStream& s) { return readPngImage(s); }), RuntimeError);
+    EXPECT_THROW(readAllOf(huge, [](QDataStream& s) { return readPngImage(s); }), RuntimeError);
     // Well-formed chunks that do not decode give a null image and reading goes on.
     const QByteArray undecodable = hexBytes("89504E470D0A1A0A 00000001 49444154 00 00000000 00000000 49454E44 AE426082 0000002A");
-    readFrom(undecodable, [](QDataStream& s) {
+    readAllOf(undecodable, [](QDataStream& s) {
         EXPECT_TRUE(readPngImage(s).isNull());
         EXPECT_EQ(readUInt32(s, L"after"), 42u);
         return 0;

@@ -13,6 +13,7 @@ using Korvan::LibLumet::Index;
 using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::hexBytes;
 using Korvan::TestSupport::hexText;
+using Korvan::TestSupport::readAllOf;
 using Korvan::TestSupport::putInt64List;
 using Korvan::TestSupport::putText;
 using Korvan::TestSupport::streamBytes;
@@ -25,21 +26,11 @@ const char* const onePopulationHex = "0000000000000001"
                                      " 00000001 0000000000000001"
                                      " 01 00000001 0000000000000000";
 
-template <typename Read>
-auto readFrom(const QByteArray& bytes, Read read)
-{
-    QDataStream stream(bytes);
-    setLmrStreamFormat(stream);
-    auto result = read(stream);
-    EXPECT_TRUE(stream.atEnd()) << "the section is consumed exactly";
-    return result;
-}
-
 // Two channels: four threshold zones.
 ZoneAndPopulationManager readPopulationsFrom(const QByteArray& bytes, unsigned long long version)
 {
     ZoneAndPopulationManager manager({0, 2});
-    readFrom(bytes, [&](QDataStream& s) {
+    readAllOf(bytes, [&](QDataStream& s) {
         readPopulations(s, version, manager);
         return 0;
     });
@@ -145,10 +136,10 @@ TEST(PoolingRecord, SectionBytesAndRoundTrip)
                             " 00000002 0000000000000000 0000000000000001"
                             " 00000003 0000000000000002 0000000000000003 0000000000000004";
     EXPECT_EQ(hexText(streamBytes([&](QDataStream& s) { writePoolings(s, poolings); })), hexText(hexBytes(hex)));
-    EXPECT_EQ(readFrom(hexBytes(hex), [](QDataStream& s) { return readPoolings(s, 26, 5); }), poolings);
+    EXPECT_EQ(readAllOf(hexBytes(hex), [](QDataStream& s) { return readPoolings(s, 26, 5); }), poolings);
     EXPECT_EQ(hexText(streamBytes([](QDataStream& s) { writePoolings(s, {}); })), "00 00 00 00");
     for (unsigned long long version = 19; version <= 26; ++version)
-        EXPECT_EQ(readFrom(hexBytes(hex), [&](QDataStream& s) { return readPoolings(s, version, 5); }), poolings);
+        EXPECT_EQ(readAllOf(hexBytes(hex), [&](QDataStream& s) { return readPoolings(s, version, 5); }), poolings);
 }
 
 TEST(PoolingRecord, RefusedSections)
@@ -176,7 +167,7 @@ TEST(PoolingRecord, RefusedSections)
             }
         });
         try {
-            readFrom(bytes, [](QDataStream& s) { return readPoolings(s, 26, 5); });
+            readAllOf(bytes, [](QDataStream& s) { return readPoolings(s, 26, 5); });
             ADD_FAILURE() << c.what << ": no error";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.what(), c.message) << c.what;

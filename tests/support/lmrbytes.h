@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,18 @@ QByteArray streamBytes(Write write)
     stream.setVersion(QDataStream::Qt_5_4);
     write(stream);
     return bytes;
+}
+
+// Reads with `read(stream)` from a stream of version 16 over the bytes, and expects every byte to
+// have been consumed when the read returns.
+template <typename Read>
+auto readAllOf(const QByteArray& bytes, Read read)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    auto result = read(stream);
+    EXPECT_TRUE(stream.atEnd()) << "the record is consumed exactly";
+    return result;
 }
 
 // Test-only legacy writer primitives: a text of UTF-16 code units and a list of qint64 values.
