@@ -85,8 +85,8 @@ void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& dr
         qToBigEndian(gsl::narrow<quint32>(droplet.fluo.size()), count);
         block.insert(block.end(), count, count + 4);
         for (auto it = droplet.fluo.rbegin(); it != droplet.fluo.rend(); ++it) {
-            put64(it->first);
-            put64(it->second);
+            put64((*it).first);
+            put64((*it).second);
         }
         if (block.size() >= blockBytes)
             flush();

@@ -120,6 +120,8 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, m_size}; }
     const_iterator cbegin() const { return begin(); }
+    auto rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+    auto rend() const { return std::reverse_iterator<const_iterator>(begin()); }
     const_iterator cend() const { return end(); }
 
     iterator find(key_type key) { return {this, indexOf(key)}; }
@@ -144,6 +146,8 @@ public:
         m_values[i] = value;
         return {iterator(this, i), inserted};
     }
+    // The hint is not needed to stay fast at seven entries; it keeps the map's interface.
+    iterator insert_or_assign(const_iterator, key_type key, mapped_type value) { return insert_or_assign(key, value).first; }
     std::pair<iterator, bool> emplace(key_type key, mapped_type value)
     {
         auto [i, inserted] = slotFor(key, value);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include "liblumetqt/fluorescencemap.h"
+
 #include <map>
 #include <vector>
 
@@ -42,6 +44,18 @@ std::map<std::size_t, Value> upgradeLegacyChannelMap(std::map<std::size_t, Value
     if (formatVersion >= firstFormatVersionWithCurrentChannelIds || !isLegacyChannelSet(keysOf(map)))
         return map;
     return renumberLegacyChannels(std::move(map));
+}
+
+// A droplet's fluorescence: the same rule, without leaving the compact map.
+inline LibLumet::FluorescenceMap upgradeLegacyChannelMap(LibLumet::FluorescenceMap map, unsigned long long formatVersion)
+{
+    if (formatVersion >= firstFormatVersionWithCurrentChannelIds || map.size() != 3 || !map.contains(0)
+        || !map.contains(1) || !map.contains(2))
+        return map;
+    LibLumet::FluorescenceMap renumbered;
+    for (const auto& [channel, value] : map)
+        renumbered.emplace(legacyChannelId(channel), value);
+    return renumbered;
 }
 
 } // namespace Korvan::LibLumetQt::IO
