@@ -1,0 +1,25 @@
+#pragma once
+
+#include "liblumetqt/droplet.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Korvan::LibLumet {
+
+// Zone indices, as droplets, populations and the zone lists carry them.
+using ZoneContainer_t = std::vector<std::size_t>;
+
+// A droplet after compensation with every zone of the current zoning that contains it, in the
+// order in which the zoning lists its zones. An empty list: in no zone, or no zoning set yet.
+struct DropletWithZones : Droplet
+{
+    ZoneContainer_t zones;
+
+    DropletWithZones() = default;
+    DropletWithZones(const Droplet& droplet, ZoneContainer_t zoneList);
+
+    friend bool operator==(const DropletWithZones&, const DropletWithZones&) = default;
+};
+
+} // namespace Korvan::LibLumet

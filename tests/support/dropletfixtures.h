@@ -1,0 +1,20 @@
+#pragma once
+
+#include "liblumetqt/droplet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace Korvan::TestSupport {
+
+// A droplet at (0, 0) with the given channel -> fluorescence values.
+LibLumet::Droplet dropletWith(std::initializer_list<std::pair<const std::size_t, std::size_t>> fluorescence);
+
+// Deterministic droplets carrying every given channel with values uniform in [0, maxValue].
+std::vector<LibLumet::Droplet> randomDroplets(std::size_t count, const std::vector<std::size_t>& channels,
+                                              std::uint32_t seed, std::size_t maxValue = 65535);
+
+} // namespace Korvan::TestSupport
