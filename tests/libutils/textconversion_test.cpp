@@ -30,7 +30,11 @@ TEST(RuntimeErrorTest, KeepsWideTextAndGivesUtf8)
     EXPECT_TRUE(empty.message().empty());
 
     std::wstring text = L"\u6587\u4ef6\u4e0d\u5b58\u5728";
-    const RuntimeError error(text);
+    const RuntimeError error(std::move(text));
     EXPECT_EQ(error.message(), L"\u6587\u4ef6\u4e0d\u5b58\u5728");
     EXPECT_EQ(std::string(error.what()), toUtf8(error.message()));
+    EXPECT_TRUE(text.empty()) << "the message is moved in";
+
+    // Text that is not valid Unicode cannot become a message: the conversion error comes instead.
+    EXPECT_THROW(RuntimeError(std::wstring(1, static_cast<wchar_t>(0xDC00))), std::range_error);
 }
