@@ -1,0 +1,174 @@
+#include "libzavcore/image.h"
+
+#include "libutils/runtimeerror.h"
+
+#include <gsl/assert>
+#include <gsl/narrow>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace Korvan::LibImageProcessing {
+
+namespace {
+
+// An image moved from has no matrix; it reads as this empty one.
+const cv::Mat& emptyMat()
+{
+    static const cv::Mat empty;
+    return empty;
+}
+
+const float* floatPixel(const cv::Mat& mat, PixelPosition position)
+{
+    Expects(mat.type() == CV_32FC1);
+    Expects(position.x < gsl::narrow<size_t>(mat.cols) && position.y < gsl::narrow<size_t>(mat.rows));
+    const int x = gsl::narrow<int>(position.x);
+    const int y = gsl::narrow<int>(position.y);
+    return reinterpret_cast<const float*>(mat.ptr(y)) + x;
+}
+
+Image decodeScaled(const std::vector<char>& bytes, double scale)
+{
+    // imdecode asserts on an empty buffer and returns an empty matrix for bytes it cannot read;
+    // both become one clear error here.
+    if (bytes.empty())
+        throw LibUtils::RuntimeError(L"Unable to decode image: no data");
+    const cv::Mat encoded(1, gsl::narrow<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    const cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_ANYDEPTH);
+    if (decoded.empty())
+        throw LibUtils::RuntimeError(L"Unable to decode image: the data is not a readable image");
+    cv::Mat converted;
+    decoded.convertTo(converted, CV_32FC1, scale, 0.0);
+    return Image::fromMat(converted);
+}
+
+} // namespace
+
+Image::Image()
+    : m_mat(std::make_unique<cv::Mat>())
+{
+}
+
+Image::Image(std::unique_ptr<cv::Mat> mat)
+    : m_mat(std::move(mat))
+{
+}
+
+Image::Image(const Image& other)
+    : m_mat(other.m_mat ? std::make_unique<cv::Mat>(other.m_mat->clone()) : nullptr)
+{
+}
+
+Image::Image(Image&& other) noexcept = default;
+
+Image& Image::operator=(const Image& other)
+{
+    if (this != &other) {
+        Image copy(other);
+        m_mat.swap(copy.m_mat);
+    }
+    return *this;
+}
+
+Image& Image::operator=(Image&& other) noexcept = default;
+
+Image::~Image() = default;
+
+Image Image::fromMat(const cv::Mat& mat)
+{
+    return Image(std::make_unique<cv::Mat>(mat));
+}
+
+cv::Mat& Image::mat()
+{
+    Expects(m_mat != nullptr);
+    return *m_mat;
+}
+
+const cv::Mat& Image::mat() const
+{
+    Expects(m_mat != nullptr);
+    return *m_mat;
+}
+
+int Image::type() const
+{
+    return (m_mat ? *m_mat : emptyMat()).type();
+}
+
+size_t Image::width() const
+{
+    return gsl::narrow<size_t>((m_mat ? *m_mat : emptyMat()).cols);
+}
+
+size_t Image::height() const
+{
+    return gsl::narrow<size_t>((m_mat ? *m_mat : emptyMat()).rows);
+}
+
+ImageSize Image::size() const
+{
+    return {width(), height()};
+}
+
+bool Image::empty() const
+{
+    return !m_mat || m_mat->empty();
+}
+
+double Image::value(PixelPosition position) const
+{
+    return *floatPixel(mat(), position);
+}
+
+void Image::setValue(PixelPosition position, float value)
+{
+    *const_cast<float*>(floatPixel(mat(), position)) = value;
+}
+
+Image filledImage(ImageSize size, double value)
+{
+    Expects(value >= 0.0 && value <= 1.0);
+    const int width = gsl::narrow<int>(size.width);
+    const int height = gsl::narrow<int>(size.height);
+    Image image = Image::fromMat(cv::Mat(height, width, CV_32FC1, cv::Scalar(value)));
+    Ensures(image.size() == size);
+    return image;
+}
+
+Image gaussianBlur(const Image& image, size_t kernelSize, double sigma)
+{
+    Expects(kernelSize % 2 == 1);
+    const int kernel = gsl::narrow<int>(kernelSize);
+    const cv::Mat& input = image.mat();
+    cv::Mat output = input.clone();
+    cv::GaussianBlur(input, output, cv::Size(kernel, kernel), sigma, sigma, cv::BORDER_REFLECT_101);
+    return Image::fromMat(output);
+}
+
+Image multiply(const Image& a, const Image& b)
+{
+    cv::Mat output;
+    cv::multiply(a.mat(), b.mat(), output, 1.0, -1);
+    return Image::fromMat(output);
+}
+
+Image normalize(const Image& image, double low, double high)
+{
+    cv::Mat output;
+    cv::normalize(image.mat(), output, low, high, cv::NORM_MINMAX, -1);
+    return Image::fromMat(output);
+}
+
+Image decodeImage8(const std::vector<char>& bytes)
+{
+    return decodeScaled(bytes, 1.0 / 255.0);
+}
+
+Image decodeImage16(const std::vector<char>& bytes)
+{
+    return decodeScaled(bytes, 1.0 / 65535.0);
+}
+
+} // namespace Korvan::LibImageProcessing
