@@ -1,9 +1,11 @@
 #include "liblumetqt/posnegthreshold.h"
+#include "liblumetqt/zoning.h"
 
 #include "support/dropletfixtures.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -18,6 +20,14 @@ std::vector<std::size_t> firstChannels(std::size_t count)
     std::vector<std::size_t> channels(count);
     std::iota(channels.begin(), channels.end(), std::size_t{0});
     return channels;
+}
+
+// Adds the time per droplet (the inverse rate) to the report.
+void reportPerDroplet(benchmark::State& state, std::size_t dropletsPerIteration)
+{
+    const auto processed = static_cast<double>(state.iterations()) * static_cast<double>(dropletsPerIteration);
+    state.SetItemsProcessed(static_cast<std::int64_t>(processed));
+    state.counters["ns_per_droplet"] = benchmark::Counter(processed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Classifies one million droplets of one chamber under thresholds; reported per droplet.
@@ -35,11 +45,59 @@ void BM_ThresholdClassify(benchmark::State& state)
             sum += zoning.zoneOf(Index(0), droplet);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * droplets.size()));
-    state.counters["ns_per_droplet"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * droplets.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerDroplet(state, droplets.size());
 }
 BENCHMARK(BM_ThresholdClassify)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// Ten polygons of twenty vertices (irregular rings spread over the plane of channels 0 and 1),
+// one million droplets; reported per droplet, zone lists included.
+void BM_PolygonMembership(benchmark::State& state)
+{
+    using namespace Korvan::LibLumetQt::Zoning;
+    Polygons polygons({0, 1}, 1, false);
+    for (int zone = 0; zone < 10; ++zone) {
+        const double centreX = 6000.0 + 5500.0 * zone;
+        const double centreY = 10000.0 + 4500.0 * (zone % 4);
+        QPolygonF ring;
+        for (int vertex = 0; vertex < 20; ++vertex) {
+            const double angle = 2.0 * M_PI * vertex / 20.0;
+            const double radius = vertex % 2 == 0 ? 7000.0 : 4500.0;
+            ring << QPointF(centreX + radius * std::cos(angle), centreY + radius * std::sin(angle));
+        }
+        polygons.addZone(0, 1, ring);
+    }
+    const Zoning zoning = polygons;
+    const auto droplets = Korvan::TestSupport::randomDroplets(millionDroplets, {0, 1}, 9);
+
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (const auto& droplet : droplets)
+            sum += zonesContaining(zoning, Index(0), droplet).size();
+        benchmark::DoNotOptimize(sum);
+    }
+    reportPerDroplet(state, droplets.size());
+}
+BENCHMARK(BM_PolygonMembership)->Unit(benchmark::kMillisecond);
+
+// Threshold membership through the zoning variant: the zone list of every droplet.
+void BM_ThresholdMembership(benchmark::State& state)
+{
+    using namespace Korvan::LibLumetQt::Zoning;
+    const auto channels = firstChannels(static_cast<std::size_t>(state.range(0)));
+    PosNegThreshold thresholds(channels, 1, true);
+    for (const std::size_t channel : channels)
+        thresholds.setThresholdForAllChambers(channel, 20000 + 1000 * channel);
+    const Zoning zoning = thresholds;
+    const auto droplets = Korvan::TestSupport::randomDroplets(millionDroplets, channels, 7);
+
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (const auto& droplet : droplets)
+            sum += zonesContaining(zoning, Index(0), droplet).front();
+        benchmark::DoNotOptimize(sum);
+    }
+    reportPerDroplet(state, droplets.size());
+}
+BENCHMARK(BM_ThresholdMembership)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
 
 } // namespace

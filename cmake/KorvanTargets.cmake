@@ -28,8 +28,10 @@ function(korvan_test_suite lib)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${lib} ${ARG_LIBS} testsupport GTest::gmock GTest::gtest_main Qt5::Test)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # Fixture files live beside the tests; the folder is compiled in, so a test runs from anywhere.
+  target_compile_definitions(${target} PRIVATE KORVAN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${lib}/data")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;KORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -192,7 +192,7 @@ void Compensation::applyInPlace(Fluorescence& fluorescence) const
                        [](const auto& entry) { return entry.second; });
         m_impl->apply(values, values);
         auto value = values.begin();
-        for (auto& entry : fluorescence)
+        for (auto&& entry : fluorescence)
             entry.second = *value++;
     };
     if (n <= kInlineChannels) {

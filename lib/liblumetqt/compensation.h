@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "liblumetqt/fluorescencemap.h"
+
 #include <QMetaType>
 
 namespace Korvan::LibLumet {
@@ -22,7 +24,7 @@ class Compensation
 {
 public:
     // Channel number to intensity, as a droplet carries it.
-    using Fluorescence = std::map<std::uint64_t, std::uint64_t>;
+    using Fluorescence = FluorescenceMap;
 
     // The identity of dimension 3, the state of every new pipeline.
     Compensation();

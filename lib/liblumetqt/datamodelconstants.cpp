@@ -2,6 +2,8 @@
 
 #include "libutils/runtimeerror.h"
 
+#include <QCoreApplication>
+
 #include <gsl/assert>
 #include <gsl/narrow>
 
@@ -37,6 +39,19 @@ const std::vector<QString> defaultTargetColors{
 };
 
 const std::vector<std::string> qualityFlagNames{"Green", "Yellow", "Red"};
+
+std::map<std::int32_t, QString> channelColorNames()
+{
+    return {
+        {0, QCoreApplication::translate("ChannelData", "Blue")},
+        {1, QCoreApplication::translate("ChannelData", "Teal")},
+        {2, QCoreApplication::translate("ChannelData", "Green")},
+        {3, QCoreApplication::translate("ChannelData", "Yellow")},
+        {4, QCoreApplication::translate("ChannelData", "Red")},
+        {5, QCoreApplication::translate("ChannelData", "Infra-Red")},
+        {6, QCoreApplication::translate("ChannelData", "Purple")},
+    };
+}
 
 std::int32_t channelTypeFromString(const std::wstring& text)
 {

@@ -20,6 +20,9 @@ namespace Korvan::LibLumetQt {
 inline constexpr std::size_t channelIdCount = 7;
 constexpr bool isValidChannelId(std::size_t channel) { return channel < channelIdCount; }
 
+// Colour names of the channel ids in the current language (translation context "ChannelData").
+std::map<std::int32_t, QString> channelColorNames();
+
 // Sample type letters of a chamber's channel; the stored type is an index into this list.
 extern const std::vector<std::wstring> channelTypeNames;
 extern const std::map<std::int32_t, QString> chamberValidityNames;

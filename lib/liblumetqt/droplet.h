@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include "liblumetqt/fluorescencemap.h"
 
 namespace Korvan::LibLumet {
 
@@ -12,7 +12,7 @@ struct Droplet
 {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::map<std::size_t, std::size_t> fluo;
+    FluorescenceMap fluo;
 
     // Throws std::out_of_range naming the channel when the droplet does not carry it; a missing
     // value must never read as zero, which would silently classify the droplet as negative.

@@ -24,4 +24,8 @@ struct Population
     friend bool operator==(const Population&, const Population&) = default;
 };
 
+// Throws std::out_of_range naming the first zone index at or beyond zoneCount, so that a stale or
+// corrupt population never indexes past a zoning's zone tables.
+void requireZonesBelow(const std::vector<std::size_t>& zones, std::size_t zoneCount);
+
 } // namespace Korvan::LibLumetQt::Population

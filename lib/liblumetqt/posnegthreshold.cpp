@@ -219,6 +219,19 @@ void PosNegThreshold::removeChamber(LibLumet::Index chamber)
     emitChanged();
 }
 
+ZoneShapePtr PosNegThreshold::zoneBox(std::size_t zone, LibLumet::Index chamber) const
+{
+    Expects(zone < zoneCount());
+    Expects(chamber.position < m_chamberCount);
+    const std::size_t top = fluorescenceRangeTop();
+    RangeBox box;
+    for (const auto& [channel, state] : channelStatesFromZoneIndex(zone, channels())) {
+        const std::size_t threshold = m_thresholds.at(channel)[chamber.position];
+        box.ranges[channel] = state == ChannelState::Positive ? std::pair{threshold, top} : std::pair{std::size_t{0}, threshold};
+    }
+    return std::make_unique<ZoneShape>(std::move(box));
+}
+
 boost::signals2::connection PosNegThreshold::connectChanged(const std::function<void()>& slot)
 {
     if (!m_changed)

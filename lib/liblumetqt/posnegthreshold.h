@@ -2,6 +2,7 @@
 
 #include "liblumetqt/droplet.h"
 #include "liblumetqt/index.h"
+#include "liblumetqt/zoneshape.h"
 
 #include <QString>
 
@@ -58,6 +59,9 @@ public:
 
     void addChambers(std::size_t count);
     void removeChamber(LibLumet::Index chamber);
+
+    // Per channel [threshold, top] when positive in the zone, [0, threshold] when negative.
+    ZoneShapePtr zoneBox(std::size_t zone, LibLumet::Index chamber) const;
 
     boost::signals2::connection connectChanged(const std::function<void()>& slot);
 

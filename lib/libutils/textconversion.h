@@ -10,4 +10,9 @@ namespace Korvan::LibUtils {
 std::string toUtf8(const std::wstring& text);
 std::wstring fromUtf8(const std::string& text);
 
+// For text that must get through whatever it holds (log lines, file names from the disk in
+// messages): what is not valid is written as '?' (toUtf8Lossy) or U+FFFD (fromUtf8Lossy).
+std::string toUtf8Lossy(const std::wstring& text);
+std::wstring fromUtf8Lossy(const std::string& text);
+
 } // namespace Korvan::LibUtils

@@ -167,18 +167,19 @@ TEST(Compensation, AllFormsOfApplyAgree)
         EXPECT_EQ(values, (std::array<std::uint64_t, 3>{expected.at(0), expected.at(3), expected.at(6)}));
     }
 
-    // More channels than fit the inline buffers.
+    // More channels than fit the inline buffers (only plain arrays can carry that many).
     std::vector<double> flat(10 * 11, 0.0);
     for (std::size_t i = 0; i < 10; ++i)
         flat[i * 10 + i] = 2.0;
     const Compensation ten(flat);
-    Fluo droplet;
-    for (std::uint64_t k = 0; k < 10; ++k)
-        droplet[k] = 2 * k;
-    Fluo halved;
-    for (std::uint64_t k = 0; k < 10; ++k)
+    std::vector<std::uint64_t> many(10);
+    std::vector<std::uint64_t> halved(10);
+    for (std::uint64_t k = 0; k < 10; ++k) {
+        many[k] = 2 * k;
         halved[k] = k;
-    EXPECT_EQ(ten.apply(droplet), halved);
+    }
+    ten.apply(many, many);
+    EXPECT_EQ(many, halved);
 }
 
 TEST(CompensationDeathTest, ApplyToADropletOfAnotherSizeEndsTheProcess)

@@ -38,3 +38,10 @@ TEST(RuntimeErrorTest, KeepsWideTextAndGivesUtf8)
     // Text that is not valid Unicode cannot become a message: the conversion error comes instead.
     EXPECT_THROW(RuntimeError(std::wstring(1, static_cast<wchar_t>(0xDC00))), std::range_error);
 }
+
+TEST(TextConversion, LossyFormsReplaceWhatIsInvalid)
+{
+    EXPECT_EQ(toUtf8Lossy(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'\u00e9'}), "a?\xc3\xa9");
+    EXPECT_EQ(fromUtf8Lossy("a\xff\xc3\xa9\xe4\xb8"), std::wstring(L"a\uFFFD\u00e9\uFFFD\uFFFD"));
+    EXPECT_EQ(fromUtf8Lossy("ok \xf0\x9f\x98\x80"), L"ok \U0001F600");
+}

@@ -1,0 +1,127 @@
+#include "support/zavdatabuilder.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <stdexcept>
+
+namespace Korvan::TestSupport {
+
+std::string ZavDataBuilder::chipFolder(std::uint64_t chip)
+{
+    return "lmts/" + std::to_string(chip / 3 + 1) + "/" + std::to_string(chip % 3 + 1);
+}
+
+std::string ZavDataBuilder::chamberFolder(std::uint64_t chip, const std::string& chamberId)
+{
+    const int row = chamberId.at(0) - 'A';
+    const int column = std::stoi(chamberId.substr(1)) - 1;
+    return chipFolder(chip) + "/" + std::to_string(row + 1) + "." + std::to_string(column + 1);
+}
+
+ZavDataBuilder& ZavDataBuilder::experiment(const nlohmann::json& document)
+{
+    return entry("Experiment.json", document.dump());
+}
+
+ZavDataBuilder& ZavDataBuilder::chip(std::uint64_t chip, const nlohmann::json& details)
+{
+    return entry(chipFolder(chip) + "/details.json", details.dump());
+}
+
+ZavDataBuilder& ZavDataBuilder::chamber(std::uint64_t chip, const std::string& chamberId, const nlohmann::json& details)
+{
+    return chamberFile(chip, chamberId, "details.json", details.dump());
+}
+
+ZavDataBuilder& ZavDataBuilder::chamberResults(std::uint64_t chip, const std::string& chamberId, const nlohmann::json& results)
+{
+    return chamberFile(chip, chamberId, "results.json", results.dump());
+}
+
+ZavDataBuilder& ZavDataBuilder::chamberFile(std::uint64_t chip, const std::string& chamberId, const std::string& name, std::string bytes)
+{
+    return entry(chamberFolder(chip, chamberId) + "/" + name, std::move(bytes));
+}
+
+ZavDataBuilder& ZavDataBuilder::sample(std::uint64_t id, const nlohmann::json& details)
+{
+    return entry("samples/" + std::to_string(id) + "/details.json", details.dump());
+}
+
+ZavDataBuilder& ZavDataBuilder::assayFile(std::uint64_t id, const std::string& name, std::string bytes)
+{
+    return entry("assays/" + std::to_string(id) + "/" + name, std::move(bytes));
+}
+
+ZavDataBuilder& ZavDataBuilder::programFile(std::uint64_t id, const std::string& name, std::string bytes)
+{
+    return entry("programs/" + std::to_string(id) + "/" + name, std::move(bytes));
+}
+
+ZavDataBuilder& ZavDataBuilder::entry(const std::string& name, std::string bytes)
+{
+    m_zip.add(name, std::move(bytes));
+    return *this;
+}
+
+std::string ZavDataBuilder::png(int width, int height, const std::vector<std::uint16_t>& pixels)
+{
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw std::invalid_argument("pixel count does not match the size");
+    bool wide = false;
+    for (const auto p : pixels)
+        wide = wide || p > 255;
+    cv::Mat image(height, width, wide ? CV_16UC1 : CV_8UC1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto value = pixels[static_cast<std::size_t>(y * width + x)];
+            if (wide)
+                image.at<std::uint16_t>(y, x) = value;
+            else
+                image.at<std::uint8_t>(y, x) = static_cast<std::uint8_t>(value);
+        }
+    std::vector<uchar> bytes;
+    if (!cv::imencode(".png", image, bytes))
+        throw std::runtime_error("cannot encode a PNG image");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string ZavDataBuilder::png(int width, int height, std::uint16_t value)
+{
+    return png(width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), value));
+}
+
+nlohmann::json ZavDataBuilder::detectionSettings()
+{
+    return nlohmann::json::parse(R"({
+        "general": {"chip_type": "Vasko", "chip_version": 2, "resolution": 1.25, "drop_diameter": 80,
+                    "fluo_percentile": 0.9,
+                    "channels": {"channels": [{"hardware_channel": 0}, {"hardware_channel": 2}], "reference_channel": 0}},
+        "mask": {"use_extended_chamber_mask": true, "simplified_vasko_chamber_mask": false,
+                 "vasko_chamber_mask_draw_tank_outline": true, "vasko_chamber_mask_draw_pillar_in_regular_mask": false},
+        "find_chamber_position": {"chip_gaussian_sigma": 3.5},
+        "image_pre_treatment": {"pretreatment_gaussian_sigma": 1.5, "kmeans_down_sampling": 4,
+                                "sigma_for_background_thresholding": 2.5,
+                                "number_of_kmeans_iterations_for_background_thresholding": 10},
+        "maxima_detection": {"erode_before_segmentation": true, "sigma": 2, "radius": 5,
+                             "preprocessing": {"sigma": 1, "amount": 0.5, "smoothing_sigma": 0.25}},
+        "droplet_detection": {"remove_vessim_boundary": true, "remove_pillars_boundary": false,
+                              "boundary_erosion_drop_nb": 1.5, "artefact_dilatation_drop_nb": 2,
+                              "saturation_removal": true, "min_drop_density": 0.1, "max_drop_density": 0.9,
+                              "normalized_focus": false, "min_circularity": 0.7, "max_normalized_eccentricity": 0.4,
+                              "drop_size_min": 50, "drop_size_max": 110, "chamber_margin": 12,
+                              "neural_network_threshold": 0.5},
+        "quality_flags": {"theoretical_number_of_droplets_in_full_chamber": 20000,
+                          "number_of_droplets_green_flag_min": 15000, "qc_focus_green_flag_min": 0.8,
+                          "qc_saturated_green_flag_min": 3}
+    })");
+}
+
+std::string ZavDataBuilder::scanningXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><ScanningForm><Focus>0.5</Focus><Channels>"
+           "<Channel IlluminationID=\"1\" ExposureTime=\"120\"/><Channel IlluminationID=\"3\" ExposureTime=\"400\"/>"
+           "</Channels></ScanningForm>";
+}
+
+} // namespace Korvan::TestSupport
