@@ -57,8 +57,7 @@ ExperimentSaver::SaveTask ExperimentSaver::saveFile(const QString& path, Writer 
 {
     Expects(writer);
     const bool regulated = LibElectronicRecords::isRegulated();
-    if (regulated)
-        installedFileService();
+    Expects(!regulated || LibElectronicRecords::fileService() != nullptr);
 
     if (m_saveFile)
         m_saveFile->deleteLater();

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -49,6 +49,17 @@ std::expected<void, std::wstring> writeBytes(QIODevice* device, const std::strin
     if (device->write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         return std::unexpected(std::wstring(L"short write"));
     return {};
+}
+
+// The target's name, ".{", four lower-case hexadecimal digits and ".bak".
+bool isTemporaryNameOf(const std::string& target, const std::string& name)
+{
+    const std::string head = target + ".{";
+    const std::string tail = ".bak";
+    if (name.size() != head.size() + 4 + tail.size() || name.compare(0, head.size(), head) != 0 || !name.ends_with(tail))
+        return false;
+    return std::all_of(name.begin() + head.size(), name.end() - tail.size(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::wstring checksumOf(const fs::path& path)
@@ -104,6 +115,13 @@ class ExperimentSaverTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
+        // Qt delivers no event, deferred deletions included, without an application object. One
+        // made by another test (a GUI one) stays; otherwise this test's own goes with it.
+        static int argc = 1;
+        static char name[] = "test_liblumetqt";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            m_application = std::make_unique<QCoreApplication>(argc, argv);
         m_userService = std::make_unique<Records::Testing::StubUserService>(regulated());
         Records::publishRegulatoryServices(m_userService.get(), &files, nullptr);
         m_oldCout = std::cout.rdbuf(m_log.rdbuf());
@@ -116,6 +134,7 @@ protected:
         std::cout.rdbuf(m_oldCout);
         Records::publishRegulatoryServices(nullptr, nullptr, nullptr);
         runDeferredDeletes();
+        m_application.reset();
     }
 
     bool regulated() const { return GetParam(); }
@@ -152,6 +171,7 @@ protected:
     SavedObject object;
 
 private:
+    std::unique_ptr<QCoreApplication> m_application;
     std::unique_ptr<Records::Testing::StubUserService> m_userService;
     std::ostringstream m_log;
     std::streambuf* m_oldCout = nullptr;
@@ -164,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, ExperimentSaverTest, ::testing::Values(false, tr
 
 TEST_P(ExperimentSaverTest, ReplacesTheTargetInOneStepThroughATemporaryFileBesideIt)
 {
-    const std::regex temporaryName(R"(run\.lmr\.\{[0-9a-f]{4}\.bak)");
     std::vector<std::string> duringWrite;
     std::string targetDuringWrite;
     const auto result = save(target, [&](QIODevice* device) {
@@ -177,7 +196,7 @@ TEST_P(ExperimentSaverTest, ReplacesTheTargetInOneStepThroughATemporaryFileBesid
 
     ASSERT_TRUE(result.has_value()) << std::string(result.error().begin(), result.error().end());
     ASSERT_EQ(duringWrite.size(), 1u);
-    EXPECT_TRUE(std::regex_match(duringWrite.front(), temporaryName)) << duringWrite.front();
+    EXPECT_TRUE(isTemporaryNameOf("run.lmr", duringWrite.front())) << duringWrite.front();
     // The old file is never removed before the new one takes its place.
     EXPECT_EQ(targetDuringWrite, "old content that is longer than the new one");
     EXPECT_EQ(readFile(target), "new");
@@ -365,13 +384,6 @@ TEST_P(ExperimentSaverTest, AnExceptionInAnyStepStillRemovesTheTemporaryFile)
 
 TEST_P(ExperimentSaverTest, ASecondSaveThroughOneSaverSchedulesTheFirstFileForDeletion)
 {
-    // Qt delivers no event, deferred deletions included, without an application object. One
-    // made by another test (a GUI one) stays; otherwise this test's own goes with it.
-    static int argc = 1;
-    static char name[] = "test_liblumetqt";
-    static char* argv[] = {name, nullptr};
-    const std::unique_ptr<QCoreApplication> application(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
-
     QPointer<QObject> first;
     QPointer<QObject> second;
     {
