@@ -1,6 +1,7 @@
 #include "liblumetqt/postprocessor.h"
 
 #include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/overloaded.h"
 #include "liblumetqt/poweroftwo.h"
 
 #include <QCoreApplication>
@@ -14,14 +15,6 @@
 namespace Korvan::LibLumetQt::PostProcessors {
 
 namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::unexpected<std::wstring> refusal(const char* text)
 {

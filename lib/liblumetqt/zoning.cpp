@@ -1,16 +1,10 @@
 #include "liblumetqt/zoning.h"
 
+#include "liblumetqt/overloaded.h"
+
 namespace Korvan::LibLumetQt::Zoning {
 
-namespace {
-template <typename... Fs>
-struct Overloaded : Fs...
-{
-    using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-} // namespace
+using LibLumetQt::Overloaded;
 
 bool isThresholdZoning(const Zoning& zoning)
 {

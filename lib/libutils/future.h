@@ -6,6 +6,7 @@
 //   auto g = f.then([](int v) { return std::to_string(v); });   // runs on the pool once f is ready
 //   auto all = Futures::whenAll(std::vector{f, f});             // Future<std::vector<int>>
 //   std::string s = g.get();                                    // blocks, rethrows a task's exception
+//   auto h = g.recover([](const Future<std::string>& done) { ... }); // runs after a value or an exception
 //
 // A continuation whose function returns a Future is flattened: then() gives the inner future's
 // result. A future that nobody keeps still runs to its end; joinThreadPool() waits for all of them.
@@ -245,31 +246,36 @@ public:
     {
         using Out = typename Detail::ContinuationResult<F, T>::type;
         using R = typename Detail::FlattenedOf<std::remove_cvref_t<Out>>::type;
-        auto source = m_state;
-        auto target = std::make_shared<Detail::State<R>>();
-        if (!source) {
-            target->setException(std::make_exception_ptr(std::future_error(std::future_errc::no_state)));
-            return Future<R>(target);
-        }
-        target->addDependency(source);
-        source->onReady([source, target, f = std::move(f)]() mutable {
-            auto job = std::make_shared<Detail::Job>([source, target, f = std::move(f)]() mutable {
-                if (auto e = source->exception()) {
-                    target->setException(e);
-                    return;
-                }
-                auto call = [&]() -> decltype(auto) {
-                    if constexpr (std::is_void_v<T>)
-                        return std::invoke(f);
-                    else
-                        return std::invoke(f, std::as_const(source->value()));
-                };
-                Detail::complete(target, call);
-            });
-            target->setJob(job);
-            Detail::schedule(job);
+        return whenReady<R>([f = std::move(f)](const std::shared_ptr<Detail::State<T>>& source,
+                                               const std::shared_ptr<Detail::State<R>>& target) mutable {
+            if (auto e = source->exception()) {
+                target->setException(e);
+                return;
+            }
+            auto call = [&]() -> decltype(auto) {
+                if constexpr (std::is_void_v<T>)
+                    return std::invoke(f);
+                else
+                    return std::invoke(f, std::as_const(source->value()));
+            };
+            Detail::complete(target, call);
         });
-        return Future<R>(target);
+    }
+
+    // Runs f with this future (ready, so reading it never blocks) on the pool once it is ready,
+    // whether it holds a value or an exception, and gives f's result (flattened when f returns a
+    // future). For clean-up that must also run after a failure; f rethrows to pass an exception on.
+    template <typename F>
+    auto recover(F f) const
+    {
+        using Out = std::invoke_result_t<F&, const Future<T>&>;
+        using R = typename Detail::FlattenedOf<std::remove_cvref_t<Out>>::type;
+        return whenReady<R>([f = std::move(f)](const std::shared_ptr<Detail::State<T>>& source,
+                                               const std::shared_ptr<Detail::State<R>>& target) mutable {
+            const Future<T> ready(source);
+            auto call = [&]() -> decltype(auto) { return std::invoke(f, ready); };
+            Detail::complete(target, call);
+        });
     }
 
     explicit Future(std::shared_ptr<Detail::State<T>> state)
@@ -278,6 +284,26 @@ public:
     }
 
 private:
+    // Once this future is ready, schedules run(source state, target state) on the pool, which
+    // completes the target; the returned future is that target.
+    template <typename R, typename Run>
+    Future<R> whenReady(Run run) const
+    {
+        auto source = m_state;
+        auto target = std::make_shared<Detail::State<R>>();
+        if (!source) {
+            target->setException(std::make_exception_ptr(std::future_error(std::future_errc::no_state)));
+            return Future<R>(target);
+        }
+        target->addDependency(source);
+        source->onReady([source, target, run = std::move(run)]() mutable {
+            auto job = std::make_shared<Detail::Job>([source, target, run = std::move(run)]() mutable { run(source, target); });
+            target->setJob(job);
+            Detail::schedule(job);
+        });
+        return Future<R>(target);
+    }
+
     Detail::State<T>& state() const
     {
         if (!m_state)
