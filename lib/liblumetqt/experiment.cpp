@@ -1,5 +1,7 @@
 #include "liblumetqt/experiment.h"
 
+#include "liblumetqt/poolingqualityflag.h"
+
 #include "liblumetqt/automaticthresholds.h"
 #include "liblumetqt/datamodelconstants.h"
 #include "libutils/runtimeerror.h"
@@ -129,11 +131,9 @@ LibLumet::Index Experiment::findChamberById(const std::wstring& chamberId) const
 
 std::wstring Experiment::poolingQualityFlag(std::size_t pooling) const
 {
-    Expects(pooling < poolings().size());
-    std::string worst;
-    for (const LibLumet::Index position : poolings()[pooling])
-        worst = worstQcFlag(worst, LibUtils::toUtf8Lossy(chamber(position).qualityFlag()));
-    return LibUtils::fromUtf8(worst);
+    return LibLumetQt::poolingQualityFlag(*this, pooling, [this](std::size_t position) -> const std::wstring& {
+        return chamber(LibLumet::Index{position}).qualityFlag();
+    });
 }
 
 Chamber* Experiment::addChamber(Chamber newChamber)
