@@ -135,17 +135,17 @@ void writePlotSets(QDataStream& stream, const PlotSets& plotSets)
 
 std::vector<PlotPage<HistogramPlotSet>> readHistogramSets(QDataStream& stream)
 {
-    return readPages<HistogramPlotSet>(stream, L"the histogram pages");
+    return readPages<HistogramPlotSet>(stream, L"the histogram page list");
 }
 
 std::vector<PlotPage<Dotplot1DSet>> readDotplot1dSets(QDataStream& stream)
 {
-    return readPages<Dotplot1DSet>(stream, L"the 1-D dot plot pages");
+    return readPages<Dotplot1DSet>(stream, L"the 1-D dot plot page list");
 }
 
 std::vector<PlotPage<Dotplot2DSet>> readDotplot2dSets(QDataStream& stream)
 {
-    return readPages<Dotplot2DSet>(stream, L"the 2-D dot plot pages");
+    return readPages<Dotplot2DSet>(stream, L"the 2-D dot plot page list");
 }
 
 PlotSets readPlotSets(QDataStream& stream, unsigned long long formatVersion, const std::vector<std::uint64_t>& channelIds)
