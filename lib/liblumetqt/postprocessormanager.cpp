@@ -1,0 +1,21 @@
+#include "liblumetqt/postprocessormanager.h"
+
+namespace Korvan::LibLumetQt::PostProcessors {
+
+void PostProcessorManager::setPostProcessor(PostProcessor configuration)
+{
+    m_applied = configuration;
+    m_temporary = std::move(configuration);
+}
+
+void PostProcessorManager::applyTemporary()
+{
+    m_applied = m_temporary;
+}
+
+void PostProcessorManager::resetTemporary()
+{
+    m_temporary = m_applied;
+}
+
+} // namespace Korvan::LibLumetQt::PostProcessors
