@@ -19,6 +19,11 @@ PipelineSet::~PipelineSet()
     m_bufferModel.clear();
 }
 
+void PipelineSet::addChamber(const Data::Chamber& chamber)
+{
+    addChamber(chamber.droplets());
+}
+
 void PipelineSet::addChamber(const std::vector<LibLumet::Droplet>& droplets)
 {
     const LibLumet::Index index(m_zoningModels.size());

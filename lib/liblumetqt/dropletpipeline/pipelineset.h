@@ -1,5 +1,6 @@
 #pragma once
 
+#include "liblumetqt/chamber.h"
 #include "liblumetqt/compensationwithname.h"
 #include "liblumetqt/dropletpipeline/areafiltermodel.h"
 #include "liblumetqt/dropletpipeline/buffermodel.h"
@@ -29,6 +30,7 @@ public:
 
     // Appends a pass-through chain (no exclusion, compensation or zoning) over the chamber's raw
     // droplets, which must outlive it, and builds its buffer at once.
+    void addChamber(const Data::Chamber& chamber);
     void addChamber(const std::vector<LibLumet::Droplet>& droplets);
     // Contract for every position: below chamberCount(). Rebuilds unless updates are suspended.
     void addExclusionArea(std::size_t position, const LibUtils::Polygon& area);
