@@ -16,6 +16,27 @@
 
 namespace Korvan::LibLumetQt::DropletPipeline {
 
+namespace {
+
+// Runs the work for every position, in parallel on the system pool when there is more than one
+// hardware thread and more than one position, and returns when all are done.
+template <typename Work>
+void forEachPosition(std::size_t count, const Work& work)
+{
+    if (std::thread::hardware_concurrency() > 1 && count >= 2) {
+        // One task per chamber: chambers are large and of similar size.
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1), [&work](const tbb::blocked_range<std::size_t>& positions) {
+            for (auto position = positions.begin(); position != positions.end(); ++position)
+                work(position);
+        });
+    } else {
+        for (std::size_t position = 0; position < count; ++position)
+            work(position);
+    }
+}
+
+} // namespace
+
 BufferModel::~BufferModel()
 {
     // The aggregator refers to the buffers; let it go first.
@@ -42,25 +63,33 @@ void BufferModel::rebuild()
     const auto count = m_sources.size();
     m_buffers.resize(count);
 
+    // Workers only count and fill; every buffer is allocated here, on the calling thread. Storage
+    // freed by one rebuild is then reused by the next instead of lingering in the allocator's
+    // per-thread pools, which would hold the old and new buffers of a run at once.
     std::vector<std::exception_ptr> errors(count);
-    const auto buildOne = [this, &errors](std::size_t position) {
+    std::vector<std::size_t> passing(count, 0);
+    forEachPosition(count, [this, &errors, &passing](std::size_t position) {
         try {
-            m_buffers[position] = std::make_unique<SimpleModelBuffer>(*m_sources[position], position);
+            passing[position] = SimpleModelBuffer::passingCount(*m_sources[position]);
         } catch (...) {
             errors[position] = std::current_exception();
-            m_buffers[position] = std::make_unique<SimpleModelBuffer>(*m_sources[position], position, SimpleModelBuffer::Empty{});
         }
-    };
-    if (std::thread::hardware_concurrency() > 1 && count >= 2) {
-        // One task per chamber: chambers are large and of similar size.
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1), [&buildOne](const tbb::blocked_range<std::size_t>& positions) {
-            for (auto position = positions.begin(); position != positions.end(); ++position)
-                buildOne(position);
-        });
-    } else {
-        for (std::size_t position = 0; position < count; ++position)
-            buildOne(position);
-    }
+    });
+    std::vector<std::vector<LibLumet::DropletWithZones>> storage(count);
+    for (std::size_t position = 0; position < count; ++position)
+        storage[position].reserve(passing[position]);
+    forEachPosition(count, [this, &errors, &storage](std::size_t position) {
+        auto* source = m_sources[position];
+        if (!errors[position]) {
+            try {
+                m_buffers[position] = std::make_unique<SimpleModelBuffer>(*source, position, std::move(storage[position]));
+                return;
+            } catch (...) {
+                errors[position] = std::current_exception();
+            }
+        }
+        m_buffers[position] = std::make_unique<SimpleModelBuffer>(*source, position, SimpleModelBuffer::Empty{});
+    });
 
     for (auto& buffer : m_buffers)
         m_aggregator.addSourceModel(buffer.get());

@@ -10,11 +10,25 @@ SimpleModelBuffer::SimpleModelBuffer(const ZoningModel& source, std::size_t posi
     : m_source(source)
     , m_position(position)
 {
+    m_droplets.reserve(passingCount(source));
+    for (auto&& droplet : source.range())
+        m_droplets.push_back(std::move(droplet));
+}
+
+std::size_t SimpleModelBuffer::passingCount(const ZoningModel& source)
+{
     const auto range = source.range();
     // The zoning iterator wraps the compensation iterator, which wraps the filter's.
-    const auto passing = std::distance(range.begin().base().base(), range.end().base().base());
-    m_droplets.reserve(gsl::narrow<std::size_t>(passing));
-    for (auto&& droplet : range)
+    return gsl::narrow<std::size_t>(std::distance(range.begin().base().base(), range.end().base().base()));
+}
+
+SimpleModelBuffer::SimpleModelBuffer(const ZoningModel& source, std::size_t position, std::vector<LibLumet::DropletWithZones> storage)
+    : m_source(source)
+    , m_position(position)
+    , m_droplets(std::move(storage))
+{
+    m_droplets.clear();
+    for (auto&& droplet : source.range())
         m_droplets.push_back(std::move(droplet));
 }
 

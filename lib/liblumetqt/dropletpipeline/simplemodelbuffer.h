@@ -16,6 +16,11 @@ class SimpleModelBuffer : public Model
 public:
     // Walks the chain: once through the filter only, to allocate once, then in full.
     SimpleModelBuffer(const ZoningModel& source, std::size_t position);
+    // The same in two steps, so that a parallel rebuild can allocate every buffer on one thread:
+    // the droplets that pass the chamber's exclusion filter, then the buffer built into storage
+    // of at least that capacity.
+    static std::size_t passingCount(const ZoningModel& source);
+    SimpleModelBuffer(const ZoningModel& source, std::size_t position, std::vector<LibLumet::DropletWithZones> storage);
     // A buffer that holds nothing, standing for a chamber whose build failed.
     struct Empty {};
     SimpleModelBuffer(const ZoningModel& source, std::size_t position, Empty);
