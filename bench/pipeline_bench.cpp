@@ -5,6 +5,7 @@
 #include "liblumetqt/zoning.h"
 
 #include "support/dropletfixtures.h"
+#include "support/polygonfixtures.h"
 #include "support/experimentfixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 
 namespace {
 
+using Korvan::TestSupport::firstChannels;
 using namespace Korvan::LibLumetQt;
 using Korvan::LibLumet::Compensation;
 using Korvan::LibLumet::CompensationWithName;
@@ -33,13 +35,6 @@ using Korvan::LibLumet::Index;
 
 constexpr std::size_t chamberCount = 96;
 constexpr std::size_t dropletsPerChamber = 25'000;
-
-std::vector<std::size_t> firstChannels(std::size_t count)
-{
-    std::vector<std::size_t> channels(count);
-    std::iota(channels.begin(), channels.end(), std::size_t{0});
-    return channels;
-}
 
 // A run of 96 chambers, built once per channel count and kept for every benchmark.
 const std::vector<std::vector<Droplet>>& run(std::size_t channelCount)
@@ -81,15 +76,7 @@ Zoning::Zoning tenPolygons(std::size_t channelCount)
 {
     Zoning::Polygons polygons(firstChannels(channelCount), chamberCount, true);
     for (int zone = 0; zone < 10; ++zone) {
-        const double centreX = 6000.0 + 5500.0 * zone;
-        const double centreY = 10000.0 + 4500.0 * (zone % 4);
-        QPolygonF ring;
-        for (int vertex = 0; vertex < 20; ++vertex) {
-            const double angle = 2.0 * M_PI * vertex / 20.0;
-            const double radius = vertex % 2 == 0 ? 7000.0 : 4500.0;
-            ring << QPointF(centreX + radius * std::cos(angle), centreY + radius * std::sin(angle));
-        }
-        polygons.addZone(0, 1, ring);
+        polygons.addZone(0, 1, Korvan::TestSupport::benchmarkRing(zone));
     }
     return polygons;
 }
