@@ -2,6 +2,7 @@
 #include "liblumetqt/zoning.h"
 
 #include "support/dropletfixtures.h"
+#include "support/polygonfixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,17 +11,11 @@
 
 namespace {
 
+using Korvan::TestSupport::firstChannels;
 using Korvan::LibLumet::Index;
 using Korvan::LibLumetQt::Zoning::PosNegThreshold;
 
 constexpr std::size_t millionDroplets = 1'000'000;
-
-std::vector<std::size_t> firstChannels(std::size_t count)
-{
-    std::vector<std::size_t> channels(count);
-    std::iota(channels.begin(), channels.end(), std::size_t{0});
-    return channels;
-}
 
 // Adds the time per droplet (the inverse rate) to the report.
 void reportPerDroplet(benchmark::State& state, std::size_t dropletsPerIteration)
@@ -56,15 +51,7 @@ void BM_PolygonMembership(benchmark::State& state)
     using namespace Korvan::LibLumetQt::Zoning;
     Polygons polygons({0, 1}, 1, false);
     for (int zone = 0; zone < 10; ++zone) {
-        const double centreX = 6000.0 + 5500.0 * zone;
-        const double centreY = 10000.0 + 4500.0 * (zone % 4);
-        QPolygonF ring;
-        for (int vertex = 0; vertex < 20; ++vertex) {
-            const double angle = 2.0 * M_PI * vertex / 20.0;
-            const double radius = vertex % 2 == 0 ? 7000.0 : 4500.0;
-            ring << QPointF(centreX + radius * std::cos(angle), centreY + radius * std::sin(angle));
-        }
-        polygons.addZone(0, 1, ring);
+        polygons.addZone(0, 1, Korvan::TestSupport::benchmarkRing(zone));
     }
     const Zoning zoning = polygons;
     const auto droplets = Korvan::TestSupport::randomDroplets(millionDroplets, {0, 1}, 9);

@@ -1,5 +1,6 @@
 #include "support/dropletfixtures.h"
 
+#include <numeric>
 #include <random>
 
 namespace Korvan::TestSupport {
@@ -9,6 +10,13 @@ LibLumet::Droplet dropletWith(std::initializer_list<std::pair<const std::size_t,
     LibLumet::Droplet droplet;
     droplet.fluo = fluorescence;
     return droplet;
+}
+
+std::vector<std::size_t> firstChannels(std::size_t count)
+{
+    std::vector<std::size_t> channels(count);
+    std::iota(channels.begin(), channels.end(), std::size_t{0});
+    return channels;
 }
 
 std::vector<LibLumet::Droplet> randomDroplets(std::size_t count, const std::vector<std::size_t>& channels,

@@ -13,6 +13,9 @@ namespace Korvan::TestSupport {
 // A droplet at (0, 0) with the given channel -> fluorescence values.
 LibLumet::Droplet dropletWith(std::initializer_list<std::pair<const std::size_t, std::size_t>> fluorescence);
 
+// Channel ids 0 to count - 1.
+std::vector<std::size_t> firstChannels(std::size_t count);
+
 // Deterministic droplets carrying every given channel with values uniform in [0, maxValue].
 std::vector<LibLumet::Droplet> randomDroplets(std::size_t count, const std::vector<std::size_t>& channels,
                                               std::uint32_t seed, std::size_t maxValue = 65535);
