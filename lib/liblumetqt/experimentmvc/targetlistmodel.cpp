@@ -119,7 +119,7 @@ QVariant TargetListModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags TargetListModel::flags(const QModelIndex& index) const
 {
-    if (index.column() == 1)
+    if (!index.isValid() || index.column() == 1)
         return QAbstractTableModel::flags(index);
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
