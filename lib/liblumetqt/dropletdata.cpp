@@ -128,6 +128,16 @@ void DropletData::addExperiment(Experiment experiment, LibLumet::CompensationWit
     m_pipelines->setZoning(m_experiment->appliedZoning());
 }
 
+void DropletData::setExperiment(IO::LoadedExperiment loaded)
+{
+    setExperiment(std::move(loaded.experiment), std::move(loaded.compensation), std::move(loaded.exclusionPolygons));
+}
+
+void DropletData::addExperiment(IO::LoadedExperiment loaded)
+{
+    addExperiment(std::move(loaded.experiment), std::move(loaded.compensation), std::move(loaded.exclusionPolygons));
+}
+
 void DropletData::removeChambers(const std::vector<LibLumet::Index>& chambers)
 {
     m_pipelines->suspendUpdates();

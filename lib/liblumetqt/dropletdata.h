@@ -5,6 +5,7 @@
 #include "liblumetqt/dropletpipeline/pipelineset.h"
 #include "liblumetqt/experiment.h"
 #include "liblumetqt/index.h"
+#include "liblumetqt/loadedexperiment.h"
 
 #include "libutils/polygon.h"
 
@@ -52,6 +53,9 @@ public:
     // compensation and applied zoning; the loaded compensation is dropped. The same refusals as
     // setExperiment, and those of Experiment::addExperiment, change nothing.
     void addExperiment(Experiment experiment, LibLumet::CompensationWithName compensation, ExclusionPolygons exclusionPolygons);
+    // The same, from what a file reader hands over.
+    void setExperiment(IO::LoadedExperiment loaded);
+    void addExperiment(IO::LoadedExperiment loaded);
     // In the given order, which callers make descending so that every later position stays valid.
     void removeChambers(const std::vector<LibLumet::Index>& chambers);
 
