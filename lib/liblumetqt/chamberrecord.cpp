@@ -14,6 +14,7 @@
 #include <gsl/assert>
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -39,6 +40,20 @@ std::uint64_t readArtefactCoordinate(QDataStream& stream)
     if (value < 0)
         throwDamagedFile(L"an artefact position " + std::to_wstring(value) + L" is negative.");
     return static_cast<std::uint64_t>(value);
+}
+
+void requireOneImagePerChannel(std::uint64_t imageCount, std::size_t channelCount)
+{
+    if (imageCount != channelCount)
+        throwDamagedFile(L"a chamber holds " + std::to_wstring(imageCount) + L" images for " + std::to_wstring(channelCount) + L" channels.");
+}
+
+std::wstring idList(const std::vector<std::uint64_t>& ids)
+{
+    std::wstring text;
+    for (const std::uint64_t id : ids)
+        text += (text.empty() ? L"" : L", ") + std::to_wstring(id);
+    return text.empty() ? L"none" : text;
 }
 
 std::int32_t validityFromText(const QString& text)
@@ -193,8 +208,9 @@ void writeChamberImages(QDataStream& stream, const std::vector<QImage>& images)
 std::vector<QImage> readChamberImages(QDataStream& stream, std::size_t channelCount)
 {
     const qint64 count = readInt64(stream, L"the image count");
-    if (count < 0 || static_cast<std::uint64_t>(count) != channelCount)
+    if (count < 0)
         throwDamagedFile(L"a chamber holds " + std::to_wstring(count) + L" images for " + std::to_wstring(channelCount) + L" channels.");
+    requireOneImagePerChannel(static_cast<std::uint64_t>(count), channelCount);
     std::vector<QImage> images;
     images.reserve(channelCount);
     for (std::size_t i = 0; i < channelCount; ++i)
@@ -280,7 +296,11 @@ std::pair<std::wstring, QualityIndicators> readQualityRecord(QDataStream& stream
     return {std::move(flag), std::move(indicators)};
 }
 
-void writeChamber(QDataStream& stream, const ChamberRecord& chamber)
+namespace {
+
+// The droplets come apart from the other fields, so that a chamber's droplets are written where
+// they lie.
+void writeChamberFields(QDataStream& stream, const ChamberRecord& chamber, const std::vector<LibLumet::Droplet>& droplets)
 {
     Expects(chamber.images.size() == chamber.channelReferences.size());
     writeWideText(stream, chamber.chipId);
@@ -288,7 +308,7 @@ void writeChamber(QDataStream& stream, const ChamberRecord& chamber)
     writeWideText(stream, chamber.sampleName);
     writeWideText(stream, chamber.context);
     writeChannelReferences(stream, chamber.channelReferences);
-    writeDroplets(stream, chamber.droplets);
+    writeDroplets(stream, droplets);
     writeArtefactPositions(stream, chamber.artefacts);
     writeUInt64Bits(stream, chamber.chipPosition);
     writeUInt64Bits(stream, chamber.chamberPosition);
@@ -303,6 +323,50 @@ void writeChamber(QDataStream& stream, const ChamberRecord& chamber)
     if (chamber.dropletVolume)
         writeDouble(stream, *chamber.dropletVolume);
     writeText(stream, chamberValidityNames.at(chamber.validity));
+}
+
+// Every field of the chamber but its droplets.
+ChamberRecord recordWithoutDroplets(const Data::Chamber& chamber)
+{
+    ChamberRecord record;
+    record.chipId = chamber.chipId;
+    record.chamberId = chamber.chamberId;
+    record.sampleName = chamber.sampleName;
+    record.context = chamber.context();
+    for (const auto& [channel, data] : chamber.channelData)
+        record.channelReferences.emplace(channel, ChannelReferenceRecord{data.sampleType, data.referenceConcentration, data.dilutionFactor});
+    for (const auto& [channel, image] : chamber.images()) {
+        if (!chamber.channelData.contains(channel))
+            throw LibUtils::RuntimeError(L"Unable to save chamber " + chamber.label() + L": it has an image of channel "
+                                         + std::to_wstring(channel) + L" but no settings for that channel.");
+    }
+    record.images.reserve(chamber.channelData.size());
+    for (const auto& entry : chamber.channelData)
+        record.images.push_back(chamber.hasImage(entry.first) ? chamber.image(entry.first) : QImage());
+    record.artefacts = chamber.artifacts();
+    record.origin = chamber.sourceFile();
+    record.qualityFlag = chamber.quality().flag;
+    record.qualityIndicators = chamber.quality().indicators;
+    record.details = chamber.infos;
+    if (chamber.protocolKey)
+        record.protocolKey = chamber.protocolKey->id;
+    record.dropletVolume = chamber.dropletVolume();
+    record.chipPosition = chamber.displayPosition;
+    record.chamberPosition = chamber.displaySubPosition;
+    record.validity = chamber.validity;
+    return record;
+}
+
+} // namespace
+
+void writeChamber(QDataStream& stream, const ChamberRecord& chamber)
+{
+    writeChamberFields(stream, chamber, chamber.droplets);
+}
+
+void writeChamber(QDataStream& stream, const Data::Chamber& chamber)
+{
+    writeChamberFields(stream, recordWithoutDroplets(chamber), chamber.droplets());
 }
 
 ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
@@ -333,6 +397,38 @@ ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
     if (formatVersion >= firstFormatVersionWithValidity)
         chamber.validity = validityFromText(readText(stream, L"a validity status"));
     return chamber;
+}
+
+Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& experimentChannels)
+{
+    requireOneImagePerChannel(record.images.size(), record.channelReferences.size());
+    const std::vector<std::size_t> ids = keysOf(record.channelReferences);
+    std::vector<std::uint64_t> chamberChannels(ids.begin(), ids.end());
+    std::vector<std::uint64_t> expected = experimentChannels;
+    std::sort(expected.begin(), expected.end());
+    if (chamberChannels != expected)
+        throwDamagedFile(L"chamber " + record.chipId + L"-" + record.chamberId + L" is on channels " + idList(chamberChannels)
+                         + L" where the experiment has " + idList(expected) + L".");
+
+    Data::Chamber::ChannelData channels;
+    for (const auto& [channel, reference] : record.channelReferences)
+        channels.emplace(channel, Data::ChamberChannelData{reference.sampleType, reference.referenceStockConcentration, reference.dilutionFactor});
+    std::optional<Data::ProtocolKey> protocolKey;
+    if (record.protocolKey)
+        protocolKey = Data::ProtocolKey(*record.protocolKey);
+    Data::Chamber chamber(std::move(record.chipId), std::move(record.chamberId), std::move(record.sampleName), std::move(record.context),
+                          std::move(record.droplets), std::move(channels), std::move(record.artefacts), std::move(record.images),
+                          std::move(record.origin), Data::ChamberQuality{std::move(record.qualityFlag), std::move(record.qualityIndicators)},
+                          std::move(record.details), protocolKey, record.dropletVolume);
+    chamber.displayPosition = record.chipPosition;
+    chamber.displaySubPosition = record.chamberPosition;
+    chamber.validity = record.validity;
+    return chamber;
+}
+
+Data::Chamber readChamber(QDataStream& stream, unsigned long long formatVersion, const std::vector<std::uint64_t>& experimentChannels)
+{
+    return toChamber(readChamber(stream, formatVersion), experimentChannels);
 }
 
 } // namespace Korvan::LibLumetQt::IO

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "liblumetqt/chamber.h"
 #include "liblumetqt/droplet.h"
 #include "liblumetqt/lumetinfos.h"
 
@@ -68,6 +69,19 @@ void writeChamber(QDataStream& stream, const ChamberRecord& chamber);
 // negative artefact position, an image count other than the channel count, and damage. Maps of files
 // older than version 20 on channels 0, 1, 2 come out on 0, 2, 4.
 ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion);
+
+// The experiment's chamber of a record read from a file. Throws Korvan::LibUtils::RuntimeError,
+// as damage, when the chamber's channels are not coherent: an image count other than its channel
+// count, or channel ids other than `experimentChannels` (the experiment takes only chambers on its
+// own channels).
+Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& experimentChannels);
+// readChamber, then toChamber.
+Data::Chamber readChamber(QDataStream& stream, unsigned long long formatVersion, const std::vector<std::uint64_t>& experimentChannels);
+// Writes the chamber's record without copying its droplets. A channel without an image gets a
+// null image, so that every channel keeps its place in the image sequence. Throws
+// Korvan::LibUtils::RuntimeError, before writing anything, for an image of a channel the chamber
+// has no settings for.
+void writeChamber(QDataStream& stream, const Data::Chamber& chamber);
 
 void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets);
 std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long long formatVersion);

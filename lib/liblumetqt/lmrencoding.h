@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,11 +67,11 @@ std::vector<std::uint64_t> readUInt64List(QDataStream& stream, const wchar_t* wh
 
 // A map read entry by entry; `readEntry(stream)` returns the (key, value) pair. A later entry for
 // the same key replaces the earlier one; entries may come in any order.
-template <typename Key, typename Value, typename ReadEntry>
-std::map<Key, Value> readMap(QDataStream& stream, std::uint64_t minBytesPerEntry, const wchar_t* what, ReadEntry readEntry)
+template <typename Key, typename Value, typename Compare = std::less<Key>, typename ReadEntry>
+std::map<Key, Value, Compare> readMap(QDataStream& stream, std::uint64_t minBytesPerEntry, const wchar_t* what, ReadEntry readEntry)
 {
     const std::size_t count = readContainerCount(stream, minBytesPerEntry, what);
-    std::map<Key, Value> result;
+    std::map<Key, Value, Compare> result;
     for (std::size_t i = 0; i < count; ++i) {
         auto entry = readEntry(stream);
         result.insert_or_assign(std::move(entry.first), std::move(entry.second));

@@ -44,4 +44,14 @@ PoolingList readPoolings(QDataStream& stream, unsigned long long formatVersion, 
     return poolings;
 }
 
+void readPoolingsInto(QDataStream& stream, unsigned long long formatVersion, std::size_t chamberCount,
+                      PoolingManager<LibLumet::Index>& manager)
+{
+    Expects(manager.poolings().empty());
+    if (formatVersion < firstFormatVersionWithPoolings)
+        return;
+    for (auto& pooling : readPoolings(stream, formatVersion, chamberCount))
+        manager.addPooling(std::move(pooling));
+}
+
 } // namespace Korvan::LibLumetQt::IO

@@ -246,3 +246,86 @@ TEST(ChamberRecord, RefusedRecords)
     for (int cut = 0; cut < full.size(); ++cut)
         EXPECT_EQ(errorOf(full.left(cut)).rfind("The file is damaged: ", 0), 0u) << "cut at " << cut << " of " << full.size();
 }
+
+TEST(ChamberRecord, ToTheExperimentsChamberAndBack)
+{
+    const ChamberRecord record = sampleChamber();
+    ChamberRecord moved = record;
+    const Korvan::LibLumetQt::Data::Chamber chamber = toChamber(std::move(moved), {4, 0, 2});
+    EXPECT_EQ(chamber.label(), L"chip-\u00E9-B2");
+    EXPECT_EQ(chamber.sampleName, L"sample");
+    EXPECT_EQ(chamber.droplets(), record.droplets);
+    EXPECT_EQ(chamber.artifacts(), record.artefacts);
+    ASSERT_EQ(chamber.channelData.size(), 3u);
+    EXPECT_EQ(chamber.channelData.at(2).referenceConcentration, std::optional<double>(1500.0));
+    EXPECT_EQ(chamber.channelData.at(4).sampleType, 3);
+    EXPECT_EQ(chamber.channelData.at(0).dilutionFactor, 2.0);
+    EXPECT_EQ(chamber.image(0), record.images[0]);
+    EXPECT_EQ(chamber.image(2), record.images[1]) << "the k-th image goes to the k-th channel";
+    EXPECT_TRUE(chamber.image(4).isNull());
+    EXPECT_EQ(chamber.sourceFile(), L"archive.lmx");
+    EXPECT_EQ(chamber.quality().flag, L"Yellow");
+    EXPECT_EQ(chamber.quality().indicators, record.qualityIndicators);
+    EXPECT_EQ(chamber.infos, record.details);
+    EXPECT_EQ(chamber.protocolKey, std::optional(Korvan::LibLumetQt::Data::ProtocolKey(5)));
+    EXPECT_EQ(chamber.dropletVolume(), std::optional<double>(0.85));
+    EXPECT_EQ(chamber.displayPosition, 3u);
+    EXPECT_EQ(chamber.displaySubPosition, 1u);
+    EXPECT_EQ(chamber.validity, 2);
+
+    // Written straight from the chamber, the record has the same bytes.
+    const QByteArray bytes = streamBytes([&](QDataStream& s) {
+        setLmrStreamFormat(s);
+        writeChamber(s, chamber);
+    });
+    EXPECT_EQ(hexText(bytes), hexText(written(record)));
+    const auto back = readAllOf(bytes, [](QDataStream& s) { return readChamber(s, 26, {0, 2, 4}); });
+    EXPECT_EQ(back.label(), chamber.label());
+    EXPECT_EQ(back.droplets(), chamber.droplets());
+    EXPECT_EQ(back.channelData, chamber.channelData);
+    EXPECT_EQ(back.validity, 2);
+}
+
+TEST(ChamberRecord, ChannelsMustBeCoherent)
+{
+    const auto conversionError = [](ChamberRecord record, const std::vector<std::uint64_t>& channels) -> std::string {
+        try {
+            toChamber(std::move(record), channels);
+        } catch (const RuntimeError& error) {
+            return error.what();
+        }
+        return "(no error)";
+    };
+    ChamberRecord imageMissing = sampleChamber();
+    imageMissing.images.pop_back();
+    EXPECT_EQ(conversionError(imageMissing, {0, 2, 4}), "The file is damaged: a chamber holds 2 images for 3 channels.");
+    EXPECT_EQ(conversionError(sampleChamber(), {0, 2}),
+              "The file is damaged: chamber chip-\xC3\xA9-B2 is on channels 0, 2, 4 where the experiment has 0, 2.");
+    ChamberRecord noChannels = sampleChamber();
+    noChannels.channelReferences.clear();
+    noChannels.images.clear();
+    EXPECT_EQ(conversionError(noChannels, {0}), "The file is damaged: chamber chip-\xC3\xA9-B2 is on channels none where the experiment has 0.");
+
+    // An old file on channels 0, 1, 2 fits an experiment whose channels were renumbered alike.
+    const auto old = readAllOf(legacyBytes(19, legacyChamber({0, 1, 2})), [](QDataStream& s) { return readChamber(s, 19, {0, 2, 4}); });
+    EXPECT_EQ(old.image(4).width(), 3);
+
+    // A channel without an image keeps its place with a null image; an image without a channel is
+    // refused before anything is written.
+    using Korvan::LibLumetQt::Data::Chamber;
+    Chamber partial(L"c", L"A", L"s", L"", {}, {{0, {}}, {2, {}}}, {}, {grey(2, 1)}, L"", {}, {}, std::nullopt, std::nullopt);
+    const QByteArray bytes = streamBytes([&](QDataStream& s) { writeChamber(s, partial); });
+    const auto back = readAllOf(bytes, [](QDataStream& s) { return readChamber(s, 26, {0, 2}); });
+    EXPECT_EQ(back.image(0).width(), 2);
+    EXPECT_TRUE(back.image(2).isNull());
+    partial.channelData.erase(0);
+    QByteArray refused;
+    QDataStream out(&refused, QIODevice::WriteOnly);
+    try {
+        writeChamber(out, partial);
+        ADD_FAILURE() << "an image without its channel is written";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.message(), L"Unable to save chamber c-A: it has an image of channel 0 but no settings for that channel.");
+    }
+    EXPECT_TRUE(refused.isEmpty());
+}

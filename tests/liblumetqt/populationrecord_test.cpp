@@ -176,3 +176,30 @@ TEST(PoolingRecord, RefusedSections)
     QDataStream huge(hexBytes("FFFFFFF0 00000002"));
     EXPECT_THROW(readPoolings(huge, 26, 5), RuntimeError);
 }
+
+TEST(PoolingRecord, IntoThePoolingManager)
+{
+    const PoolingList poolings{{Index(3), Index(1)}, {Index(0), Index(2)}};
+    const QByteArray bytes = streamBytes([&](QDataStream& s) { writePoolings(s, poolings); });
+    PoolingManager<Index> manager;
+    readAllOf(bytes, [&](QDataStream& s) {
+        readPoolingsInto(s, 26, 4, manager);
+        return 0;
+    });
+    EXPECT_EQ(manager.poolings(), poolings);
+    EXPECT_EQ(hexText(streamBytes([&](QDataStream& s) { writePoolings(s, manager.poolings()); })), hexText(bytes));
+
+    PoolingManager<Index> old;
+    QDataStream before19(bytes);
+    readPoolingsInto(before19, 18, 4, old);
+    EXPECT_TRUE(old.poolings().empty());
+    EXPECT_EQ(before19.device()->pos(), 0);
+
+    // A section refused part-way adds nothing.
+    PoolingManager<Index> refused;
+    QDataStream bad(streamBytes([](QDataStream& s) {
+        s << quint32{2} << quint32{2} << qint64{0} << qint64{1} << quint32{2} << qint64{1} << qint64{2};
+    }));
+    EXPECT_THROW(readPoolingsInto(bad, 26, 4, refused), RuntimeError);
+    EXPECT_TRUE(refused.poolings().empty());
+}
