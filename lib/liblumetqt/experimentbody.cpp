@@ -67,7 +67,16 @@ void readThresholds(QDataStream& stream, unsigned long long formatVersion, Data:
     Zoning::Zoning zoning = readZoning(stream);
     upgradeZoningChannels(zoning, formatVersion);
     auto& thresholds = std::get<Zoning::PosNegThreshold>(zoning);
-    requireZoningShape(zoning, experiment.channelIds(), experiment.chamberCount(), L"the thresholds");
+    if (thresholds.chamberCount() != experiment.chamberCount())
+        throwDamagedFile(L"the thresholds are given for " + std::to_wstring(thresholds.chamberCount()) + L" chambers where the experiment has "
+                         + std::to_wstring(experiment.chamberCount()) + L".");
+    // An experiment whose thresholds were never set keeps those of the default experiment, on
+    // three channels whatever its own; its file must still open. Only the applied zoning
+    // classifies droplets, so the thresholds are started afresh rather than refusing the file.
+    if (thresholds.channels().size() != experiment.channelCount()) {
+        LibUtils::log(L"The stored thresholds do not match the experiment's channels; they are reset.", LibUtils::Severity::warning);
+        thresholds = Zoning::PosNegThreshold(experiment.channelIds(), experiment.chamberCount(), true);
+    }
     experiment.setThresholds(std::move(thresholds));
 }
 
