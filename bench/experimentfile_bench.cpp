@@ -1,52 +1,20 @@
 #include "liblumetqt/lmrfilereadwrite.h"
 
-#include "libelectronicrecords/regulatoryservices.h"
-#include "libelectronicrecords/stubuserservice.h"
-
 #include "support/experimentfixtures.h"
+#include "support/saveservices.h"
 #include "support/tempfolder.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
 using Korvan::LibLumetQt::IO::LmrFileReadWrite;
-namespace Records = Korvan::LibElectronicRecords;
 
 // A mid-size run: 24 chambers of 20,000 three-channel droplets, with every record group in use.
 constexpr std::size_t chamberCount = 24;
 constexpr std::size_t dropletsPerChamber = 20'000;
-
-// The save sequence needs an application object (its save file goes with a deferred deletion)
-// and an installed user service, here the research edition's.
-class SaveEnvironment
-{
-public:
-    SaveEnvironment()
-    {
-        static int argc = 1;
-        static char name[] = "korvan_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
-        Records::publishRegulatoryServices(&m_userService, nullptr, nullptr);
-    }
-    ~SaveEnvironment()
-    {
-        Records::publishRegulatoryServices(nullptr, nullptr, nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-private:
-    std::unique_ptr<QCoreApplication> m_application;
-    Records::Testing::StubUserService m_userService{false};
-};
 
 void reportDroplets(benchmark::State& state, const std::filesystem::path& file)
 {
@@ -57,7 +25,7 @@ void reportDroplets(benchmark::State& state, const std::filesystem::path& file)
 // The whole save: temporary file, every record, flush to disk and the atomic rename.
 void BM_SaveExperimentFile(benchmark::State& state)
 {
-    SaveEnvironment environment;
+    Korvan::TestSupport::SaveServices services(false, nullptr);
     Korvan::TestSupport::TempFolder folder;
     auto experiment = Korvan::TestSupport::fullExperiment(chamberCount, dropletsPerChamber);
     const auto areas = Korvan::TestSupport::exclusionAreasFor(chamberCount);
@@ -65,7 +33,7 @@ void BM_SaveExperimentFile(benchmark::State& state)
     const QString path = QString::fromStdWString(target.wstring());
     for (auto _ : state) {
         LmrFileReadWrite::write(experiment, {}, areas, path);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Korvan::TestSupport::SaveServices::runDeferredDeletes();
     }
     reportDroplets(state, target);
 }
@@ -74,7 +42,7 @@ BENCHMARK(BM_SaveExperimentFile)->Unit(benchmark::kMillisecond);
 // The whole load, every count checked against the bytes left.
 void BM_LoadExperimentFile(benchmark::State& state)
 {
-    SaveEnvironment environment;
+    Korvan::TestSupport::SaveServices services(false, nullptr);
     Korvan::TestSupport::TempFolder folder;
     const auto target = folder.file("run.lmr");
     const QString path = QString::fromStdWString(target.wstring());

@@ -2,17 +2,14 @@
 #include "liblumetqt/filechecksum.h"
 #include "liblumetqt/lmrfilereadwrite.h"
 
-#include "libelectronicrecords/regulatoryservices.h"
-#include "libelectronicrecords/stubuserservice.h"
 #include "libutils/runtimeerror.h"
 
 #include "support/experimentfixtures.h"
 #include "support/fakefileservice.h"
 #include "support/legacyexperimentwriter.h"
+#include "support/saveservices.h"
 #include "support/tempfolder.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 
 #include <gsl/narrow>
@@ -33,6 +30,7 @@ using Korvan::LibLumetQt::IO::LoadedExperiment;
 using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::FakeFileService;
 using Korvan::TestSupport::LegacyExperiment;
+using Korvan::TestSupport::SaveServices;
 using Korvan::TestSupport::TempFolder;
 using Korvan::TestSupport::exclusionAreasFor;
 using Korvan::TestSupport::fullExperiment;
@@ -41,7 +39,6 @@ using Korvan::TestSupport::readFile;
 using Korvan::TestSupport::typicalLegacyExperiment;
 using Korvan::TestSupport::writeFile;
 namespace fs = std::filesystem;
-namespace Records = Korvan::LibElectronicRecords;
 
 namespace {
 
@@ -156,28 +153,9 @@ void expectSameLoaded(const LoadedExperiment& a, const LoadedExperiment& b)
     EXPECT_EQ(a.exclusionPolygons, b.exclusionPolygons);
 }
 
-// Saving needs an application object (the save file goes with a deferred deletion) and the user
-// and file services; the parameter chooses the edition.
 class ExperimentFileTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_liblumetqt";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
-        m_userService = std::make_unique<Records::Testing::StubUserService>(regulated());
-        Records::publishRegulatoryServices(m_userService.get(), &files, nullptr);
-    }
-    void TearDown() override
-    {
-        Records::publishRegulatoryServices(nullptr, nullptr, nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_application.reset();
-    }
-
     bool regulated() const { return GetParam(); }
 
     std::vector<std::string> folderNames() const
@@ -191,10 +169,7 @@ protected:
 
     TempFolder folder;
     FakeFileService files;
-
-private:
-    std::unique_ptr<QCoreApplication> m_application;
-    std::unique_ptr<Records::Testing::StubUserService> m_userService;
+    SaveServices services{regulated(), &files};
 };
 
 INSTANTIATE_TEST_SUITE_P(Editions, ExperimentFileTest, ::testing::Values(false, true),
