@@ -288,13 +288,8 @@ TEST(ChamberRecord, ToTheExperimentsChamberAndBack)
 
 TEST(ChamberRecord, ChannelsMustBeCoherent)
 {
-    const auto conversionError = [](ChamberRecord record, const std::vector<std::uint64_t>& channels) -> std::string {
-        try {
-            toChamber(std::move(record), channels);
-        } catch (const RuntimeError& error) {
-            return error.what();
-        }
-        return "(no error)";
+    const auto conversionError = [](ChamberRecord record, const std::vector<std::uint64_t>& channels) {
+        return Korvan::TestSupport::runtimeErrorOf([&] { toChamber(std::move(record), channels); });
     };
     ChamberRecord imageMissing = sampleChamber();
     imageMissing.images.pop_back();

@@ -8,10 +8,10 @@
 
 using namespace Korvan::LibLumetQt::Data;
 using namespace Korvan::LibLumetQt::IO;
-using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::hexBytes;
 using Korvan::TestSupport::hexText;
 using Korvan::TestSupport::readAllOf;
+using Korvan::TestSupport::runtimeErrorOf;
 using Korvan::TestSupport::streamBytes;
 
 namespace {
@@ -63,12 +63,7 @@ PlotSets readFrom(const QByteArray& bytes, unsigned long long version = 26)
 
 std::string errorOf(const QByteArray& bytes)
 {
-    try {
-        readFrom(bytes);
-    } catch (const RuntimeError& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return runtimeErrorOf([&] { readFrom(bytes); });
 }
 
 } // namespace

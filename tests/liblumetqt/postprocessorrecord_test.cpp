@@ -10,10 +10,10 @@
 using namespace Korvan::LibLumetQt;
 using namespace Korvan::LibLumetQt::IO;
 using namespace Korvan::LibLumetQt::PostProcessors;
-using Korvan::LibUtils::RuntimeError;
 using Korvan::TestSupport::hexBytes;
 using Korvan::TestSupport::hexText;
 using Korvan::TestSupport::readAllOf;
+using Korvan::TestSupport::runtimeErrorOf;
 using Korvan::TestSupport::streamBytes;
 using Korvan::TestSupport::textHex;
 
@@ -41,12 +41,7 @@ PostProcessor readFrom(const QByteArray& bytes, unsigned long long version = 26)
 
 std::string errorOf(const QByteArray& bytes)
 {
-    try {
-        readFrom(bytes);
-    } catch (const RuntimeError& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return runtimeErrorOf([&] { readFrom(bytes); });
 }
 
 template <typename AdditionalData>

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "libutils/runtimeerror.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +45,18 @@ auto readAllOf(const QByteArray& bytes, Read read)
     auto result = read(stream);
     EXPECT_TRUE(stream.atEnd()) << "the record is consumed exactly";
     return result;
+}
+
+// The text of the Korvan::LibUtils::RuntimeError that `run()` throws, or "(no error)".
+template <typename Run>
+std::string runtimeErrorOf(Run run)
+{
+    try {
+        run();
+    } catch (const LibUtils::RuntimeError& error) {
+        return error.what();
+    }
+    return "(no error)";
 }
 
 // Test-only legacy writer primitives: a text of UTF-16 code units and a list of qint64 values.
