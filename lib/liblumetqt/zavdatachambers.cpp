@@ -172,7 +172,7 @@ Result<AcceptedChamber> buildChamber(const LibZavCore::IO::ExperimentFile& file,
 
     AnalysisResults results;
     try {
-        results = readAnalysisResults(LibUtils::toUtf8Lossy(values.analysisResults));
+        results = readAnalysisResults(values.analysisResults);
     } catch (const std::exception& e) {
         throw LibUtils::RuntimeError(L"Unable to read " + file.entryPath(chamber, L"AnalysisResults.json") + L" of the chamber " +
                                      chamberLabel(chamber) + L": " + LibUtils::fromUtf8Lossy(e.what()));

@@ -226,7 +226,9 @@ Result<ChamberValues> gatherChamber(const ExperimentFile& file, const ChamberLoc
     auto poolingId = file.chamberPoolingId(chamber);
     auto generalFlag = file.chamberGeneralFlag(chamber);
     auto flags = file.chamberFlags(chamber);
-    auto analysisResults = file.analysisResultsText(chamber);
+    // Kept as the UTF-8 bytes the droplet reader parses: a run holds tens of megabytes of them.
+    auto analysisResults = LibUtils::transform(file.readBinary(file.entryPath(chamber, L"AnalysisResults.json")),
+                                               [](const std::vector<char>& bytes) { return std::string(bytes.begin(), bytes.end()); });
     auto sample = file.chamberSample(chamber);
     auto sampleName = file.chamberSampleName(chamber);
     // The reader writes a general flag for every analysed chamber; one without it is not analysed.

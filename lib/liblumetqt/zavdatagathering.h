@@ -83,7 +83,8 @@ struct ChamberValues
 {
     std::wstring sampleName;
     LibZavCore::IO::Sample sample;
-    std::wstring analysisResults;
+    // "AnalysisResults.json", UTF-8.
+    std::string analysisResults;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> flags;
     LibZavCore::IO::Flag generalFlag{};
     std::optional<std::uint64_t> poolingId;
