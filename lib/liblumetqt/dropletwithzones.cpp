@@ -2,9 +2,11 @@
 
 #include <utility>
 
+static_assert(sizeof(Korvan::LibLumet::DropletWithZones) == 88);
+
 namespace Korvan::LibLumet {
 
-DropletWithZones::DropletWithZones(const Droplet& droplet, ZoneContainer_t zoneList)
+DropletWithZones::DropletWithZones(const Droplet& droplet, DropletZoneList zoneList)
     : Droplet(droplet)
     , zones(std::move(zoneList))
 {

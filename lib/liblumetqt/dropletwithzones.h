@@ -1,6 +1,7 @@
 #pragma once
 
 #include "liblumetqt/droplet.h"
+#include "liblumetqt/dropletzonelist.h"
 
 #include <cstddef>
 #include <vector>
@@ -12,12 +13,14 @@ using ZoneContainer_t = std::vector<std::size_t>;
 
 // A droplet after compensation with every zone of the current zoning that contains it, in the
 // order in which the zoning lists its zones. An empty list: in no zone, or no zoning set yet.
+// The zone list is held inline (DropletZoneList), so a buffered droplet costs 88 bytes and no
+// allocation of its own.
 struct DropletWithZones : Droplet
 {
-    ZoneContainer_t zones;
+    DropletZoneList zones;
 
     DropletWithZones() = default;
-    DropletWithZones(const Droplet& droplet, ZoneContainer_t zoneList);
+    DropletWithZones(const Droplet& droplet, DropletZoneList zoneList);
 
     friend bool operator==(const DropletWithZones&, const DropletWithZones&) = default;
 };

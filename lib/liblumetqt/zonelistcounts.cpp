@@ -16,9 +16,9 @@ bool holdsAny(const LibLumet::ZoneContainer_t& list, const std::vector<std::size
 
 void ZoneListCounts::add(const LibLumet::ZoneContainer_t& zones)
 {
-    ++m_byZoneList[zones];
-    ++m_dropletCount;
+    addList(zones);
 }
+
 
 std::size_t ZoneListCounts::countInZone(std::size_t zone) const
 {

@@ -3,6 +3,8 @@
 #include "liblumetqt/dropletwithzones.h"
 #include "liblumetqt/population.h"
 
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -29,6 +31,13 @@ public:
 
     // One droplet with this zone list.
     void add(const LibLumet::ZoneContainer_t& zones);
+    // A buffered droplet's inline list (a template, so that a braced list means a vector).
+    template <typename List>
+        requires std::same_as<List, LibLumet::DropletZoneList>
+    void add(const List& zones)
+    {
+        addList(zones);
+    }
 
     std::size_t dropletCount() const { return m_dropletCount; }
     // Droplets whose list holds the zone.
@@ -39,7 +48,29 @@ public:
     std::size_t countInAnyButNone(const std::vector<std::size_t>& anyOf, const std::vector<std::size_t>& noneOf) const;
 
 private:
-    std::map<LibLumet::ZoneContainer_t, std::size_t> m_byZoneList;
+    // Orders zone lists of either representation alike, so that a droplet's inline list finds its
+    // entry without being copied into a vector.
+    struct ListLess
+    {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        }
+    };
+    template <typename List>
+    void addList(const List& zones)
+    {
+        const auto found = m_byZoneList.lower_bound(zones);
+        if (found == m_byZoneList.end() || ListLess{}(zones, found->first))
+            m_byZoneList.emplace_hint(found, LibLumet::ZoneContainer_t(zones.begin(), zones.end()), 1);
+        else
+            ++found->second;
+        ++m_dropletCount;
+    }
+
+    std::map<LibLumet::ZoneContainer_t, std::size_t, ListLess> m_byZoneList;
     std::size_t m_dropletCount = 0;
 };
 

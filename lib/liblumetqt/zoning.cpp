@@ -2,6 +2,8 @@
 
 #include "liblumetqt/overloaded.h"
 
+#include <utility>
+
 namespace Korvan::LibLumetQt::Zoning {
 
 using LibLumetQt::Overloaded;
@@ -118,23 +120,37 @@ Polygons emptyPolygonZoningLike(const Zoning& zoning)
     return Polygons(channels(zoning), chamberCount(zoning), areValuesLockedTogether(zoning));
 }
 
-LibLumet::ZoneContainer_t zonesContaining(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet)
-{
-    if (const auto* thresholds = std::get_if<PosNegThreshold>(&zoning))
-        return {thresholds->zoneOf(chamber, droplet)};
+namespace {
 
+template <typename Append>
+void forEachZoneContaining(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet, Append append)
+{
+    if (const auto* thresholds = std::get_if<PosNegThreshold>(&zoning)) {
+        append(thresholds->zoneOf(chamber, droplet));
+        return;
+    }
     const auto& polygons = std::get<Polygons>(zoning);
-    LibLumet::ZoneContainer_t zones;
     for (std::size_t zone = 0; zone < polygons.zoneCount(); ++zone) {
         if (polygons.isZoneDefined(zone) && polygons.contains(zone, chamber, droplet))
-            zones.push_back(zone);
+            append(zone);
     }
+}
+
+} // namespace
+
+LibLumet::ZoneContainer_t zonesContaining(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet)
+{
+    LibLumet::ZoneContainer_t zones;
+    forEachZoneContaining(zoning, chamber, droplet, [&zones](std::size_t zone) { zones.push_back(zone); });
     return zones;
 }
 
 LibLumet::DropletWithZones zonedDroplet(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet)
 {
-    return LibLumet::DropletWithZones(droplet, zonesContaining(zoning, chamber, droplet));
+    // Zones first: a droplet lacking a channel throws before anything is copied.
+    LibLumet::DropletZoneList zones;
+    forEachZoneContaining(zoning, chamber, droplet, [&zones](std::size_t zone) { zones.push_back(zone); });
+    return LibLumet::DropletWithZones(droplet, std::move(zones));
 }
 
 } // namespace Korvan::LibLumetQt::Zoning

@@ -1,0 +1,17 @@
+#include "liblumetqt/dropletpipeline/rawdatamodel.h"
+
+#include <gsl/narrow>
+
+namespace Korvan::LibLumetQt::DropletPipeline {
+
+RawDataModel::RawDataModel(const std::vector<LibLumet::Droplet>& droplets)
+    : m_droplets(droplets)
+{
+}
+
+std::ptrdiff_t RawDataModel::count() const
+{
+    return gsl::narrow<std::ptrdiff_t>(m_droplets.size());
+}
+
+} // namespace Korvan::LibLumetQt::DropletPipeline

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "liblumetqt/dropletpipeline/model.h"
+#include "liblumetqt/dropletpipeline/zoningmodel.h"
+#include "liblumetqt/dropletwithzones.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Korvan::LibLumetQt::DropletPipeline {
+
+// One chamber's droplets as its chain yields them (exclusion, compensation, zoning), built once
+// so that plots, statistics and exports read them without walking the chain again.
+class SimpleModelBuffer : public Model
+{
+public:
+    // Walks the chain: once through the filter only, to allocate once, then in full.
+    SimpleModelBuffer(const ZoningModel& source, std::size_t position);
+    // A buffer that holds nothing, standing for a chamber whose build failed.
+    struct Empty {};
+    SimpleModelBuffer(const ZoningModel& source, std::size_t position, Empty);
+
+    const ZoningModel& source() const { return m_source; }
+    std::size_t position() const { return m_position; }
+    const std::vector<LibLumet::DropletWithZones>& droplets() const { return m_droplets; }
+
+private:
+    const ZoningModel& m_source;
+    std::size_t m_position;
+    std::vector<LibLumet::DropletWithZones> m_droplets;
+};
+
+} // namespace Korvan::LibLumetQt::DropletPipeline

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "liblumetqt/dropletpipeline/compensationmodel.h"
+#include "liblumetqt/dropletpipeline/transformationmodel.h"
+#include "liblumetqt/dropletwithzones.h"
+#include "liblumetqt/index.h"
+#include "liblumetqt/zoning.h"
+
+namespace Korvan::LibLumetQt::DropletPipeline {
+
+// Attaches to every compensated droplet the zones of the current zoning that contain it in this
+// chamber. Yields empty zone lists until the first setZoning.
+class ZoningModel : public TransformationModel<CompensationModel, LibLumet::DropletWithZones>
+{
+public:
+    ZoningModel(CompensationModel& source, LibLumet::Index chamber);
+
+    LibLumet::Index chamberIndex() const { return m_chamber; }
+    // Emits changed. The zoning is referred to, not copied: it must stay alive and in place while
+    // ranges over this model are walked, and later changes to it show in the next walk.
+    void setZoning(const Zoning::Zoning& zoning);
+    // Contract: the position is above 0.
+    void decrementChamberIndex();
+
+private:
+    LibLumet::Index m_chamber;
+};
+
+} // namespace Korvan::LibLumetQt::DropletPipeline

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "liblumetqt/experimentmvc/experimentmodelcolumnmanager.h"
+#include "liblumetqt/experimentmvc/groupedtreemodel.h"
+#include "liblumetqt/index.h"
+#include "liblumetqt/populationindex.h"
+
+#include <vector>
+
+namespace Korvan::LibLumetQt::ExperimentMvc {
+
+enum Roles : int {
+    DelegateTypeRole = 256,
+    QualityFlagRole = 257,
+    ExclusionRole = 258,
+    GroupCaptionRole = 259,
+    SortBehaviorRole = 260,
+};
+
+// Every chamber table's view of the loaded experiment: poolings and unpooled chambers at the top,
+// a pooling's chambers under it, one column per flat column of the column manager. Values are read
+// under the data set's read lock, only tried: while a writer holds it, cells and headers are empty
+// and flags the defaults.
+class ExperimentModel : public GroupedTreeModel<std::vector<std::vector<LibLumet::Index>>>,
+                        public ExperimentModelColumnManager
+{
+    Q_OBJECT
+
+public:
+    ExperimentModel(Data::ExperimentDataSet* dataSet, QObject* parent);
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Never lets an exception reach the event loop: a value that cannot be set answers false.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    std::size_t topLevelRowOfChamber(LibLumet::Index chamber) const { return topLevelRowOfItem(chamber.position); }
+    // The chamber's cell in the column (scanning top-level rows and every pooling's children).
+    QModelIndex indexOfChamber(LibLumet::Index chamber, int column) const;
+
+    void beginInsertChamberRows(std::size_t firstRow, std::size_t count);
+    void endInsertChamberRows() { endInsertRows(); }
+    void beginAppendPopulationColumns();
+    void endAppendPopulationColumns() { endInsertColumns(); }
+    void beginRemovePopulationColumns();
+    void endRemovePopulationColumns() { endRemoveColumns(); }
+    void beginRemoveChamberRows(LibLumet::Index first, LibLumet::Index last);
+    void endRemoveChamberRows() { endRemoveRows(); }
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void announcePopulationColumns(Population::Index population);
+
+signals:
+    void valueModified(Korvan::LibLumetQt::Population::Index population_index);
+    void clearSelection();
+
+protected:
+    QVariant itemData(LibLumet::Index chamber, std::size_t column, int role) const override;
+    QVariant groupData(std::size_t pooling, std::size_t column, int role) const override;
+    bool setItemData(LibLumet::Index chamber, std::size_t column, const QVariant& value, int role) override;
+    bool setGroupData(std::size_t pooling, std::size_t column, const QVariant& value, int role) override;
+    Qt::ItemFlags itemFlags(LibLumet::Index chamber, std::size_t column, Qt::ItemFlags flags) const override;
+    Qt::ItemFlags groupFlags(std::size_t pooling, std::size_t column, Qt::ItemFlags flags) const override;
+    const std::vector<std::vector<LibLumet::Index>>& groups() const override;
+    std::size_t itemCount() const override;
+
+private:
+    QVariant rowData(const RowId& row, std::size_t column, int role) const;
+    Qt::ItemFlags cellFlags(LibLumet::Index chamber, std::size_t column, Qt::ItemFlags flags) const;
+
+    Data::ExperimentDataSet* m_mutableDataSet;
+};
+
+} // namespace Korvan::LibLumetQt::ExperimentMvc

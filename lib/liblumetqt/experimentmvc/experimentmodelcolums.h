@@ -1,0 +1,28 @@
+#pragma once
+
+#include "liblumetqt/experimentmvc/genericcolumndata.h"
+
+#include <vector>
+
+namespace Korvan::LibLumetQt::Data {
+class Chamber;
+class Experiment;
+} // namespace Korvan::LibLumetQt::Data
+
+// The column patterns of the experiment table, built once per model in the installed language.
+namespace Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums {
+
+std::vector<GenericColumnData<NoIndex>> createFirstColumns();
+std::vector<GenericColumnData<ChannelId>> createReferenceColumns();
+std::vector<GenericColumnData<Population::Index>> createPopulationColumns();
+std::vector<GenericColumnData<PostProcessors::TargetIndex>> createCnvColumns();
+std::vector<GenericColumnData<PostProcessors::TargetIndex>> createMafColumns();
+std::vector<GenericColumnData<PostProcessors::TargetIndex>> createGexColumns();
+std::vector<GenericColumnData<NoIndex>> createLinkageAnalysisTotalFragmentColumns();
+std::vector<GenericColumnData<PostProcessors::TargetIndex>> createLinkageAnalysisColumns();
+
+// The shared body of the two sample-validity setters: refused without "Validate Experiment",
+// unchanged when already so, else stored and audited.
+SetterReturnType setSampleValidity(Data::Experiment& experiment, Data::Chamber& chamber, std::int32_t validity);
+
+} // namespace Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "liblumetqt/itemmodelfunctions.h"
+#include "liblumetqt/populationindex.h"
+
+#include <QAbstractTableModel>
+
+#include <optional>
+#include <vector>
+
+namespace Korvan::LibLumetQt {
+
+namespace Data {
+class ExperimentDataSet;
+}
+
+using OptionalPopulation = std::optional<Population::Index>;
+
+// The experiment's populations as a table of colour, name and a check mark. At most one
+// population is checked: the selected one, whose zones the dot plots highlight. Reads the data
+// set on every call, without its lock.
+class PopulationModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    PopulationModel(Data::ExperimentDataSet* dataSet, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void beginPopulationRemoval(Population::Index population);
+    void endPopulationRemoval();
+    // Closes the insertion that beginAppendRow announced.
+    void endAppendRow() { endInsertRows(); }
+    std::vector<std::size_t> selectedPopulationZones() const;
+    const OptionalPopulation& selectedPopulation() const { return m_selected; }
+
+signals:
+    void populationSelectionChanged(Korvan::LibLumetQt::OptionalPopulation pop);
+
+public slots:
+    void beginReset();
+    void endReset();
+    void onPopulationUpdated(Korvan::LibLumetQt::Population::Index population_index);
+    void selectionChangedInSomeView(Korvan::LibLumetQt::OptionalPopulation pop);
+
+private:
+    bool isInside(const QModelIndex& index) const;
+    void announceRow(std::size_t population);
+
+    Data::ExperimentDataSet* m_dataSet;
+    OptionalPopulation m_selected;
+};
+
+} // namespace Korvan::LibLumetQt
+
+Q_DECLARE_METATYPE(Korvan::LibLumetQt::OptionalPopulation)

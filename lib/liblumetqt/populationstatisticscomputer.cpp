@@ -1,0 +1,252 @@
+// oneTBB before any Qt header: Qt's "emit" keyword clashes with a name in its headers.
+#include <tbb/parallel_for.h>
+
+#include "liblumetqt/populationstatisticscomputer.h"
+
+#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/poisson.h"
+#include "liblumetqt/populationchannels.h"
+
+#include <gsl/assert>
+#include <gsl/narrow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Korvan::LibLumetQt::Data {
+
+namespace {
+
+using Point = std::vector<double>;
+
+struct Cloud
+{
+    std::vector<Point> points;
+
+    Point centroid() const
+    {
+        Point mean(points.front().size(), 0.0);
+        for (const auto& point : points)
+            for (std::size_t k = 0; k < point.size(); ++k)
+                mean[k] += point[k];
+        for (auto& value : mean)
+            value /= static_cast<double>(points.size());
+        return mean;
+    }
+};
+
+double distance(const Point& a, const Point& b)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        sum += (a[k] - b[k]) * (a[k] - b[k]);
+    return std::sqrt(sum);
+}
+
+double meanDistance(const Cloud& cloud, const Point& centre)
+{
+    double sum = 0;
+    for (const auto& point : cloud.points)
+        sum += distance(point, centre);
+    return sum / static_cast<double>(cloud.points.size());
+}
+
+bool inAny(const LibLumet::DropletZoneList& zones, const std::vector<std::size_t>& wanted)
+{
+    return std::any_of(wanted.begin(), wanted.end(), [&](std::size_t zone) { return zones.contains(zone); });
+}
+
+} // namespace
+
+PopulationStatisticsComputer::PopulationStatisticsComputer(ExperimentDataSet* dataSet)
+    : QObject(dataSet)
+    , m_dataSet(dataSet)
+{
+    Expects(dataSet != nullptr);
+}
+
+void PopulationStatisticsComputer::computeAll()
+{
+    const std::size_t chambers = m_dataSet->pipeline().bufferModel().bufferCount();
+    m_chambers.resize(chambers);
+    updateZoneCounts();
+    const std::size_t populations = m_dataSet->populationCount();
+    tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) {
+        Expects(position < m_dataSet->pipeline().chamberCount());
+        auto& entry = m_chambers[position];
+        entry.dropletCount = m_dataSet->pipeline().bufferModel().buffer(position).droplets().size();
+        entry.populations.resize(populations);
+        tbb::parallel_for(std::size_t{0}, populations, [&](std::size_t population) {
+            entry.populations[population] = computeStatistics(LibLumet::Index(position), Population::Index(population));
+        });
+    });
+    for (std::size_t population = 0; population < populations; ++population)
+        emit populationUpdated(Population::Index(population));
+}
+
+void PopulationStatisticsComputer::countChamber(std::size_t position)
+{
+    // One walk over the chamber's droplets counts every zone and every zone list at once.
+    auto& entry = m_chambers[position];
+    const auto& buffer = m_dataSet->pipeline().bufferModel().buffer(position).droplets();
+    entry.zoneLists = Zoning::ZoneListCounts::of(buffer);
+    const std::size_t zones = m_dataSet->zoneCount();
+    entry.zoneCounts.assign(zones, 0);
+    for (std::size_t zone = 0; zone < zones; ++zone)
+        entry.zoneCounts[zone] = entry.zoneLists.countInZone(zone);
+}
+
+void PopulationStatisticsComputer::updateZoneCounts()
+{
+    const std::size_t chambers = std::min(m_dataSet->chamberCount(), m_chambers.size());
+    tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) { countChamber(position); });
+}
+
+void PopulationStatisticsComputer::updateNewZoneCounts()
+{
+    const std::size_t zones = m_dataSet->zoneCount();
+    for (const auto& entry : m_chambers)
+        Expects(zones >= entry.zoneCounts.size());
+    updateZoneCounts();
+}
+
+PopulationStatistics PopulationStatisticsComputer::computeStatistics(LibLumet::Index chamber,
+                                                                     Population::Index population) const
+{
+    Expects(population.position < m_dataSet->populationCount());
+    Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
+    Expects(chamber.position < m_dataSet->pipeline().chamberCount());
+
+    const auto& entry = m_chambers[chamber.position];
+    const auto& definition = m_dataSet->population(population);
+    const double volume = m_dataSet->chamberDropletVolume(chamber).value_or(m_dataSet->dropletVolume());
+    // Zone lists are as current as the buffers: the union of the population's zones counts every
+    // droplet once, however many of its zones hold it.
+    const auto counts = Zoning::countPopulation(entry.zoneLists, definition, m_dataSet->zoneCount());
+
+    PopulationStatistics statistics;
+    statistics.positives = counts.positives;
+    statistics.negatives = counts.negatives;
+    const auto k = gsl::narrow<double>(counts.positives);
+    const auto n = gsl::narrow<double>(counts.positives + counts.negatives);
+    statistics.concentration = LibLumet::poissonConcentration(volume, k, n);
+    statistics.concentrationMin = LibLumet::poissonConcentrationLower(volume, k, n);
+    statistics.concentrationMax = LibLumet::poissonConcentrationUpper(volume, k, n);
+    statistics.relativeUncertainty = LibLumet::poissonRelativeUncertainty(volume, k, n);
+    statistics.separability = separabilityScore(chamber, population);
+    const double factor = m_dataSet->dilutionFactor(chamber, population).value_or(1.0);
+    statistics.dilutedConcentration = factor * statistics.concentration;
+    statistics.dilutedConcentrationMin = factor * statistics.concentrationMin;
+    statistics.dilutedConcentrationMax = factor * statistics.concentrationMax;
+    statistics.dilutedRelativeUncertainty = statistics.relativeUncertainty;
+    return statistics;
+}
+
+double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, Population::Index population) const
+{
+    const auto& definition = m_dataSet->population(population);
+    const auto channelSet = Zoning::populationChannels(m_dataSet->experiment().appliedZoning(), definition);
+    const std::vector<std::size_t> channels(channelSet.begin(), channelSet.end());
+
+    Cloud positives;
+    Cloud negatives;
+    for (const auto& droplet : m_dataSet->pipeline().bufferModel().buffer(chamber.position).droplets()) {
+        Cloud* cloud = nullptr;
+        if (inAny(droplet.zones, definition.zones))
+            cloud = &positives;
+        else if (!definition.specificNegativeZones || inAny(droplet.zones, definition.negativeZones))
+            cloud = &negatives;
+        if (cloud == nullptr)
+            continue;
+        Point point;
+        point.reserve(channels.size());
+        for (const auto channel : channels)
+            point.push_back(static_cast<double>(droplet.fluo.at(channel)));
+        Expects(point.size() == channels.size());
+        cloud->points.push_back(std::move(point));
+    }
+    if (positives.points.size() < 2 || negatives.points.size() < 2)
+        return std::numeric_limits<double>::quiet_NaN();
+
+    const auto positiveCentre = positives.centroid();
+    const auto negativeCentre = negatives.centroid();
+    const double positiveSpread = meanDistance(positives, positiveCentre);
+    const double negativeSpread = meanDistance(negatives, negativeCentre);
+    const auto p = static_cast<double>(positives.points.size());
+    const auto q = static_cast<double>(negatives.points.size());
+    const double denominator = std::sqrt(p / (p - 1)) * positiveSpread + std::sqrt(q / (q - 1)) * negativeSpread;
+    return meanDistance(negatives, positiveCentre) / denominator;
+}
+
+void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Population::Index population)
+{
+    Expects(population.position < m_dataSet->populationCount());
+    Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
+    auto& entry = m_chambers[chamber.position];
+    Expects(population.position < entry.populations.size());
+    entry.populations[population.position] = computeStatistics(chamber, population);
+    emit populationUpdated(population);
+}
+
+void PopulationStatisticsComputer::addPopulation()
+{
+    for (std::size_t position = 0; position < m_chambers.size(); ++position) {
+        auto& entry = m_chambers[position];
+        entry.populations.emplace_back();
+        const Population::Index population(entry.populations.size() - 1);
+        entry.populations.back() = computeStatistics(LibLumet::Index(position), population);
+        emit populationUpdated(population);
+    }
+    Ensures(isConsistent());
+}
+
+void PopulationStatisticsComputer::removePopulation(Population::Index population)
+{
+    const auto position = gsl::narrow<std::int32_t>(population.position);
+    for (auto& entry : m_chambers) {
+        Expects(population.position < entry.populations.size());
+        entry.populations.erase(entry.populations.begin() + position);
+    }
+    Ensures(isConsistent());
+}
+
+void PopulationStatisticsComputer::removeChambers(const std::vector<LibLumet::Index>& chambers)
+{
+    for (const auto chamber : chambers) {
+        const auto position = gsl::narrow<std::int32_t>(chamber.position);
+        Expects(chamber.position < m_chambers.size());
+        m_chambers.erase(m_chambers.begin() + position);
+    }
+}
+
+const PopulationStatistics& PopulationStatisticsComputer::statistics(LibLumet::Index chamber,
+                                                                     Population::Index population) const
+{
+    Expects(chamber.position < m_chambers.size());
+    Expects(population.position < m_chambers[chamber.position].populations.size());
+    return m_chambers[chamber.position].populations[population.position];
+}
+
+std::uint64_t PopulationStatisticsComputer::dropletCount(LibLumet::Index chamber) const
+{
+    return chamber.position < m_chambers.size() ? m_chambers[chamber.position].dropletCount : 0;
+}
+
+bool PopulationStatisticsComputer::isConsistent() const
+{
+    if (m_chambers.size() != m_dataSet->chamberCount())
+        return false;
+    const std::size_t populations = m_dataSet->populationCount();
+    return std::all_of(m_chambers.begin(), m_chambers.end(),
+                       [&](const ChamberStatistics& entry) { return entry.populations.size() == populations; });
+}
+
+const PopulationStatisticsComputer::ChamberStatistics& PopulationStatisticsComputer::chamberStatistics(
+    LibLumet::Index chamber) const
+{
+    Expects(chamber.position < m_chambers.size());
+    return m_chambers[chamber.position];
+}
+
+} // namespace Korvan::LibLumetQt::Data

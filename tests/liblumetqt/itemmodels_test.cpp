@@ -1,0 +1,248 @@
+#include "libelectronicrecords/stubuserservice.h"
+#include "liblumetqt/audittrailmodel.h"
+#include "liblumetqt/displayhelpers.h"
+#include "liblumetqt/dropletmodelset.h"
+#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/experimentmvc/datafiltermodel.h"
+#include "liblumetqt/experimentmvc/experimentmodel.h"
+#include "liblumetqt/experimentmvc/postprocessorfiltermodel.h"
+#include "liblumetqt/experimentmvc/resultsfiltermodel.h"
+#include "liblumetqt/experimentmvc/sortingmodel.h"
+#include "liblumetqt/experimentmvc/targetlistmodel.h"
+#include "liblumetqt/populationmodel.h"
+#include "liblumetqt/regulatorydataholder.h"
+#include "liblumetqt/zonemodel.h"
+#include "support/datasetfixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+using namespace Korvan;
+using LibLumetQt::Data::ExperimentDataSet;
+namespace Mvc = LibLumetQt::ExperimentMvc;
+namespace Records = LibElectronicRecords;
+
+namespace {
+
+class ItemModelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::ensureGuiApplication();
+        dataSet.loadExperiment(TestSupport::loadedRun({{10, 100}, {20, 100}, {30, 100}, {40, 100}, {50, 100}, {60, 100}}));
+    }
+
+    Mvc::ExperimentModel* model() { return dataSet.modelSet().experimentModel(); }
+    Mvc::SortingModel* sorting() { return dataSet.modelSet().sortingModel(); }
+
+    Records::Testing::InstalledStub stub{false};
+    ExperimentDataSet dataSet;
+};
+
+std::vector<int> shownSourceColumns(const QSortFilterProxyModel& proxy)
+{
+    std::vector<int> columns;
+    for (int c = 0; c < proxy.columnCount(); ++c)
+        columns.push_back(proxy.mapToSource(proxy.index(0, c)).column());
+    return columns;
+}
+
+} // namespace
+
+TEST_F(ItemModelsTest, EveryModelPassesQtsModelTester)
+{
+    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
+    dataSet.modelSet().resetModels(true);
+    for (QAbstractItemModel* m : std::initializer_list<QAbstractItemModel*>{
+             model(), sorting(), dataSet.dataFilterModel(), dataSet.chamberNameFilterModel(), dataSet.resultsFilterModel(),
+             dataSet.postProcessorFilterModel(), dataSet.populationModel(), dataSet.targetListModel()}) {
+        SCOPED_TRACE(m->metaObject()->className());
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Warning);
+        sorting()->sort(2, Qt::DescendingOrder);
+        sorting()->enforceSortOnPosition();
+    }
+    LibLumetQt::Data::RegulatoryDataHolder holder;
+    LibLumetQt::AuditTrailModel audit(&holder);
+    QAbstractItemModelTester auditTester(&audit, QAbstractItemModelTester::FailureReportingMode::Warning);
+}
+
+TEST_F(ItemModelsTest, TreeShapeWithAPooling)
+{
+    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
+    dataSet.modelSet().resetModels(false);
+    ASSERT_EQ(model()->rowCount(), 5);
+    const auto pooling = model()->index(0, 0);
+    ASSERT_EQ(model()->rowCount(pooling), 2);
+    EXPECT_EQ(model()->index(0, 0, pooling).internalId() >> 2, 4u);
+    EXPECT_EQ(model()->index(1, 0, pooling).internalId() >> 2, 2u);
+    EXPECT_EQ(model()->parent(model()->index(1, 0, pooling)), pooling);
+    std::vector<quintptr> top;
+    for (int r = 1; r < 5; ++r)
+        top.push_back(model()->index(r, 0).internalId() >> 2);
+    EXPECT_EQ(top, (std::vector<quintptr>{0, 1, 3, 5}));
+    // A pooled chamber is edited only through its pooling row.
+    EXPECT_FALSE(model()->flags(model()->index(0, 5, pooling)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model()->flags(model()->index(0, 5)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model()->data(model()->index(0, 5, pooling)).isValid());
+    EXPECT_EQ(model()->data(model()->index(0, 5)).toString(), "S");
+    // "3-0" hands 3 to every member; "3" alone is refused.
+    EXPECT_TRUE(model()->setData(model()->index(0, 1), "3-0"));
+    EXPECT_EQ(dataSet.experiment().chamber(LibLumet::Index(2)).displayPosition, 3u);
+    EXPECT_FALSE(model()->setData(model()->index(0, 1), "3"));
+}
+
+TEST_F(ItemModelsTest, ColumnCountsPerEditionAndDisplayValues)
+{
+    // 3 channels, 1 population, no post-processing.
+    EXPECT_EQ(model()->columnCount(), 9 + 9 + 8);
+    EXPECT_EQ(model()->populationColumnRange(LibLumetQt::Population::Index(0)), (std::pair<std::size_t, std::size_t>{18, 25}));
+    EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), "pos");
+    EXPECT_EQ(model()->headerData(19, Qt::Horizontal, Mvc::GroupCaptionRole).toString(), "P0");
+    const auto row = model()->index(0, 0);
+    EXPECT_EQ(model()->data(row).toString(), "C1-A1_S");
+    EXPECT_EQ(model()->data(model()->index(0, 8)).toULongLong(), 100u);
+    EXPECT_EQ(model()->data(model()->index(0, 20)).toULongLong(), 10u);
+    EXPECT_EQ(model()->data(model()->index(0, 21)).toString(), "90");
+    EXPECT_EQ(model()->data(model()->index(0, 3), Mvc::SortBehaviorRole).value<Mvc::CustomSortBehavior>(),
+              Mvc::CustomSortBehavior::ChamberId);
+    const double c = model()->data(model()->index(0, 19)).toDouble();
+    EXPECT_EQ(c, LibLumetQt::roundForDisplay(dataSet.populationStatistics(LibLumet::Index(0), {}).dilutedConcentration));
+    EXPECT_TRUE(model()->data(model()->index(0, 25)).toString().endsWith(" %"));
+
+    Records::Testing::InstalledStub regulated(true);
+    ExperimentDataSet other;
+    other.loadExperiment(TestSupport::loadedRun({{1, 10}}));
+    EXPECT_EQ(other.modelSet().experimentModel()->columnCount(), 11 + 9 + 8);
+}
+
+TEST_F(ItemModelsTest, SettersRefuseWithoutThrowingAndSignalValueModified)
+{
+    QSignalSpy modified(model(), &Mvc::ExperimentModel::valueModified);
+    const auto type = model()->index(0, 9);
+    // Not one of the four letters: the edit fails, nothing changes and nothing escapes.
+    EXPECT_FALSE(model()->setData(type, "X"));
+    EXPECT_EQ(model()->data(type).toString(), "U");
+    EXPECT_FALSE(model()->setData(model()->index(0, 10), 5.0));
+    EXPECT_TRUE(model()->setData(type, "S"));
+    EXPECT_EQ(model()->data(model()->index(0, 10)).toString(), "0");
+    EXPECT_TRUE(model()->flags(model()->index(0, 10)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model()->setData(model()->index(0, 10), 2.5));
+    EXPECT_EQ(model()->data(model()->index(0, 10)).toString(), "2.5");
+    EXPECT_FALSE(model()->setData(model()->index(0, 11), "text"));
+    // Population P0 uses the first channel: every edit that reached a setter refreshes it, also a
+    // refused one; a cell that is not editable never reaches it.
+    EXPECT_EQ(modified.count(), 3);
+    EXPECT_EQ(model()->setData(model()->index(0, 1), "4-2"), true);
+    EXPECT_EQ(dataSet.experiment().chamber(LibLumet::Index(0)).displaySubPosition, 2u);
+}
+
+TEST_F(ItemModelsTest, SortingRewritesTheUserOrderAndFiltersRelay)
+{
+    QSignalSpy resultsSorted(dataSet.resultsFilterModel(), SIGNAL(sorted(int, Qt::SortOrder)));
+    sorting()->sort(20, Qt::DescendingOrder);
+    EXPECT_EQ(sorting()->data(sorting()->index(0, 0)).toString(), "C1-A6_S");
+    EXPECT_EQ(dataSet.experiment().chamber(LibLumet::Index(5)).displayPosition, 0u);
+    sorting()->enforceSortOnPosition();
+    EXPECT_EQ(sorting()->data(sorting()->index(0, 0)).toString(), "C1-A6_S");
+    ASSERT_EQ(resultsSorted.count(), 2);
+    EXPECT_GE(resultsSorted.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(resultsSorted.at(1).at(0).toInt(), -1);
+    sorting()->moveRowUp(Mvc::SortedIndex(0));
+    EXPECT_EQ(sorting()->data(sorting()->index(0, 0)).toString(), "C1-A6_S");
+    sorting()->moveRowDown(Mvc::SortedIndex(0));
+    EXPECT_EQ(sorting()->data(sorting()->index(1, 0)).toString(), "C1-A6_S");
+}
+
+TEST_F(ItemModelsTest, FiltersShowTheirColumns)
+{
+    auto* data = static_cast<QSortFilterProxyModel*>(dataSet.dataFilterModel());
+    auto* results = static_cast<QSortFilterProxyModel*>(dataSet.resultsFilterModel());
+    auto* post = static_cast<QSortFilterProxyModel*>(dataSet.postProcessorFilterModel());
+    EXPECT_EQ(shownSourceColumns(*data), (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(shownSourceColumns(*results), (std::vector<int>{0, 6, 7, 8, 18, 19, 20, 21, 22, 23, 24, 25}));
+    EXPECT_EQ(shownSourceColumns(*post), (std::vector<int>{0, 6, 7, 8}));
+    EXPECT_FALSE(results->flags(results->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ItemModelsTest, PopulationAndZoneModels)
+{
+    auto* populations = static_cast<LibLumetQt::PopulationModel*>(dataSet.populationModel());
+    QSignalSpy selection(populations, &LibLumetQt::PopulationModel::populationSelectionChanged);
+    EXPECT_TRUE(populations->setData(populations->index(0, 2), int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(populations->data(populations->index(0, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(populations->selectedPopulationZones(), dataSet.population({}).zones);
+    EXPECT_FALSE(populations->setData(populations->index(1, 2), int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_TRUE(populations->setData(populations->index(0, 2), int(Qt::PartiallyChecked), Qt::CheckStateRole));
+    EXPECT_TRUE(populations->selectedPopulationZones().empty());
+    EXPECT_EQ(selection.count(), 2);
+
+    auto* zones = static_cast<LibLumetQt::ZoneModel*>(dataSet.zoneModel());
+    EXPECT_EQ(zones->rowCount(), 8);
+    QSignalSpy checked(zones, &LibLumetQt::ZoneModel::zoneCheckedChanged);
+    zones->setPositiveZones({5, 1});
+    EXPECT_TRUE(zones->setData(zones->index(3, 2), int(Qt::Unchecked), Qt::CheckStateRole));
+    EXPECT_EQ(zones->positiveZones(), (LibLumet::ZoneContainer_t{1, 3, 5}));
+    EXPECT_FALSE(zones->setData(zones->index(3, 1), true, Qt::CheckStateRole));
+    EXPECT_FALSE(zones->setData(zones->index(3, 2), true, Qt::EditRole));
+    EXPECT_EQ(checked.count(), 2);
+    EXPECT_FALSE(zones->headerData(1, Qt::Vertical).isValid());
+    EXPECT_EQ(zones->headerData(2, Qt::Horizontal).toString(), "Positive");
+}
+
+TEST_F(ItemModelsTest, TargetListEditsWriteTheirAuditSentences)
+{
+    Records::Testing::InstalledStub regulated(true);
+    regulated.logIn(Records::User{L"erin", L"Erin", {}, L"Analyst"});
+    auto run = TestSupport::loadedRun({{1, 10}});
+    run.experiment.regulatoryData() = Records::RegulatoryData(std::nullopt, {});
+    ExperimentDataSet set;
+    set.loadExperiment(std::move(run));
+    set.experiment().addPopulation();
+    set.experiment().population(LibLumetQt::Population::Index(1)).name = "REF";
+    LibLumetQt::PostProcessors::Cnv cnv;
+    LibLumetQt::PostProcessors::addTarget(cnv, LibLumetQt::Population::Index(0));
+    set.temporaryPostProcessor() = cnv;
+    auto* targets = set.targetListModel();
+    set.modelSet().resetModels(false);
+    ASSERT_EQ(targets->rowCount(), 1);
+    EXPECT_TRUE(targets->setData(targets->index(0, 3), "2,5"));
+    EXPECT_TRUE(targets->setData(targets->index(0, 3), ""));
+    EXPECT_TRUE(targets->setData(targets->index(0, 2), 1));
+    EXPECT_FALSE(targets->setData(targets->index(0, 2), 7));
+    EXPECT_FALSE(targets->setData(targets->index(0, 4), QVariantList{}));
+    EXPECT_FALSE(targets->setData(targets->index(0, 0), QColor("red")));
+    const auto trail = set.experiment().auditTrail();
+    ASSERT_EQ(trail.size(), 3u);
+    EXPECT_EQ(trail[0].message, L"Target 'P0' cnref has been set from none to 2,5");
+    EXPECT_EQ(trail[1].message, L"Target 'P0' cnref has been set from 2.500000 to none");
+    EXPECT_EQ(trail[2].message, L"Target 'P0' reference has been set from 'P0' to 'REF'");
+}
+
+TEST(AuditTrailModel, TimeStampsCarryTheLocalOffset)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    LibLumetQt::Data::RegulatoryDataHolder holder(Records::RegulatoryData(std::nullopt, {Records::AuditTrailEntry(0, L"alice", L"created")}));
+    LibLumetQt::AuditTrailModel model(&holder);
+    ::setenv("TZ", "UTC-1", 1);
+    ::tzset();
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1970-01-01T01:00:00+01:00");
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "alice");
+    EXPECT_FALSE(model.data(model.index(0, 2), Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical).isValid());
+    EXPECT_FALSE(model.headerData(3, Qt::Horizontal).isValid());
+    EXPECT_EQ(LibLumetQt::toQDateTime(std::chrono::system_clock::time_point(std::chrono::nanoseconds(-500))).toMSecsSinceEpoch(), 0);
+    if (saved)
+        ::setenv("TZ", previous.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
