@@ -1,4 +1,8 @@
+#include "libelectronicrecords/stubuserservice.h"
+#include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/zavdataimport.h"
+
+#include "support/datasetfixtures.h"
 
 #include "support/tempfolder.h"
 #include "support/zavrunbuilder.h"
@@ -27,7 +31,9 @@ const std::filesystem::path& fullRunArchive()
             ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}}, 3);
             std::uint32_t seed = 1;
             for (const std::uint64_t chip : {0, 1, 2}) {
-                builder.chip(chip, "B" + std::to_string(chip));
+                std::string barcode = "B";
+                barcode += std::to_string(chip);
+                builder.chip(chip, barcode);
                 for (char row = 'A'; row <= 'H'; ++row)
                     for (int column = 1; column <= 2; ++column) {
                         ZavChamber chamber;
@@ -59,11 +65,27 @@ void BM_ZavDataImportFullRun(benchmark::State& state)
 {
     const auto path = QString::fromStdString(fullRunArchive().string());
     for (auto _ : state) {
-        auto content = Korvan::LibLumetQt::IO::readZavData(path);
+        auto content = Korvan::LibLumetQt::IO::loadZavData(path);
         benchmark::DoNotOptimize(content.experiment.chamberCount());
     }
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ZavDataImportFullRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole road: archive to experiment, then the data set's pipelines and population statistics.
+// Run alone (--benchmark_filter) for a peak memory of this road only.
+void BM_ZavDataRoadFullRun(benchmark::State& state)
+{
+    ensureGuiApplication();
+    Korvan::LibElectronicRecords::Testing::InstalledStub stub{false};
+    const auto path = QString::fromStdString(fullRunArchive().string());
+    for (auto _ : state) {
+        Korvan::LibLumetQt::Data::ExperimentDataSet dataSet;
+        dataSet.loadExperiment(Korvan::LibLumetQt::IO::loadZavData(path));
+        benchmark::DoNotOptimize(dataSet.chamberCount());
+    }
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ZavDataRoadFullRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -157,7 +157,7 @@ std::map<std::uint64_t, std::vector<LibLumet::Index>> addChambers(const LibZavCo
     return register_;
 }
 
-ZavDataContent readArchive(const std::wstring& path)
+LoadedExperiment readArchive(const std::wstring& path)
 {
     const LibZavCore::IO::ExperimentFile file(std::make_unique<LibZavCore::IO::ZipStorage>(path));
 
@@ -203,12 +203,12 @@ ZavDataContent readArchive(const std::wstring& path)
         Data::setUpDefaultAnalysis(experiment, compensation.compensation, channelList, channels);
     }
     Data::assignDisplayPositions(experiment);
-    return ZavDataContent{std::move(experiment), std::move(compensation)};
+    return LoadedExperiment(std::move(experiment), std::move(compensation), {});
 }
 
 } // namespace
 
-ZavDataContent readZavData(const QString& path)
+LoadedExperiment loadZavData(const QString& path)
 {
     const auto widePath = path.toStdWString();
     const QFileInfo info(path);

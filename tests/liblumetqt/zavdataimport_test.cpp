@@ -16,7 +16,6 @@
 using namespace Korvan::LibLumetQt;
 using namespace Korvan::TestSupport;
 using Korvan::LibLumet::Index;
-using IO::ZavDataContent;
 using nlohmann::json;
 
 namespace {
@@ -24,11 +23,11 @@ namespace {
 class ZavDataImport : public ::testing::Test
 {
 protected:
-    ZavDataContent load(ZavRunBuilder& builder, const std::string& name = "run.zavdata")
+    IO::LoadedExperiment load(ZavRunBuilder& builder, const std::string& name = "run.zavdata")
     {
         const auto path = m_folder.file(name);
         builder.write(path);
-        return IO::readZavData(QString::fromStdString(path.string()));
+        return IO::loadZavData(QString::fromStdString(path.string()));
     }
 
     // The message of the import's RuntimeError.
@@ -483,8 +482,8 @@ TEST_F(ZavDataImport, MalformedContentIsAClearError)
         builder.chip(0).chamber(0, "A1");
         const auto path = m_folder.file("broken.zavdata");
         writeFile(path, "PK\x03\x04 not really a zip");
-        EXPECT_THROW(IO::readZavData(QString::fromStdString(path.string())), Korvan::LibUtils::RuntimeError);
-        EXPECT_THROW(IO::readZavData(QString::fromStdString(m_folder.file("missing.zavdata").string())), Korvan::LibUtils::RuntimeError);
-        EXPECT_THROW(IO::readZavData(QString::fromStdString(m_folder.path().string())), Korvan::LibUtils::RuntimeError);
+        EXPECT_THROW(IO::loadZavData(QString::fromStdString(path.string())), Korvan::LibUtils::RuntimeError);
+        EXPECT_THROW(IO::loadZavData(QString::fromStdString(m_folder.file("missing.zavdata").string())), Korvan::LibUtils::RuntimeError);
+        EXPECT_THROW(IO::loadZavData(QString::fromStdString(m_folder.path().string())), Korvan::LibUtils::RuntimeError);
     }
 }

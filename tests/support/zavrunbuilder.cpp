@@ -146,7 +146,7 @@ ZavRunBuilder& ZavRunBuilder::chamber(std::uint64_t chip, const std::string& id,
             fractions[channel] = 0.3;
         droplets = clusteredDroplets(50, fractions, m_seed++);
     }
-    m_archive.chamberFile(chip, id, "AnalysisResults.json", analysisResultsJson(droplets));
+    m_archive.chamberFile(chip, id, "AnalysisResults.json", analysisResultsJson(droplets, chamber.meanVolume));
 
     if (chamber.images && m_fileVersion != 0) {
         for (const auto& [channel, exposure] : m_exposures)

@@ -43,6 +43,8 @@ struct ZavChamber
     nlohmann::json flags = nlohmann::json::array();
     // Empty: 50 clustered droplets of the run's channels.
     std::vector<ZavDroplet> droplets;
+    // The reader's mean droplet volume; none leaves the experiment's.
+    std::optional<double> meanVolume = 0.85;
     // Channel images (and the mask from file version 3); none with false.
     bool images = true;
     // The grey value of the chamber's images, to tell chambers apart.
