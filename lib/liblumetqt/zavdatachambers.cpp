@@ -24,14 +24,6 @@ using LibZavCore::makeUnknownError;
 using LibZavCore::IO::ChamberLocation;
 using LibZavCore::IO::ChamberStatus;
 
-std::wstring channelList(const std::vector<std::uint64_t>& channels)
-{
-    std::wstring text;
-    for (const auto channel : channels)
-        text += (text.empty() ? L"" : L", ") + std::to_wstring(channel);
-    return text.empty() ? L"none" : text;
-}
-
 std::int32_t sampleTypeIndex(LibZavCore::IO::SampleType type)
 {
     switch (type) {
@@ -64,8 +56,8 @@ void requireDropletChannels(const std::vector<LibLumet::Droplet>& droplets, cons
         std::vector<std::uint64_t> found;
         for (const auto& [channel, value] : droplet.fluo)
             found.push_back(channel);
-        throw LibUtils::RuntimeError(L"The chamber " + chamberLabel(chamber) + L" has droplets of the channels " + channelList(found) +
-                                     L" while the zavdata scans the channels " + channelList(channels));
+        throw LibUtils::RuntimeError(L"The chamber " + chamberLabel(chamber) + L" has droplets of the channels " + channelListText(found) +
+                                     L" while the zavdata scans the channels " + channelListText(channels));
     }
 }
 
@@ -82,8 +74,8 @@ LibZavCore::Result<std::vector<QImage>> maskedChannelImages(const LibZavCore::IO
     for (const auto& [channel, image] : map)
         found.push_back(channel);
     if (found != channels)
-        throw LibUtils::RuntimeError(L"The chamber " + chamberLabel(chamber) + L" has images of the channels " + channelList(found) +
-                                     L" while the zavdata scans the channels " + channelList(channels));
+        throw LibUtils::RuntimeError(L"The chamber " + chamberLabel(chamber) + L" has images of the channels " + channelListText(found) +
+                                     L" while the zavdata scans the channels " + channelListText(channels));
     std::vector<QImage> converted;
     converted.reserve(channels.size());
     for (const auto channel : channels)

@@ -245,6 +245,14 @@ Result<ChamberValues> gatherChamber(const ExperimentFile& file, const ChamberLoc
     return ChamberValues{std::move(name), std::move(record), std::move(text), flagTable(flagList), flag, pooling, program};
 }
 
+std::wstring channelListText(const std::vector<std::uint64_t>& channels)
+{
+    std::wstring text;
+    for (const auto channel : channels)
+        text += (text.empty() ? L"" : L", ") + std::to_wstring(channel);
+    return text.empty() ? L"none" : text;
+}
+
 std::wstring flagText(LibZavCore::IO::Flag flag)
 {
     switch (flag) {

@@ -104,6 +104,9 @@ Result<ChamberValues> gatherChamber(const LibZavCore::IO::ExperimentFile& file, 
 // The chamber addresses of all chips, chips in archive order, each in the chip's own order.
 Result<std::vector<LibZavCore::IO::ChamberLocation>> allChambers(const LibZavCore::IO::ExperimentFile& file);
 
+// "0, 1, 2" for messages; "none" for no channel.
+std::wstring channelListText(const std::vector<std::uint64_t>& channels);
+
 // "Green", "Yellow", "Red".
 std::wstring flagText(LibZavCore::IO::Flag flag);
 // Flag name to {colour text, value}; the first flag of a name stays.

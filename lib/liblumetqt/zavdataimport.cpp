@@ -79,16 +79,9 @@ Data::ExperimentChannels channelMap(const ScanningParameters& scanning, const st
             channels.emplace(channel, defaultChannel(channel, detail.fluorophore, detail.target));
         }
         // Every chamber carries the scanned channels; an assay describing others cannot label them.
-        if (Data::channelIdsOf(channels) != Data::channelIdsOf(scanning)) {
-            std::wstring assayed;
-            std::wstring scanned;
-            for (const auto& [channel, detail] : channels)
-                assayed += (assayed.empty() ? L"" : L", ") + channelText(channel);
-            for (const auto& [channel, exposure] : scanning)
-                scanned += (scanned.empty() ? L"" : L", ") + channelText(channel);
-            throw LibUtils::RuntimeError(L"The assay of the zavdata describes the channels " + (assayed.empty() ? L"none" : assayed) +
-                                         L" while the zavdata scans the channels " + scanned + L".");
-        }
+        if (Data::channelIdsOf(channels) != Data::channelIdsOf(scanning))
+            throw LibUtils::RuntimeError(L"The assay of the zavdata describes the channels " + channelListText(Data::channelIdsOf(channels)) +
+                                         L" while the zavdata scans the channels " + channelListText(Data::channelIdsOf(scanning)) + L".");
     } else {
         for (const auto& [channel, exposure] : scanning) {
             requireKnownChannel(channel);

@@ -73,6 +73,20 @@ ZavRunBuilder twoChips()
     return builder;
 }
 
+// One chip with chamber A1 naming assay 4, whose channel details list these hardware indices.
+ZavRunBuilder assayRun(const std::vector<int>& hardwareIndices)
+{
+    json channels = json::array();
+    for (const int index : hardwareIndices)
+        channels.push_back({{"hardware_index", index}});
+    ZavRunBuilder builder;
+    builder.assay(4, channels);
+    ZavChamber withAssay;
+    withAssay.assayId = 4;
+    builder.chip(0).chamber(0, "A1", withAssay);
+    return builder;
+}
+
 std::size_t count(const std::string& text, const std::string& part)
 {
     std::size_t found = 0;
@@ -205,12 +219,8 @@ TEST_F(ZavDataImport, AssayChannelsCompensationAndRecords)
 
 TEST_F(ZavDataImport, AnUnreadableStoredCompensationFailsTheImport)
 {
-    ZavRunBuilder builder;
-    builder.assay(4, json::array({{{"hardware_index", 0}}, {{"hardware_index", 1}}, {{"hardware_index", 2}}}));
+    auto builder = assayRun({0, 1, 2});
     builder.raw().assayFile(4, "cross.lmm", R"({"rotation": [1, 0, 0, 1]})");
-    ZavChamber withAssay;
-    withAssay.assayId = 4;
-    builder.chip(0).chamber(0, "A1", withAssay);
     EXPECT_EQ(errorOf(builder).rfind(L"Unable to parse matrix: ", 0), 0u);
 }
 
@@ -287,11 +297,8 @@ TEST_F(ZavDataImport, ConsistencyChecks)
         EXPECT_EQ(errorOf(builder), L"The zavdata contains chips with different scanning parameters.");
     }
     {
-        ZavRunBuilder builder;
-        builder.assay(4, json::array({{{"hardware_index", 0}}, {{"hardware_index", 1}}, {{"hardware_index", 2}}}));
-        ZavChamber withAssay;
-        withAssay.assayId = 4;
-        builder.chip(0).chamber(0, "A1", withAssay).chamber(0, "B1");
+        auto builder = assayRun({0, 1, 2});
+        builder.chamber(0, "B1");
         EXPECT_EQ(errorOf(builder), L"The zavdata contains chips with different assays.");
     }
     {
@@ -448,19 +455,11 @@ TEST_F(ZavDataImport, MalformedContentIsAClearError)
         EXPECT_EQ(errorOf(builder).rfind(L"Unable to read lmts/1/1/1.1/AnalysisResults.json of the chamber 0_A1: ", 0), 0u);
     }
     {
-        ZavRunBuilder builder;
-        builder.assay(4, json::array({{{"hardware_index", 0}}, {{"hardware_index", 1}}, {{"hardware_index", 3}}}));
-        ZavChamber withAssay;
-        withAssay.assayId = 4;
-        builder.chip(0).chamber(0, "A1", withAssay);
+        auto builder = assayRun({0, 1, 3});
         EXPECT_EQ(errorOf(builder), L"The assay of the zavdata describes the channels 0, 1, 3 while the zavdata scans the channels 0, 1, 2.");
     }
     {
-        ZavRunBuilder builder;
-        builder.assay(4, json::array({{{"hardware_index", 0}}, {{"hardware_index", 1}}, {{"hardware_index", 9}}}));
-        ZavChamber withAssay;
-        withAssay.assayId = 4;
-        builder.chip(0).chamber(0, "A1", withAssay);
+        auto builder = assayRun({0, 1, 9});
         EXPECT_EQ(errorOf(builder), L"The zavdata names the channel 9, beyond the 7 channels of the reader.");
     }
     {
