@@ -9,10 +9,18 @@ bash scripts/install-deps.sh
 build=${KORVAN_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target lp950analysis
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_BUILD_TESTS=ON
+cmake --build "$build" -j "$(nproc)" --target lp950analysis korvan_demo_archive
+
+# The demo run archive is written once; delete it to write it again.
+archive="$build/demo/demo.zavdata"
+if [[ ! -f "$archive" ]]; then
+  mkdir -p "$(dirname "$archive")"
+  "$build/tests/korvan_demo_archive" "$archive.part"
+  mv "$archive.part" "$archive"
+fi
 
 demo="$root/resources/demo/demo.lmr"
 args=()
-[[ -f "$demo" ]] && args+=("$demo")
+if [[ -f "$demo" ]]; then args+=("$demo"); else args+=("$archive"); fi
 exec "$build/src/lp950analysis" "${args[@]}" "$@"
