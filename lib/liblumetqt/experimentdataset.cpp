@@ -30,6 +30,7 @@
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <exception>
 
 namespace Korvan::LibLumetQt::Data {
 
@@ -45,10 +46,25 @@ QString translated(const char* text)
 template <typename F>
 void ExperimentDataSet::onModelThread(F&& function)
 {
-    if (QThread::currentThread() == m_modelSet->thread())
+    if (QThread::currentThread() == m_modelSet->thread()) {
         function();
-    else
-        QMetaObject::invokeMethod(m_modelSet, std::forward<F>(function), Qt::BlockingQueuedConnection);
+        return;
+    }
+    // An exception must not unwind through the event loop of the models' thread: it is carried
+    // back to the caller.
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        m_modelSet,
+        [&] {
+            try {
+                function();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 ExperimentDataSet::ExperimentDataSet(QObject* parent)
@@ -706,17 +722,21 @@ void ExperimentDataSet::setTemporaryUseSameReference(bool useSameReference)
 void ExperimentDataSet::applyTemporaryPostProcessor()
 {
     {
-        // Runs in a background task: the populations and the configuration change under the
-        // write lock, and every model hears of it on its own thread.
+        // Runs in a background task: readers are kept out by the write lock.
         QWriteLocker locker(&m_lock);
         requireApplicable(experiment().temporaryPostProcessor());
-        if (const auto* linkage = std::get_if<PostProcessors::LinkageAnalysis>(&experiment().temporaryPostProcessor())) {
-            const auto configuration = *linkage;
-            PostProcessors::LinkageAnalysisHelper::createCombinationPopulations(*this, configuration);
-        }
-        onModelThread([this] { m_modelSet->beginResetExperimentModel(); });
-        experiment().applyTemporary();
-        onModelThread([this] { m_modelSet->endResetExperimentModel(); });
+        // The population list and the model columns change together on the models' thread:
+        // changed there from a worker, a refresh already queued for the models would read
+        // columns the views have not been told of.
+        onModelThread([this] {
+            if (const auto* linkage = std::get_if<PostProcessors::LinkageAnalysis>(&experiment().temporaryPostProcessor())) {
+                const auto configuration = *linkage;
+                PostProcessors::LinkageAnalysisHelper::createCombinationPopulations(*this, configuration);
+            }
+            m_modelSet->beginResetExperimentModel();
+            experiment().applyTemporary();
+            m_modelSet->endResetExperimentModel();
+        });
     }
     emit temporaryPostProcessorHasChanged();
 }
