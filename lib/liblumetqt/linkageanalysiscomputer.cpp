@@ -5,10 +5,13 @@
 
 #include <gsl/assert>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <variant>
 
 namespace Korvan::LibLumetQt::PostProcessors {
@@ -111,64 +114,104 @@ private:
     std::vector<std::optional<Population::Index>> m_populations;
 };
 
-// The combination tables of n channels and the memoized estimates of one set of observations.
-// Gradients are kept dense (one slot per combination) with the list of their keys, so that the
-// sums over sub-patterns cost no lookups.
-struct LinkageAnalysisComputer::Solver
-{
-    struct Estimate
-    {
-        double x = 0;
-        std::vector<TargetIndex> keys; // ascending
-        std::vector<double> gradient;  // by combination index
-    };
+namespace {
 
-    explicit Solver(std::size_t channelCount)
-        : n(channelCount)
-        , patterns(LinkageAnalysisHelper::allCombinations(channelCount))
-        , empty(patterns.size() - 1)
+// The combination tables of n channels: patterns in index order and, per index, its sub-patterns
+// ascending. They depend on n only and are shared by every computer.
+struct CombinationTables
+{
+    explicit CombinationTables(std::size_t n)
+        : patterns(LinkageAnalysisHelper::allCombinations(n))
     {
         std::vector<TargetIndex> indexOf(patterns.size());
         for (TargetIndex k = 0; k < patterns.size(); ++k)
             indexOf[patterns[k]] = k;
         subs.resize(patterns.size());
+        negatives.resize(patterns.size());
         for (TargetIndex k = 0; k < patterns.size(); ++k) {
             const auto pattern = patterns[k];
             // Every non-empty proper sub-mask of the pattern.
             for (auto sub = (pattern - 1) & pattern; sub != 0; sub = (sub - 1) & pattern)
                 subs[k].push_back(indexOf[sub]);
             std::sort(subs[k].begin(), subs[k].end());
+            negatives[k] = n - static_cast<std::size_t>(std::popcount(pattern));
         }
+    }
+
+    std::vector<LinkageAnalysisHelper::Pattern> patterns;
+    std::vector<std::vector<TargetIndex>> subs;
+    std::vector<std::size_t> negatives;
+};
+
+std::shared_ptr<const CombinationTables> tablesFor(std::size_t n)
+{
+    static std::mutex mutex;
+    static std::map<std::size_t, std::shared_ptr<const CombinationTables>> tables;
+    const std::lock_guard<std::mutex> guard(mutex);
+    auto& entry = tables[n];
+    if (!entry)
+        entry = std::make_shared<const CombinationTables>(n);
+    return entry;
+}
+
+} // namespace
+
+// The memoized estimates of one set of observations. Gradients are kept dense (one row of 2^n
+// slots per fragment type, in one block), so that the sums over sub-patterns cost no lookups and
+// a request allocates a handful of times only.
+struct LinkageAnalysisComputer::Solver
+{
+    explicit Solver(std::size_t channelCount)
+        : n(channelCount)
+        , tables(tablesFor(channelCount))
+        , size(tables->patterns.size())
+        , empty(size - 1)
+    {
     }
 
     void reset(std::vector<double> fractions, std::uint64_t droplets)
     {
         p = std::move(fractions);
         N = static_cast<double>(droplets);
-        cache.assign(patterns.size(), std::nullopt);
+        x.assign(empty, 0.0);
+        solved.assign(empty, false);
+        gradients.assign(empty * size, 0.0);
     }
 
-    std::size_t negativeChannels(TargetIndex k) const { return n - static_cast<std::size_t>(std::popcount(patterns[k])); }
+    double* gradientOf(TargetIndex k) { return gradients.data() + k * size; }
 
-    const Estimate& solve(TargetIndex k)
+    // Keys of a type's gradient in ascending order: the type itself unless intact, its
+    // sub-patterns, the empty pattern.
+    std::vector<TargetIndex> keysOf(TargetIndex k) const
+    {
+        std::vector<TargetIndex> keys;
+        const auto& subs = tables->subs[k];
+        keys.reserve(subs.size() + 2);
+        if (tables->negatives[k] != 0)
+            keys.push_back(k);
+        keys.insert(keys.end(), subs.begin(), subs.end());
+        keys.push_back(empty);
+        return keys;
+    }
+
+    double solve(TargetIndex k)
     {
         Expects(k < empty);
-        if (cache[k])
-            return *cache[k];
-        for (const auto s : subs[k])
+        if (solved[k])
+            return x[k];
+        const auto& subs = tables->subs[k];
+        for (const auto s : subs)
             solve(s);
 
-        Estimate estimate;
-        estimate.gradient.assign(patterns.size(), 0.0);
+        double* g = gradientOf(k);
         const double pEmpty = p[empty];
-        const std::size_t m = negativeChannels(k);
+        const std::size_t m = tables->negatives[k];
         if (m + 1 >= n) {
             // A single channel: droplets showing it alone, or nothing.
             const double L = p[k] + pEmpty;
-            estimate.x = p[k] / L;
-            estimate.gradient[k] = -1.0 / L;
-            estimate.gradient[empty] = 1.0 / pEmpty - 1.0 / L;
-            estimate.keys = {k, empty};
+            x[k] = p[k] / L;
+            g[k] = -1.0 / L;
+            g[empty] = 1.0 / pEmpty - 1.0 / L;
         } else {
             // ln(1 - x_k) = ln p_empty - ln L - sum over the sub-patterns of ln(1 - x_s), with
             // L = 1 for the intact fragment.
@@ -176,37 +219,33 @@ struct LinkageAnalysisComputer::Solver
             double L = 1.0;
             if (!intact) {
                 L = p[k] + pEmpty;
-                for (const auto s : subs[k])
+                for (const auto s : subs)
                     L += p[s];
             }
             double P = 1.0;
-            for (const auto s : subs[k])
-                P *= 1.0 - cache[s]->x;
-            estimate.x = 1.0 - pEmpty / (P * L);
+            for (const auto s : subs)
+                P *= 1.0 - x[s];
+            x[k] = 1.0 - pEmpty / (P * L);
             const double inverseL = intact ? 0.0 : 1.0 / L;
             double sumEmpty = 0.0;
-            for (const auto s : subs[k])
-                sumEmpty += cache[s]->gradient[empty];
-            estimate.gradient[empty] = 1.0 / pEmpty - inverseL - sumEmpty;
-            for (const auto s : subs[k]) {
+            for (const auto s : subs)
+                sumEmpty += gradientOf(s)[empty];
+            g[empty] = 1.0 / pEmpty - inverseL - sumEmpty;
+            for (const auto s : subs) {
                 double sum = 0.0;
-                for (const auto other : subs[k])
-                    sum += cache[other]->gradient[s];
-                estimate.gradient[s] = -(inverseL + sum);
+                for (const auto other : subs)
+                    sum += gradientOf(other)[s];
+                g[s] = -(inverseL + sum);
             }
-            if (!intact) {
-                estimate.gradient[k] = -inverseL;
-                estimate.keys.push_back(k);
-            }
-            estimate.keys.insert(estimate.keys.end(), subs[k].begin(), subs[k].end());
-            estimate.keys.push_back(empty);
+            if (!intact)
+                g[k] = -inverseL;
         }
-        cache[k] = std::move(estimate);
-        return *cache[k];
+        solved[k] = true;
+        return x[k];
     }
 
     // g^T K g / N^2 with K = N (diag(p) - p p^T) over the keys' fractions.
-    double variance(const std::vector<TargetIndex>& keys, const std::vector<double>& gradient) const
+    double variance(const std::vector<TargetIndex>& keys, const double* gradient) const
     {
         double squares = 0.0;
         double linear = 0.0;
@@ -217,15 +256,15 @@ struct LinkageAnalysisComputer::Solver
         return (squares - linear * linear) / N;
     }
 
-    double lambda(TargetIndex k) { return -std::log(1.0 - solve(k).x); }
-
     std::size_t n;
-    std::vector<LinkageAnalysisHelper::Pattern> patterns;
+    std::shared_ptr<const CombinationTables> tables;
+    std::size_t size;
     TargetIndex empty;
-    std::vector<std::vector<TargetIndex>> subs;
     std::vector<double> p;
     double N = 0;
-    std::vector<std::optional<Estimate>> cache;
+    std::vector<double> x;
+    std::vector<bool> solved;
+    std::vector<double> gradients;
     std::variant<std::monostate, LibLumet::Index, Chambers> source;
 };
 
@@ -259,7 +298,7 @@ void LinkageAnalysisComputer::observe(const Source& source)
         m_solver = std::make_unique<Solver>(m_channels.size());
     if (const auto* previous = std::get_if<Source>(&m_solver->source); previous != nullptr && *previous == source)
         return;
-    std::vector<double> fractions(m_solver->patterns.size(), kNaN);
+    std::vector<double> fractions(m_solver->size, kNaN);
     for (TargetIndex k = 0; k < fractions.size(); ++k)
         fractions[k] = m_fetcher->combinationFraction(source, k).value_or(kNaN);
     m_solver->reset(std::move(fractions), m_fetcher->totalDroplets(source));
@@ -269,12 +308,12 @@ void LinkageAnalysisComputer::observe(const Source& source)
 Data::ConcentrationStatistics LinkageAnalysisComputer::concentrationOf(TargetIndex target)
 {
     const double V = dropletVolume();
-    const auto& estimate = m_solver->solve(target);
+    const double x = m_solver->solve(target);
     // Below one copy per microlitre the type counts as absent.
-    if (estimate.x < detectionThreshold())
+    if (x < detectionThreshold())
         return {0.0, 0.0, 0.0, kNaN};
-    const double value = -std::log(1.0 - estimate.x) / V;
-    const double sigma = std::sqrt(m_solver->variance(estimate.keys, estimate.gradient));
+    const double value = -std::log(1.0 - x) / V;
+    const double sigma = std::sqrt(m_solver->variance(m_solver->keysOf(target), m_solver->gradientOf(target)));
     const double h = kConfidence * sigma / V;
     Data::ConcentrationStatistics result{value, value - h, value + h, 0.0};
     result.relativeUncertainty = (result.upperBound - result.lowerBound) / (2.0 * value);
@@ -285,18 +324,19 @@ Data::ConcentrationStatistics LinkageAnalysisComputer::relativeAbundanceOf(Targe
 {
     double total = 0.0;
     for (TargetIndex j = 0; j < m_solver->empty; ++j)
-        total += std::log(1.0 - m_solver->solve(j).x);
-    const auto& estimate = m_solver->solve(target);
-    if (estimate.x < detectionThreshold())
+        total += std::log(1.0 - m_solver->solve(j));
+    const double x = m_solver->solve(target);
+    if (x < detectionThreshold())
         return {0.0, 0.0, 0.0, kNaN};
-    const double own = std::log(1.0 - estimate.x);
+    const double own = std::log(1.0 - x);
     const double value = own / total;
     // The gradient of ln R: that of ln(-ln(1 - x_k)) minus that of ln(-ln p_empty).
-    auto gradient = estimate.gradient;
-    for (const auto key : estimate.keys)
+    const auto keys = m_solver->keysOf(target);
+    std::vector<double> gradient(m_solver->gradientOf(target), m_solver->gradientOf(target) + m_solver->size);
+    for (const auto key : keys)
         gradient[key] /= own;
     gradient[m_solver->empty] -= 1.0 / (total * m_solver->p[m_solver->empty]);
-    const double spread = kConfidence * std::sqrt(m_solver->variance(estimate.keys, gradient));
+    const double spread = kConfidence * std::sqrt(m_solver->variance(keys, gradient.data()));
     Data::ConcentrationStatistics result{value, 0.0, 0.0, 0.0};
     if (value > 0.0) {
         result.lowerBound = std::exp(std::log(value) - spread);
@@ -358,11 +398,10 @@ Data::ConcentrationStatistics LinkageAnalysisComputer::totalFragment(const Chamb
 LinkageAnalysisComputer::FragmentEstimate LinkageAnalysisComputer::estimate(LibLumet::Index chamber, TargetIndex target)
 {
     observe(chamber);
-    const auto& solved = m_solver->solve(target);
     FragmentEstimate result;
-    result.x = solved.x;
-    for (const auto key : solved.keys)
-        result.gradient[key] = solved.gradient[key];
+    result.x = m_solver->solve(target);
+    for (const auto key : m_solver->keysOf(target))
+        result.gradient[key] = m_solver->gradientOf(target)[key];
     return result;
 }
 

@@ -81,13 +81,21 @@ std::set<TargetIndex> LinkageAnalysisHelper::subCombinations(TargetIndex index, 
 LinkageAnalysisHelper::LinkageAnalysisHelper(const Data::ExperimentDataSet& dataSet, std::vector<std::uint64_t> linkageChannels)
     : m_dataSet(&dataSet)
     , m_channels(std::move(linkageChannels))
+    , m_patterns(allCombinations(m_channels.size()))
+    , m_channelIds(dataSet.channelIds())
 {
+}
+
+LinkageAnalysisHelper::Pattern LinkageAnalysisHelper::patternOf(TargetIndex index) const
+{
+    Expects(index < m_patterns.size());
+    return m_patterns[index];
 }
 
 std::map<std::size_t, Zoning::ChannelState> LinkageAnalysisHelper::channelStates(TargetIndex index) const
 {
-    const Pattern pattern = combinationBits(index, m_channels.size());
-    const auto ids = m_dataSet->channelIds();
+    const Pattern pattern = patternOf(index);
+    const auto& ids = m_channelIds;
     std::map<std::size_t, Zoning::ChannelState> states;
     for (std::size_t position = 0; position < ids.size(); ++position)
         states[position] = Zoning::ChannelState::Undefined;
@@ -131,7 +139,7 @@ QChar LinkageAnalysisHelper::colourInitial(std::uint64_t channel) const
 
 QString LinkageAnalysisHelper::populationName(TargetIndex index) const
 {
-    const Pattern pattern = combinationBits(index, m_channels.size());
+    const Pattern pattern = patternOf(index);
     QString name;
     for (std::size_t b = 0; b < m_channels.size(); ++b) {
         name += colourInitial(m_channels[b]);
@@ -144,7 +152,7 @@ QString LinkageAnalysisHelper::targetLabel(TargetIndex index) const
 {
     if (index == 0)
         return QCoreApplication::translate("LinkageAnalysisHelper", "Intact Fragment");
-    const Pattern pattern = combinationBits(index, m_channels.size());
+    const Pattern pattern = patternOf(index);
     QString label;
     for (std::size_t b = 0; b < m_channels.size(); ++b) {
         if (((pattern >> b) & 1u) != 0)

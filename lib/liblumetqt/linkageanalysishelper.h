@@ -65,8 +65,13 @@ public:
 private:
     QChar colourInitial(std::uint64_t channel) const;
 
+    Pattern patternOf(TargetIndex index) const;
+
     const Data::ExperimentDataSet* m_dataSet;
     std::vector<std::uint64_t> m_channels;
+    // Taken once: every request walks all 2^n patterns.
+    std::vector<Pattern> m_patterns;
+    std::vector<std::uint64_t> m_channelIds;
 };
 
 } // namespace Korvan::LibLumetQt::PostProcessors
