@@ -8,6 +8,21 @@
 
 namespace Korvan::TestSupport {
 
+namespace {
+
+// Every channel of every chamber, locked together.
+void applyThresholdsOf1000(LibLumetQt::Data::Experiment& experiment, const std::vector<std::uint64_t>& channels)
+{
+    const std::vector<std::size_t> ids(channels.begin(), channels.end());
+    LibLumetQt::Zoning::PosNegThreshold thresholds(ids, experiment.chamberCount(), true);
+    for (const auto channel : ids)
+        thresholds.setThresholdForAllChambers(channel, 1000);
+    experiment.setThresholds(thresholds);
+    experiment.applyTemporaryZoning();
+}
+
+} // namespace
+
 LibLumetQt::IO::LoadedExperiment loadedRun(const std::vector<ChamberCounts>& chambers,
                                            const std::vector<std::uint64_t>& channels, const std::wstring& chip)
 {
@@ -21,12 +36,7 @@ LibLumetQt::IO::LoadedExperiment loadedRun(const std::vector<ChamberCounts>& cha
         }
         experiment.addChamber(chamberWithDroplets(chip, L"A" + std::to_wstring(c + 1), channels, std::move(droplets)));
     }
-    const std::vector<std::size_t> ids(channels.begin(), channels.end());
-    LibLumetQt::Zoning::PosNegThreshold thresholds(ids, chambers.size(), true);
-    for (const auto channel : ids)
-        thresholds.setThresholdForAllChambers(channel, 1000);
-    experiment.setThresholds(thresholds);
-    experiment.applyTemporaryZoning();
+    applyThresholdsOf1000(experiment, channels);
     const auto population = experiment.addPopulation();
     experiment.population(population).name = "P0";
     experiment.population(population).zones = LibLumetQt::Zoning::zonesPositiveInChannel(channels.size(), 0);
@@ -64,12 +74,7 @@ LibLumetQt::IO::LoadedExperiment patternRun(const std::vector<PatternChamber>& c
                                                         LibLumetQt::Data::ChamberQuality{L"Green", {}}, {}, std::nullopt,
                                                         chambers[c].dropletVolume));
     }
-    const std::vector<std::size_t> ids(channels.begin(), channels.end());
-    LibLumetQt::Zoning::PosNegThreshold thresholds(ids, chambers.size(), true);
-    for (const auto channel : ids)
-        thresholds.setThresholdForAllChambers(channel, 1000);
-    experiment.setThresholds(thresholds);
-    experiment.applyTemporaryZoning();
+    applyThresholdsOf1000(experiment, channels);
     for (const auto& population : populations)
         experiment.population(experiment.addPopulation()) = population;
     experiment.setModified(false);
