@@ -267,6 +267,13 @@ bool Experiment::hasSameMix(const Experiment& other) const
     return m_imageAnalysisConfig.m_drop_diameter == other.m_imageAnalysisConfig.m_drop_diameter;
 }
 
+void Experiment::setChannelTargetId(std::uint64_t channel, std::wstring targetId)
+{
+    const auto found = m_channels.find(channel);
+    Expects(found != m_channels.end());
+    found->second.targetId = std::move(targetId);
+}
+
 void Experiment::setThresholds(Zoning::PosNegThreshold thresholds)
 {
     Expects(thresholds.chamberCount() == m_chambers.size());

@@ -117,6 +117,8 @@ public:
     QColor channelColor(std::uint64_t channel) const;
     // "Channel_<id>" for a channel the experiment does not have.
     QString channelName(std::uint64_t channel) const;
+    // Contract: one of the experiment's channels. Leaves the modified flag.
+    void setChannelTargetId(std::uint64_t channel, std::wstring targetId);
     const ChannelValues& channelValues() const { return m_channelValues; }
     ChannelValues& channelValues() { return m_channelValues; }
 

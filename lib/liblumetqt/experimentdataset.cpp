@@ -7,6 +7,8 @@
 #include "liblumetqt/experimentmvc/resultsfiltermodel.h"
 #include "liblumetqt/experimentmvc/targetlistmodel.h"
 #include "liblumetqt/itemmodelfunctions.h"
+#include "liblumetqt/linkageanalysishelper.h"
+#include "liblumetqt/postprocessorstatisticscomputer.h"
 #include "liblumetqt/zonemodel.h"
 #include "liblumetqt/populationchannels.h"
 #include "liblumetqt/populationmodel.h"
@@ -28,6 +30,7 @@
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <exception>
 
 namespace Korvan::LibLumetQt::Data {
 
@@ -43,10 +46,25 @@ QString translated(const char* text)
 template <typename F>
 void ExperimentDataSet::onModelThread(F&& function)
 {
-    if (QThread::currentThread() == m_modelSet->thread())
+    if (QThread::currentThread() == m_modelSet->thread()) {
         function();
-    else
-        QMetaObject::invokeMethod(m_modelSet, std::forward<F>(function), Qt::BlockingQueuedConnection);
+        return;
+    }
+    // An exception must not unwind through the event loop of the models' thread: it is carried
+    // back to the caller.
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        m_modelSet,
+        [&] {
+            try {
+                function();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 ExperimentDataSet::ExperimentDataSet(QObject* parent)
@@ -57,6 +75,7 @@ ExperimentDataSet::ExperimentDataSet(QObject* parent)
     qRegisterMetaType<PlotSets>("Korvan::LibLumetQt::Data::PlotSets");
     qRegisterMetaType<QList<ExperimentMvc::SortedIndex>>("QList<Korvan::LibLumetQt::ExperimentMvc::SortedIndex>");
     m_populationStatistics = new PopulationStatisticsComputer(this);
+    m_postProcessorStatistics = new PostProcessorStatisticsComputer(this);
     m_modelSet = new DropletModelSet(this);
     connect(this, &ExperimentDataSet::zoningApplied, this, &ExperimentDataSet::refreshZoneModel);
     // Statistics are recomputed on worker threads; the queued call brings the refresh to the
@@ -230,7 +249,7 @@ void ExperimentDataSet::onPopulationUpdated(Population::Index population_index)
     if (failure)
         std::rethrow_exception(failure);
     setModified(true);
-    m_modelSet->populationModel()->onPopulationUpdated(population_index);
+    onModelThread([&] { m_modelSet->populationModel()->onPopulationUpdated(population_index); });
     emit populationsChanged();
 }
 
@@ -369,11 +388,380 @@ QString ExperimentDataSet::postProcessorTargetLabel(std::uint64_t target) const
             } else if constexpr (std::is_same_v<T, PostProcessors::Gex>) {
                 const auto& entry = configuration.targets[target];
                 return "GEX (" + population(entry.target).name + " / " + populationNames(entry.references) + ")";
+            } else if constexpr (std::is_same_v<T, PostProcessors::LinkageAnalysis>) {
+                return PostProcessors::LinkageAnalysisHelper(*this, configuration.channels).targetLabel(target);
             } else {
                 return {};
             }
         },
         postProcessorManager().appliedPostProcessor());
+}
+
+bool ExperimentDataSet::isDefaultChannelPopulation(Population::Index population) const
+{
+    const auto channel = singlePositiveChannel(population);
+    const auto ids = channelIds();
+    return channel && population.position < ids.size() && ids[population.position] == *channel;
+}
+
+ConcentrationStatistics ExperimentDataSet::postProcessingValue(PostProcessors::TargetIndex target, LibLumet::Index chamber) const
+{
+    return m_postProcessorStatistics->targetValue(chamber, target);
+}
+
+ConcentrationStatistics ExperimentDataSet::postProcessingValueForChambers(PostProcessors::TargetIndex target,
+                                                                          std::vector<LibLumet::Index> chambers) const
+{
+    return m_postProcessorStatistics->targetValue(std::move(chambers), target);
+}
+
+ConcentrationStatistics ExperimentDataSet::relativeAbundance(PostProcessors::TargetIndex target, LibLumet::Index chamber) const
+{
+    return m_postProcessorStatistics->relativeAbundance(chamber, target);
+}
+
+ConcentrationStatistics ExperimentDataSet::relativeAbundanceForChambers(PostProcessors::TargetIndex target,
+                                                                        std::vector<LibLumet::Index> chambers) const
+{
+    return m_postProcessorStatistics->relativeAbundance(std::move(chambers), target);
+}
+
+ConcentrationStatistics ExperimentDataSet::totalFragment(LibLumet::Index chamber) const
+{
+    return m_postProcessorStatistics->totalFragment(chamber);
+}
+
+ConcentrationStatistics ExperimentDataSet::totalFragmentForChambers(std::vector<LibLumet::Index> chambers) const
+{
+    return m_postProcessorStatistics->totalFragment(std::move(chambers));
+}
+
+// Zoning.
+
+void ExperimentDataSet::dropZonesFromPopulations(const std::vector<std::size_t>& descendingZones)
+{
+    for (const std::size_t zone : descendingZones) {
+        for (std::size_t position = 0; position < populationCount(); ++position) {
+            auto& definition = experiment().population(Population::Index(position));
+            for (auto* zones : {&definition.zones, &definition.negativeZones}) {
+                std::erase(*zones, zone);
+                for (auto& other : *zones) {
+                    if (other > zone)
+                        --other;
+                }
+            }
+        }
+    }
+    for (std::size_t position = populationCount(); position-- > 0;) {
+        const auto& definition = experiment().population(Population::Index(position));
+        if (definition.zones.empty() && definition.negativeZones.empty())
+            removePopulation(Population::Index(position));
+    }
+}
+
+void ExperimentDataSet::applyTemporaryZoning()
+{
+    pipeline().suspendUpdates();
+    auto undefined = Zoning::undefinedZoneIds(experiment().temporaryZoning());
+    std::sort(undefined.begin(), undefined.end(), std::greater<>());
+    dropZonesFromPopulations(undefined);
+    for (const std::size_t zone : undefined)
+        Zoning::eraseZone(experiment().temporaryZoning(), zone);
+    experiment().ZoneAndPopulationManager::applyTemporaryZoning();
+    pipeline().setZoning(experiment().appliedZoning());
+    pipeline().resumeUpdates();
+    onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
+    m_populationStatistics->computeAll();
+    setModified(true);
+    emit zoningApplied();
+}
+
+void ExperimentDataSet::resetZoning(Zoning::Zoning zoning)
+{
+    disconnectZonings();
+    experiment().resetZoning(zoning);
+    applyTemporaryZoning();
+    connectZonings();
+}
+
+void ExperimentDataSet::applyAutomaticThresholds(const LibLumet::Compensation& matrix, const std::vector<std::uint64_t>& channels)
+{
+    disconnectZonings();
+    experiment().computeAutomaticThresholds(matrix, channels);
+    applyTemporaryZoning();
+    connectZonings();
+}
+
+void ExperimentDataSet::addPolygonZone(std::size_t x, std::size_t y, const QPolygonF& polygon)
+{
+    auto* temporary = Zoning::polygonZoning(experiment().temporaryZoning());
+    Expects(temporary != nullptr);
+    temporary->addZone(x, y, polygon);
+    std::get<Zoning::Polygons>(experiment().appliedZoning()).addZone(x, y, polygon);
+    experiment().ZoneAndPopulationManager::applyTemporaryZoning();
+    pipeline().suspendUpdates();
+    pipeline().setZoning(experiment().appliedZoning());
+    pipeline().resumeUpdates();
+    onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
+    m_populationStatistics->updateNewZoneCounts();
+}
+
+void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        disconnectZonings();
+        onModelThread([this] { m_modelSet->populationModel()->beginReset(); });
+        pipeline().suspendUpdates();
+        try {
+            experiment().setZoningAndPopulations(std::move(content));
+        } catch (...) {
+            // Nothing changed: the pipelines, the population model and the connections are put
+            // back as they were.
+            pipeline().resumeUpdates();
+            onModelThread([this] { m_modelSet->populationModel()->endReset(); });
+            locker.unlock();
+            connectZonings();
+            throw;
+        }
+        pipeline().setZoning(experiment().appliedZoning());
+        pipeline().resumeUpdates();
+        // The statistics must hold every new population before any model reads them again.
+        m_populationStatistics->computeAll();
+        onModelThread([this] {
+            m_modelSet->resetModels(false);
+            m_modelSet->populationModel()->endReset();
+        });
+    }
+    emit populationsChanged();
+    connectZonings();
+}
+
+// Populations.
+
+Population::Index ExperimentDataSet::addPopulation()
+{
+    onModelThread([this] { m_modelSet->beginAddPopulation(); });
+    const auto population = experiment().ZoneAndPopulationManager::addPopulation();
+    m_populationStatistics->addPopulation();
+    onModelThread([this] { m_modelSet->endAddPopulation(); });
+    setModified(true);
+    emit populationsChanged();
+    return population;
+}
+
+void ExperimentDataSet::removePopulation(Population::Index population)
+{
+    Expects(population.position < populationCount());
+    onModelThread([&] { m_modelSet->beginRemovePopulation(population); });
+    experiment().ZoneAndPopulationManager::removePopulation(population);
+    m_populationStatistics->removePopulation(population);
+    onModelThread([this] { m_modelSet->endRemovePopulation(); });
+    setModified(true);
+    emit populationsChanged();
+}
+
+void ExperimentDataSet::onZoneAdded()
+{
+    m_populationStatistics->updateNewZoneCounts();
+}
+
+void ExperimentDataSet::updateDroplets()
+{
+    m_populationStatistics->updateZoneCounts();
+    const std::size_t populations = populationCount();
+    for (std::size_t position = 0; position < populations; ++position)
+        onPopulationUpdated(Population::Index(position));
+}
+
+// Poolings.
+
+QString ExperimentDataSet::chamberListText(const std::vector<LibLumet::Index>& chambers) const
+{
+    QString text;
+    for (const auto chamber : chambers)
+        text += "\n-" + QString::fromStdWString(experiment().chamber(chamber).displayName());
+    return text;
+}
+
+void ExperimentDataSet::createPooling(std::vector<LibLumet::Index> chambers)
+{
+    const auto text = chamberListText(chambers);
+    experiment().addPooling(std::move(chambers));
+    onModelThread([this] { m_modelSet->resetModels(true); });
+    addAuditTrailEntry(L"New pooling has been created with chambers:" + text.toStdWString());
+    // A pooling is saved with the experiment: closing must offer to save it.
+    setModified(true);
+}
+
+void ExperimentDataSet::removePooling(PoolingIndex pooling)
+{
+    const auto& poolings = experiment().poolings();
+    Expects(pooling.position < poolings.size());
+    const auto text = chamberListText(poolings[pooling.position]);
+    experiment().removePooling(pooling);
+    onModelThread([this] { m_modelSet->resetModels(true); });
+    addAuditTrailEntry(L"Pooling has been deleted for chambers:" + text.toStdWString());
+    setModified(true);
+}
+
+// Compensation, exclusion, texts.
+
+void ExperimentDataSet::setCompensation(const LibLumet::CompensationWithName& compensation, bool reset_thresholds)
+{
+    QWriteLocker locker(&m_lock);
+    DropletData::setCompensation(compensation);
+    if (reset_thresholds) {
+        const auto channels = channelIds();
+        disconnectZonings();
+        experiment().computeAutomaticThresholds(compensation.compensation, channels);
+        applyTemporaryZoning();
+        connectZonings();
+    }
+    m_populationStatistics->computeAll();
+    setModified(true);
+    emit compensationApplied(isCompensated());
+    emit axisUpdated(axisParameters());
+}
+
+void ExperimentDataSet::setCompensationName(std::wstring name)
+{
+    DropletData::setCompensationName(std::move(name));
+    setModified(true);
+}
+
+void ExperimentDataSet::setExlusionPolygons(LibLumet::Index chamber, const LibUtils::PolygonContainer_t& polygons)
+{
+    DropletData::setExclusionPolygons(chamber, polygons);
+    setModified(true);
+    m_populationStatistics->computeAll();
+}
+
+void ExperimentDataSet::setComment(const QString& comment)
+{
+    const auto text = comment.toStdWString();
+    if (text == experiment().comment || chamberCount() == 0)
+        return;
+    experiment().comment = text;
+    setModified(true);
+}
+
+void ExperimentDataSet::setTargetId(int channel_id, const QString& target_id)
+{
+    const auto channel = gsl::narrow<std::uint64_t>(channel_id);
+    experiment().setChannelTargetId(channel, target_id.toStdWString());
+    setModified(true);
+    emit axisUpdated(axisParameters());
+}
+
+// Post-processing set-up.
+
+void ExperimentDataSet::requireApplicable(const PostProcessors::PostProcessor& configuration) const
+{
+    // Results index populations and channels by these numbers: a set-up that names one the
+    // experiment lacks, or a target without its reference, must not become the applied one.
+    const auto checked = PostProcessors::checkPostProcessor(configuration, {populationCount(), channelIds()});
+    if (!checked)
+        throw LibUtils::RuntimeError(checked.error());
+    // The combination populations are threshold zones.
+    if (std::holds_alternative<PostProcessors::LinkageAnalysis>(configuration) && !Zoning::isThresholdZoning(experiment().appliedZoning()))
+        throw LibUtils::RuntimeError(translated("Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.").toStdWString());
+}
+
+void ExperimentDataSet::setTemporaryPostProcessor(PostProcessors::PostProcessor configuration)
+{
+    experiment().temporaryPostProcessor() = std::move(configuration);
+    emit temporaryPostProcessorHasChanged();
+}
+
+void ExperimentDataSet::addTemporaryTarget(Population::Index population)
+{
+    auto& configuration = experiment().temporaryPostProcessor();
+    // None and linkage analysis have no target list to grow: no row is announced either.
+    std::visit(
+        [&](auto& analysis) {
+            using T = std::decay_t<decltype(analysis)>;
+            if constexpr (std::is_same_v<T, PostProcessors::Cnv> || std::is_same_v<T, PostProcessors::Maf> ||
+                          std::is_same_v<T, PostProcessors::Gex>) {
+                onModelThread([this] { m_modelSet->beginAppendTarget(); });
+                PostProcessors::addTarget(analysis, population);
+                onModelThread([this] { m_modelSet->endAppendTarget(); });
+            }
+        },
+        configuration);
+}
+
+void ExperimentDataSet::removeTemporaryTarget(PostProcessors::TargetIndex target)
+{
+    auto& configuration = experiment().temporaryPostProcessor();
+    const bool hasTargets = std::holds_alternative<PostProcessors::Cnv>(configuration) ||
+                            std::holds_alternative<PostProcessors::Maf>(configuration) ||
+                            std::holds_alternative<PostProcessors::Gex>(configuration);
+    if (!hasTargets)
+        return;
+    Expects(target < PostProcessors::targetCount(configuration));
+    onModelThread([&] { m_modelSet->beginRemoveTarget(target); });
+    PostProcessors::removeTarget(configuration, target);
+    onModelThread([this] { m_modelSet->endRemoveTarget(); });
+}
+
+void ExperimentDataSet::setTemporaryUseSameReference(bool useSameReference)
+{
+    onModelThread([this] { m_modelSet->beginResetTargetListModel(); });
+    std::visit(
+        [&](auto& analysis) {
+            using T = std::decay_t<decltype(analysis)>;
+            if constexpr (std::is_same_v<T, PostProcessors::Cnv> || std::is_same_v<T, PostProcessors::Maf> ||
+                          std::is_same_v<T, PostProcessors::Gex>)
+                PostProcessors::setUseSameReference(analysis, useSameReference);
+        },
+        experiment().temporaryPostProcessor());
+    onModelThread([this] { m_modelSet->endResetTargetListModel(); });
+}
+
+void ExperimentDataSet::applyTemporaryPostProcessor()
+{
+    {
+        // Runs in a background task: readers are kept out by the write lock.
+        QWriteLocker locker(&m_lock);
+        requireApplicable(experiment().temporaryPostProcessor());
+        // The population list and the model columns change together on the models' thread:
+        // changed there from a worker, a refresh already queued for the models would read
+        // columns the views have not been told of.
+        onModelThread([this] {
+            if (const auto* linkage = std::get_if<PostProcessors::LinkageAnalysis>(&experiment().temporaryPostProcessor())) {
+                const auto configuration = *linkage;
+                PostProcessors::LinkageAnalysisHelper::createCombinationPopulations(*this, configuration);
+            }
+            m_modelSet->beginResetExperimentModel();
+            experiment().applyTemporary();
+            m_modelSet->endResetExperimentModel();
+        });
+    }
+    emit temporaryPostProcessorHasChanged();
+}
+
+void ExperimentDataSet::resetTemporaryPostProcessor()
+{
+    onModelThread([this] { m_modelSet->beginResetTargetListModel(); });
+    experiment().resetTemporary();
+    onModelThread([this] { m_modelSet->endResetTargetListModel(); });
+    emit temporaryPostProcessorHasChanged();
+}
+
+void ExperimentDataSet::setPostProcessor(PostProcessors::PostProcessor configuration)
+{
+    requireApplicable(configuration);
+    onModelThread([this] {
+        m_modelSet->beginResetTargetListModel();
+        m_modelSet->beginResetExperimentModel();
+    });
+    experiment().PostProcessors::PostProcessorManager::setPostProcessor(std::move(configuration));
+    onModelThread([this] {
+        m_modelSet->endResetExperimentModel();
+        m_modelSet->endResetTargetListModel();
+    });
+    emit temporaryPostProcessorHasChanged();
 }
 
 QAbstractItemModel* ExperimentDataSet::chamberNameFilterModel() const { return m_modelSet->chamberNameFilterModel(); }

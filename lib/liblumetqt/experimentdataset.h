@@ -1,12 +1,14 @@
 #pragma once
 
 #include "liblumetqt/axisparameter.h"
+#include "liblumetqt/concentrationstatistics.h"
 #include "liblumetqt/dropletdata.h"
 #include "liblumetqt/experimentmvc/rowid.h"
 #include "liblumetqt/experimentmvc/sortedindex.h"
 #include "liblumetqt/plotsets.h"
 #include "liblumetqt/populationindex.h"
 #include "liblumetqt/populationstatistics.h"
+#include "liblumetqt/zoningandpopulations.h"
 
 #include "libelectronicrecords/permission.h"
 
@@ -14,6 +16,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPolygonF>
 #include <QReadWriteLock>
 #include <QString>
 
@@ -28,6 +31,7 @@ namespace Korvan::LibLumetQt::Data {
 
 class DropletModelSet;
 class PopulationStatisticsComputer;
+class PostProcessorStatisticsComputer;
 
 // The one object through which the user interface reads and changes the loaded experiment. It
 // owns the experiment and its droplet chains, the population statistics and the item models.
@@ -85,6 +89,50 @@ public:
     const PostProcessors::PostProcessor& temporaryPostProcessor() const { return experiment().temporaryPostProcessor(); }
     // The caption of an applied post-processing target; empty for none.
     QString postProcessorTargetLabel(std::uint64_t target) const;
+    bool isDefaultChannelPopulation(Population::Index population) const;
+
+    // Results of the applied post-processing analysis (contract: an existing target row and a
+    // non-empty list); the lists are consumed.
+    ConcentrationStatistics postProcessingValue(PostProcessors::TargetIndex target, LibLumet::Index chamber) const;
+    ConcentrationStatistics postProcessingValueForChambers(PostProcessors::TargetIndex target,
+                                                           std::vector<LibLumet::Index> chambers) const;
+    ConcentrationStatistics relativeAbundance(PostProcessors::TargetIndex target, LibLumet::Index chamber) const;
+    ConcentrationStatistics relativeAbundanceForChambers(PostProcessors::TargetIndex target,
+                                                         std::vector<LibLumet::Index> chambers) const;
+    ConcentrationStatistics totalFragment(LibLumet::Index chamber) const;
+    ConcentrationStatistics totalFragmentForChambers(std::vector<LibLumet::Index> chambers) const;
+
+    // Computes thresholds of every channel's compensated droplets and applies them.
+    void applyAutomaticThresholds(const LibLumet::Compensation& matrix, const std::vector<std::uint64_t>& channels);
+    // Adds one polygon zone to both zonings and applies it. Contract: the temporary zoning is a
+    // polygon zoning; throws std::bad_variant_access when the applied one is not.
+    void addPolygonZone(std::size_t x, std::size_t y, const QPolygonF& polygon);
+    // Takes the write lock. Throws LibUtils::RuntimeError "Unable to load lma file, incoherent
+    // channels", changing nothing, when the file's channels are not the experiment's.
+    void loadAnalysis(ZoningAndPopulations content);
+
+    // An empty population appended; the caller fills it and calls onPopulationUpdated.
+    Population::Index addPopulation();
+    void removePopulation(Population::Index population);
+
+    // Throws LibUtils::RuntimeError, changing nothing, when a chamber is listed twice or is
+    // already pooled. Contract: at least two chambers.
+    void createPooling(std::vector<LibLumet::Index> chambers);
+    void removePooling(PoolingIndex pooling);
+    void setCompensationName(std::wstring name);
+
+    // The post-processing set-up being edited, then applied or reset.
+    void setTemporaryPostProcessor(PostProcessors::PostProcessor configuration);
+    void addTemporaryTarget(Population::Index population);
+    void removeTemporaryTarget(PostProcessors::TargetIndex target);
+    void setTemporaryUseSameReference(bool useSameReference);
+    // Takes the write lock; for a linkage analysis first creates the populations of the channel
+    // combinations. Throws LibUtils::RuntimeError, changing nothing, for a set-up that refers to
+    // populations or channels the experiment does not have or is incomplete.
+    void applyTemporaryPostProcessor();
+    void resetTemporaryPostProcessor();
+    // From an analysis file; refused like applyTemporaryPostProcessor.
+    void setPostProcessor(PostProcessors::PostProcessor configuration);
 
     PopulationStatisticsComputer& populationStatisticsComputer() { return *m_populationStatistics; }
     const PopulationStatisticsComputer& populationStatisticsComputer() const { return *m_populationStatistics; }
@@ -120,6 +168,19 @@ public slots:
     // modified and refreshes the population's row.
     void onPopulationUpdated(Korvan::LibLumetQt::Population::Index population_index);
     void refreshZoneModel();
+    // Zones left empty in the temporary zoning are erased and the populations renumbered; a
+    // population left without any zone is removed.
+    void applyTemporaryZoning();
+    // Drops every population; both zonings become the given one.
+    void resetZoning(Korvan::LibLumetQt::Zoning::Zoning zoning);
+    void onZoneAdded();
+    void updateDroplets();
+    // Takes the write lock; with reset_thresholds, thresholds are recomputed under the new matrix.
+    void setCompensation(const Korvan::LibLumet::CompensationWithName& compensation, bool reset_thresholds = false);
+    void setExlusionPolygons(Korvan::LibLumet::Index chamber, const Korvan::LibUtils::PolygonContainer_t& polygons);
+    void setComment(const QString& comment);
+    // Throws gsl::narrowing_error for a negative channel id; contract: an existing channel.
+    void setTargetId(int channel_id, const QString& target_id);
 
 private:
     // Runs the function on the models' thread, waiting for it when called from another thread.
@@ -128,8 +189,12 @@ private:
     void connectZonings();
     void disconnectZonings();
     void checkExperimentCompatibility(const Experiment& added) const;
+    void dropZonesFromPopulations(const std::vector<std::size_t>& descendingZones);
+    void requireApplicable(const PostProcessors::PostProcessor& configuration) const;
+    QString chamberListText(const std::vector<LibLumet::Index>& chambers) const;
 
     PopulationStatisticsComputer* m_populationStatistics = nullptr;
+    PostProcessorStatisticsComputer* m_postProcessorStatistics = nullptr;
     mutable QReadWriteLock m_lock;
     DropletModelSet* m_modelSet = nullptr;
     QList<ExperimentMvc::SortedIndex> m_selection;

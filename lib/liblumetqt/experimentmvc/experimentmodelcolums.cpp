@@ -4,6 +4,7 @@
 #include "liblumetqt/displayhelpers.h"
 #include "liblumetqt/experiment.h"
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/pooledconcentration.h"
 #include "liblumetqt/populationstatistics.h"
 #include "liblumetqt/regulatorydataservice.h"
 
@@ -231,15 +232,11 @@ std::uint64_t sumOverPooling(const ExperimentDataSet& dataSet, PoolingIndex pool
     return sum;
 }
 
-// Pooled concentrations come from the pooled statistics of the post-processing computations,
-// which this model does not compute; the pooling row leaves those cells empty until then.
-QVariant pooledNotAvailable(const ExperimentDataSet&, Population::Index, PoolingIndex)
-{
-    return {};
-}
-
-template <typename F>
-GenericColumnData<Population::Index> statisticColumn(const QString& title, F value, bool main = false)
+// A chamber row shows the chamber's statistics, a pooling row those pooled over its chambers,
+// built afresh for every cell.
+template <typename OnChamber, typename OnPooling>
+GenericColumnData<Population::Index> statisticColumn(const QString& title, OnChamber value, OnPooling pooledValue,
+                                                     bool main = false)
 {
     return readOnly<Population::Index>(
         title,
@@ -247,20 +244,68 @@ GenericColumnData<Population::Index> statisticColumn(const QString& title, F val
             [value](const ExperimentDataSet& dataSet, Population::Index population, LibLumet::Index chamber) -> QVariant {
                 return value(statisticsOf(dataSet, chamber, population));
             },
-            pooledNotAvailable),
+            [pooledValue](const ExperimentDataSet& dataSet, Population::Index population, PoolingIndex pooling) -> QVariant {
+                return pooledValue(Data::PooledConcentration(&dataSet, population, &poolingChambers(dataSet, pooling)));
+            }),
         main);
 }
 
-// Post-processing results are computed by the post-processing statistics, not by this model.
-GenericColumnData<TargetIndex> postProcessingColumn(const QString& title, bool main = false)
+// Which result of the applied analysis a post-processing column shows.
+enum class Result { Target, RelativeAbundance };
+
+Data::ConcentrationStatistics resultOf(const ExperimentDataSet& dataSet, Result result, TargetIndex target, const RowId& row)
 {
-    return readOnly<TargetIndex>(title, makeGetter<TargetIndex>(empty, empty), main);
+    if (const auto* chamber = std::get_if<LibLumet::Index>(&row)) {
+        return result == Result::Target ? dataSet.postProcessingValue(target, *chamber)
+                                        : dataSet.relativeAbundance(target, *chamber);
+    }
+    auto chambers = poolingChambers(dataSet, std::get<PoolingIndex>(row));
+    return result == Result::Target ? dataSet.postProcessingValueForChambers(target, std::move(chambers))
+                                    : dataSet.relativeAbundanceForChambers(target, std::move(chambers));
 }
 
-GenericColumnData<NoIndex> totalFragmentColumn(const QString& title, bool main = false)
+// The same value for chamber and pooling rows, from the statistics of the row's chambers.
+template <typename F>
+GenericColumnData<TargetIndex> postProcessingColumn(const QString& title, Result result, F shown, bool main = false)
 {
-    return readOnly<NoIndex>(title, makeGetter<NoIndex>(empty, empty), main);
+    return readOnly<TargetIndex>(title,
+                                 [result, shown](const ExperimentDataSet& dataSet, TargetIndex target, const RowId& row) -> QVariant {
+                                     return shown(resultOf(dataSet, result, target, row));
+                                 },
+                                 main);
 }
+
+template <typename F>
+GenericColumnData<NoIndex> totalFragmentColumn(const QString& title, F shown, bool main = false)
+{
+    return readOnly<NoIndex>(title,
+                             [shown](const ExperimentDataSet& dataSet, NoIndex, const RowId& row) -> QVariant {
+                                 if (const auto* chamber = std::get_if<LibLumet::Index>(&row))
+                                     return shown(dataSet.totalFragment(*chamber));
+                                 return shown(dataSet.totalFragmentForChambers(poolingChambers(dataSet, std::get<PoolingIndex>(row))));
+                             },
+                             main);
+}
+
+QVariant rounded(double value)
+{
+    return roundForDisplay(value);
+}
+
+QVariant percent(double fraction)
+{
+    return percentText(roundForDisplay(fraction * 100));
+}
+
+QVariant smallPercent(double fraction)
+{
+    return percentText(roundSmallForDisplay(fraction * 100));
+}
+
+constexpr auto value = [](const Data::ConcentrationStatistics& s) { return rounded(s.value); };
+constexpr auto lower = [](const Data::ConcentrationStatistics& s) { return rounded(s.lowerBound); };
+constexpr auto upper = [](const Data::ConcentrationStatistics& s) { return rounded(s.upperBound); };
+constexpr auto uncertainty = [](const Data::ConcentrationStatistics& s) { return percent(s.relativeUncertainty); };
 
 } // namespace
 
@@ -405,7 +450,8 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
             return dilutionText(dataSet, population, firstChamber(dataSet, pooling));
         })));
     columns.push_back(statisticColumn(
-        translated("C (cp/uL)"), [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentration); }, true));
+        translated("C (cp/uL)"), [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentration); },
+        [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentration()); }, true));
     columns.push_back(readOnly<Population::Index>(
         translated("Nb Pos"),
         makeGetter<Population::Index>(
@@ -437,12 +483,15 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
             },
             empty)));
     columns.push_back(statisticColumn(translated("C_min (cp/uL)"),
-                                      [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMin); }));
+                                      [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMin); },
+                                      [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentrationMin()); }));
     columns.push_back(statisticColumn(translated("C_max (cp/uL)"),
-                                      [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMax); }));
-    columns.push_back(statisticColumn(translated("Relative Uncertainty (CI 95%)"), [](const Data::PopulationStatistics& s) {
-        return percentText(roundForDisplay(s.relativeUncertainty * 100));
-    }));
+                                      [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMax); },
+                                      [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentrationMax()); }));
+    columns.push_back(statisticColumn(
+        translated("Relative Uncertainty (CI 95%)"),
+        [](const Data::PopulationStatistics& s) { return percentText(roundForDisplay(s.relativeUncertainty * 100)); },
+        [](const Data::PooledConcentration& p) { return percentText(roundForDisplay(p.relativeUncertainty() * 100)); }));
     return columns;
 }
 
@@ -463,38 +512,52 @@ std::vector<GenericColumnData<TargetIndex>> createCnvColumns()
                     return *cnv->targets[target].cn_ref;
                 return 1.0;
             }));
-    return {cnRef, postProcessingColumn(translated("CNV"), true), postProcessingColumn(translated("CNV_min")),
-            postProcessingColumn(translated("CNV_max")), postProcessingColumn(translated("Rel. Uncertainty CI 95%"))};
+    return {cnRef, postProcessingColumn(translated("CNV"), Result::Target, value, true),
+            postProcessingColumn(translated("CNV_min"), Result::Target, lower),
+            postProcessingColumn(translated("CNV_max"), Result::Target, upper),
+            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createMafColumns()
 {
-    return {postProcessingColumn(translated("MAF (%)"), true), postProcessingColumn(translated("MAF_min (%)")),
-            postProcessingColumn(translated("MAF_max (%)")), postProcessingColumn(translated("Rel. Uncertainty CI 95%"))};
+    return {postProcessingColumn(translated("MAF (%)"), Result::Target,
+                                 [](const Data::ConcentrationStatistics& s) { return smallPercent(s.value); }, true),
+            postProcessingColumn(translated("MAF_min (%)"), Result::Target,
+                                 [](const Data::ConcentrationStatistics& s) { return smallPercent(s.lowerBound); }),
+            postProcessingColumn(translated("MAF_max (%)"), Result::Target,
+                                 [](const Data::ConcentrationStatistics& s) { return smallPercent(s.upperBound); }),
+            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createGexColumns()
 {
-    return {postProcessingColumn(translated("GEX"), true), postProcessingColumn(translated("GEX_min")),
-            postProcessingColumn(translated("GEX_max")), postProcessingColumn(translated("Rel. Uncertainty CI 95%"))};
+    return {postProcessingColumn(translated("GEX"), Result::Target, value, true),
+            postProcessingColumn(translated("GEX_min"), Result::Target, lower),
+            postProcessingColumn(translated("GEX_max"), Result::Target, upper),
+            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<NoIndex>> createLinkageAnalysisTotalFragmentColumns()
 {
-    return {totalFragmentColumn(translated("C (cp/uL)"), true), totalFragmentColumn(translated("C_min (cp/uL)")),
-            totalFragmentColumn(translated("C_max (cp/uL)")), totalFragmentColumn(translated("Rel. Uncertainty CI95%"))};
+    return {totalFragmentColumn(translated("C (cp/uL)"), value, true), totalFragmentColumn(translated("C_min (cp/uL)"), lower),
+            totalFragmentColumn(translated("C_max (cp/uL)"), upper),
+            totalFragmentColumn(translated("Rel. Uncertainty CI95%"), uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createLinkageAnalysisColumns()
 {
-    return {postProcessingColumn(translated("C (cp/uL)"), true),
-            postProcessingColumn(translated("C_min (cp/uL)")),
-            postProcessingColumn(translated("C_max (cp/uL)")),
-            postProcessingColumn(translated("Rel. Uncertainty CI95%")),
-            postProcessingColumn(translated("Rel. Abundance (%)")),
-            postProcessingColumn(translated("Rel. Abundance Min (%)")),
-            postProcessingColumn(translated("Rel. Abundance Max (%)")),
-            postProcessingColumn(translated("Rel. Abundance CI95%"))};
+    return {postProcessingColumn(translated("C (cp/uL)"), Result::Target, value, true),
+            postProcessingColumn(translated("C_min (cp/uL)"), Result::Target, lower),
+            postProcessingColumn(translated("C_max (cp/uL)"), Result::Target, upper),
+            postProcessingColumn(translated("Rel. Uncertainty CI95%"), Result::Target, uncertainty),
+            postProcessingColumn(translated("Rel. Abundance (%)"), Result::RelativeAbundance,
+                                 [](const Data::ConcentrationStatistics& s) { return percent(s.value); }),
+            postProcessingColumn(translated("Rel. Abundance Min (%)"), Result::RelativeAbundance,
+                                 [](const Data::ConcentrationStatistics& s) { return percent(s.lowerBound); }),
+            postProcessingColumn(translated("Rel. Abundance Max (%)"), Result::RelativeAbundance,
+                                 [](const Data::ConcentrationStatistics& s) { return percent(s.upperBound); }),
+            postProcessingColumn(translated("Rel. Abundance CI95%"), Result::RelativeAbundance,
+                                 [](const Data::ConcentrationStatistics& s) { return percent(s.relativeUncertainty); })};
 }
 
 } // namespace Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums
