@@ -152,7 +152,7 @@ QColor readColor(QDataStream& stream, const wchar_t* what)
         throwDamagedFile(std::wstring(L"it ends inside ") + what + L".");
     const auto spec = static_cast<qint8>(bytes[0]);
     if (spec < QColor::Invalid || spec > QColor::ExtendedRgb)
-        throwDamagedFile(std::wstring(what) + L" has an unknown colour specification " + std::to_wstring(spec) + L".");
+        throwDamagedFile(std::wstring(what) + L" has an unknown colour kind " + std::to_wstring(spec) + L".");
     QDataStream in(QByteArray::fromRawData(bytes, sizeof bytes));
     setLmrStreamFormat(in);
     QColor color;

@@ -38,9 +38,9 @@ std::wstring channelText(std::uint64_t channel)
     return std::to_wstring(channel);
 }
 
-// The analysis and plot settings an assay may store. LEAD: stand-ins until the readers of those
-// two file kinds exist (IO::readLmaDocument, IO::readPlotSettings); reading nothing, they leave
-// the defaults in place, as an unreadable file does.
+// The analysis and plot settings an assay may store. The readers of those two file kinds
+// (IO::readLmaDocument, IO::readPlotSettings) do not exist yet; until they do, nothing is read and
+// the defaults stay in place, as they do for an unreadable file.
 struct StoredAnalysisSettings
 {
     ZoningAndPopulations zoningAndPopulations;

@@ -134,7 +134,7 @@ TEST(LmrEncoding, DamageIsAnErrorNeverZerosOrAHugeAllocation)
         {"negative record count", hexBytes("FFFFFFFFFFFFFFFF"), [](QDataStream& s) { readRecordCount(s, 1, L"the chamber count"); },
          L"The file is damaged: the chamber count has a negative count -1."},
         {"unknown colour spec", hexBytes("09 FFFF FFFF 0000 0000 0000"), [](QDataStream& s) { readColor(s, L"the colour"); },
-         L"The file is damaged: the colour has an unknown colour specification 9."},
+         L"The file is damaged: the colour has an unknown colour kind 9."},
         {"empty stream", QByteArray(), [](QDataStream& s) { readBool(s, L"the flag"); }, L"The file is damaged: it ends inside the flag."},
     };
     for (const Case& c : cases)
