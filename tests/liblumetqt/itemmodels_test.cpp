@@ -10,6 +10,7 @@
 #include "liblumetqt/experimentmvc/sortingmodel.h"
 #include "liblumetqt/experimentmvc/targetlistmodel.h"
 #include "liblumetqt/populationmodel.h"
+#include "liblumetqt/populationstatisticscomputer.h"
 #include "liblumetqt/regulatorydataholder.h"
 #include "liblumetqt/zonemodel.h"
 #include "support/datasetfixtures.h"
@@ -17,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <memory>
+#include <variant>
 
 using namespace Korvan;
 using LibLumetQt::Data::ExperimentDataSet;
@@ -54,21 +58,92 @@ std::vector<int> shownSourceColumns(const QSortFilterProxyModel& proxy)
 
 } // namespace
 
+// Every model runs under Qt's model tester in fatal mode while it goes through the changes the
+// data set announces: a broken rule ends the test process.
 TEST_F(ItemModelsTest, EveryModelPassesQtsModelTester)
 {
-    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
-    dataSet.modelSet().resetModels(true);
+    using Tester = QAbstractItemModelTester;
+    constexpr auto fatal = Tester::FailureReportingMode::Fatal;
+    auto* populations = static_cast<LibLumetQt::PopulationModel*>(dataSet.populationModel());
+    std::vector<std::unique_ptr<Tester>> testers;
     for (QAbstractItemModel* m : std::initializer_list<QAbstractItemModel*>{
              model(), sorting(), dataSet.dataFilterModel(), dataSet.chamberNameFilterModel(), dataSet.resultsFilterModel(),
-             dataSet.postProcessorFilterModel(), dataSet.populationModel(), dataSet.targetListModel()}) {
-        SCOPED_TRACE(m->metaObject()->className());
-        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Warning);
-        sorting()->sort(2, Qt::DescendingOrder);
-        sorting()->enforceSortOnPosition();
-    }
-    LibLumetQt::Data::RegulatoryDataHolder holder;
+             dataSet.postProcessorFilterModel(), populations, dataSet.targetListModel(), dataSet.zoneModel()})
+        testers.push_back(std::make_unique<Tester>(m, fatal));
+
+    auto& sets = dataSet.modelSet();
+    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
+    sets.resetModels(true);
+    sorting()->sort(2, Qt::DescendingOrder);
+    sorting()->sort(20, Qt::AscendingOrder);
+    sorting()->enforceSortOnPosition();
+    sorting()->moveRowDown(Mvc::SortedIndex(1));
+    sorting()->moveRowUp(dataSet.sortedIndexOf(LibLumet::Index(2)));
+    EXPECT_TRUE(model()->setData(model()->index(1, 5), "renamed"));
+    EXPECT_TRUE(model()->setData(model()->index(0, 1), "7-0"));
+
+    // A second population: columns appended, a row of the population model, its refresh.
+    sets.beginAddPopulation();
+    const auto added = dataSet.experiment().addPopulation();
+    dataSet.populationStatisticsComputer().addPopulation();
+    sets.endAddPopulation();
+    dataSet.experiment().population(added).zones = {2, 3};
+    dataSet.onPopulationUpdated(added);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(populations->setData(populations->index(1, 2), int(Qt::Checked), Qt::CheckStateRole));
+    populations->selectionChangedInSomeView(LibLumetQt::Population::Index(0));
+    sets.beginRemovePopulation(LibLumetQt::Population::Index(0));
+    dataSet.experiment().removePopulation(LibLumetQt::Population::Index(0));
+    dataSet.populationStatisticsComputer().removePopulation(LibLumetQt::Population::Index(0));
+    sets.endRemovePopulation();
+
+    // Targets appended, edited and removed.
+    LibLumetQt::PostProcessors::Cnv cnv;
+    LibLumetQt::PostProcessors::addTarget(cnv, LibLumetQt::Population::Index(0));
+    sets.beginResetTargetListModel();
+    dataSet.temporaryPostProcessor() = cnv;
+    sets.endResetTargetListModel();
+    sets.beginAppendTarget();
+    std::get<LibLumetQt::PostProcessors::Cnv>(dataSet.temporaryPostProcessor()).targets.push_back(cnv.targets.front());
+    sets.endAppendTarget();
+    auto* targets = dataSet.targetListModel();
+    EXPECT_TRUE(targets->setData(targets->index(1, 3), "2"));
+    EXPECT_TRUE(targets->setData(targets->index(0, 2), 0));
+    sets.beginRemoveTarget(LibLumetQt::PostProcessors::TargetIndex{0});
+    LibLumetQt::PostProcessors::removeTarget(dataSet.temporaryPostProcessor(), LibLumetQt::PostProcessors::TargetIndex{0});
+    sets.endRemoveTarget();
+
+    // Rows inserted by an add, removed in blocks, and a whole new experiment.
+    dataSet.addExperiment(TestSupport::loadedRun({{5, 50}, {6, 60}}, {0, 2, 4}, L"C2"));
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(7)), dataSet.sortedIndexOf(LibLumet::Index(1)),
+                                       dataSet.sortedIndexOf(LibLumet::Index(4))});
+    dataSet.removeCurrentSelection();
+    dataSet.loadExperiment(TestSupport::loadedRun({{1, 10}, {2, 20}}, {0, 2}));
+    dataSet.triggerExperimentLoadedOrAdded();
+    QCoreApplication::processEvents();
+    dataSet.loadExperiment(TestSupport::loadedRun({}));
+    QCoreApplication::processEvents();
+
+    LibLumetQt::Data::RegulatoryDataHolder holder(Records::RegulatoryData(
+        std::nullopt, {Records::AuditTrailEntry(0, L"alice", L"created"), Records::AuditTrailEntry(1000, L"bob", L"saved")}));
     LibLumetQt::AuditTrailModel audit(&holder);
-    QAbstractItemModelTester auditTester(&audit, QAbstractItemModelTester::FailureReportingMode::Warning);
+    Tester auditTester(&audit, fatal);
+}
+
+// The zone model announces its check marks with two invalid corners, a form the tester refuses:
+// its check marks are tested without the tester, its rows under it.
+TEST_F(ItemModelsTest, ZoneModelAnnouncesCheckMarksWithInvalidCorners)
+{
+    auto* zones = static_cast<LibLumetQt::ZoneModel*>(dataSet.zoneModel());
+    QSignalSpy changed(zones, &QAbstractItemModel::dataChanged);
+    zones->refreshCheckStates();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.at(0).at(0).toModelIndex().isValid());
+    EXPECT_FALSE(changed.at(0).at(1).toModelIndex().isValid());
+    EXPECT_EQ(changed.at(0).at(2).value<QVector<int>>(), QVector<int>{Qt::CheckStateRole});
+    // A table: no cell has rows under it, so a tree view does not nest the table in itself.
+    EXPECT_EQ(zones->rowCount(zones->index(0, 0)), 0);
+    EXPECT_EQ(dataSet.populationModel()->rowCount(dataSet.populationModel()->index(0, 0)), 0);
 }
 
 TEST_F(ItemModelsTest, TreeShapeWithAPooling)
@@ -143,6 +218,7 @@ TEST_F(ItemModelsTest, SettersRefuseWithoutThrowingAndSignalValueModified)
 
 TEST_F(ItemModelsTest, SortingRewritesTheUserOrderAndFiltersRelay)
 {
+    qRegisterMetaType<Qt::SortOrder>();
     QSignalSpy resultsSorted(dataSet.resultsFilterModel(), SIGNAL(sorted(int, Qt::SortOrder)));
     sorting()->sort(20, Qt::DescendingOrder);
     EXPECT_EQ(sorting()->data(sorting()->index(0, 0)).toString(), "C1-A6_S");
