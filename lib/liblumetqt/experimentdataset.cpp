@@ -269,6 +269,12 @@ bool ExperimentDataSet::hasStandardChannels() const
     return channelIds() == std::vector<std::uint64_t>{0, 2, 4};
 }
 
+const std::wstring& ExperimentDataSet::chamberQualityFlagOf(const ExperimentDataSet* dataSet, LibLumet::Index chamber)
+{
+    Expects(dataSet != nullptr && chamber.position < dataSet->chamberCount());
+    return dataSet->chamberQualityFlag(chamber);
+}
+
 QString ExperimentDataSet::channelFluorophore(std::uint64_t channel) const
 {
     const auto& channels = experiment().channels();

@@ -65,6 +65,8 @@ public:
     std::size_t zoneCount() const { return experiment().zoneCount(); }
     std::vector<std::uint64_t> channelIds() const { return experiment().channelIds(); }
     bool hasStandardChannels() const;
+    // For the widgets that hold only the data set's pointer; contract: not null, a valid chamber.
+    static const std::wstring& chamberQualityFlagOf(const ExperimentDataSet* dataSet, LibLumet::Index chamber);
     QString channelName(std::uint64_t channel) const { return experiment().channelName(channel); }
     // Contract: one of the experiment's channels.
     QString channelFluorophore(std::uint64_t channel) const;
