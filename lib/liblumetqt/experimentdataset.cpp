@@ -171,6 +171,21 @@ void ExperimentDataSet::removeCurrentSelection()
     for (const auto& run : selectionRemovalRuns(experiment().poolings(), chambers)) {
         if (run.empty())
             continue;
+        // A run that leaves its pooling with fewer than two chambers dissolves it: its row goes and
+        // its last chamber moves to the top level, which no row removal under the pooling's row
+        // describes. Views then get a reset around the change, so none of them asks for rows under
+        // a pooling row that is already gone.
+        if (dissolvesPooling(run)) {
+            onModelThread([&] { m_modelSet->beginResetExperimentModel(); });
+            removeChambers(run);
+            m_populationStatistics->removeChambers(run);
+            onModelThread([&] {
+                m_modelSet->endResetExperimentModel();
+                resetModel(*m_modelSet->zoneModel());
+            });
+            poolingDissolved = false;
+            continue;
+        }
         onModelThread([&] { m_modelSet->beginRemoveChambers(run.back(), run.front()); });
         removeChambers(run);
         m_populationStatistics->removeChambers(run);
@@ -185,6 +200,17 @@ void ExperimentDataSet::removeCurrentSelection()
     emit experimentNameChanged(experimentDisplayName());
     emit axisUpdated(axisParameters());
     poolingSlot.disconnect();
+}
+
+bool ExperimentDataSet::dissolvesPooling(const std::vector<LibLumet::Index>& run) const
+{
+    for (const auto& pooling : experiment().poolings()) {
+        const bool holdsRun = std::any_of(pooling.begin(), pooling.end(),
+                                          [&](LibLumet::Index member) { return member.position == run.front().position; });
+        if (holdsRun)
+            return pooling.size() < run.size() + 2;
+    }
+    return false;
 }
 
 void ExperimentDataSet::onChamberSelectionChanged(QList<ExperimentMvc::SortedIndex> indexes)

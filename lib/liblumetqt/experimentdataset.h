@@ -130,6 +130,9 @@ private:
     void connectZonings();
     void disconnectZonings();
     void checkExperimentCompatibility(const Experiment& added) const;
+    // Whether removing the run (chambers of one pooling, or of none) leaves a pooling of fewer
+    // than two chambers.
+    bool dissolvesPooling(const std::vector<LibLumet::Index>& run) const;
 
     PopulationStatisticsComputer* m_populationStatistics = nullptr;
     mutable QReadWriteLock m_lock;

@@ -247,16 +247,29 @@ TEST_F(DataSetTest, RemovingTheSelectionWorksInBlocksAndHandlesPoolings)
     EXPECT_TRUE(dataSet.populationStatisticsComputer().isConsistent());
     EXPECT_EQ(dataSet.populationStatistics(LibLumet::Index(2), LibLumetQt::Population::Index(0)).positives, 4u);
 
-    // Removing one chamber of a pooling of two dissolves it and resets the models.
-    dataSet.experiment().addPooling({LibLumet::Index(0), LibLumet::Index(1)});
+    // Removing one chamber of a pooling of three removes its row under the pooling.
+    dataSet.experiment().addPooling({LibLumet::Index(0), LibLumet::Index(1), LibLumet::Index(3)});
     dataSet.modelSet().resetModels(false);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
-    const auto member = dataSet.sortedIndexOf(LibLumet::Index(1));
-    dataSet.onChamberSelectionChanged({member});
+    removed.clear();
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(3))});
+    dataSet.removeCurrentSelection();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).toModelIndex(), model->index(0, 0));
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 2);
+
+    // Removing one chamber of a pooling of two dissolves it: the pooling's row goes and its other
+    // chamber moves to the top level, announced as one reset and no row removal under a row that
+    // is gone.
+    removed.clear();
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(1))});
     dataSet.removeCurrentSelection();
     EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
     EXPECT_TRUE(dataSet.experiment().poolings().empty());
-    EXPECT_EQ(dataSet.chamberCount(), 3u);
+    EXPECT_EQ(dataSet.chamberCount(), 2u);
+    EXPECT_EQ(model->rowCount(), 2);
 }
 
 TEST_F(DataSetTest, ZeroChambersLoadRemoveAndRecompute)

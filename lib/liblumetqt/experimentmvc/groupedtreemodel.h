@@ -34,6 +34,7 @@ public:
             return createIndex(row, column, static_cast<quintptr>(ungroupedItem(r - all.size()) * 4 + 1));
         }
         const auto group = parent.internalId() >> 2;
+        Expects(group < all.size() && r < all[group].size());
         return createIndex(row, column, static_cast<quintptr>(all[group][r].position * 4));
     }
 
@@ -58,7 +59,9 @@ public:
             return static_cast<int>(groups().size() + ungroupedCount());
         if (parent.column() != 0 || (parent.internalId() & 3) != 3)
             return 0;
-        return static_cast<int>(groups()[parent.internalId() >> 2].size());
+        // An index kept from before the groups changed may name a group that is gone.
+        const auto group = parent.internalId() >> 2;
+        return group < groups().size() ? static_cast<int>(groups()[group].size()) : 0;
     }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
