@@ -7,6 +7,7 @@
 #include "liblumetqt/experimentmvc/resultsfiltermodel.h"
 #include "liblumetqt/experimentmvc/targetlistmodel.h"
 #include "liblumetqt/itemmodelfunctions.h"
+#include "liblumetqt/lmrfilereadwrite.h"
 #include "liblumetqt/zonemodel.h"
 #include "liblumetqt/populationchannels.h"
 #include "liblumetqt/populationmodel.h"
@@ -51,6 +52,7 @@ void ExperimentDataSet::onModelThread(F&& function)
 
 ExperimentDataSet::ExperimentDataSet(QObject* parent)
     : QObject(parent)
+    , DropletData(&IO::LmrFileReadWrite::write)
 {
     qRegisterMetaType<Population::Index>("Korvan::LibLumetQt::Population::Index");
     qRegisterMetaType<QList<AxisParameter>>("QList<Korvan::LibLumetQt::AxisParameter>");
@@ -211,6 +213,24 @@ bool ExperimentDataSet::dissolvesPooling(const std::vector<LibLumet::Index>& run
             return pooling.size() < run.size() + 2;
     }
     return false;
+}
+
+void ExperimentDataSet::saveExperiment()
+{
+    LibUtils::log(L"Saving experiment", LibUtils::Severity::info);
+    save();
+    DropletData::setModified(false);
+    emit experimentNameChanged(experimentDisplayName());
+    addAuditTrailEntry(L"Saving experiment");
+}
+
+void ExperimentDataSet::saveExperimentAs(const QString& path)
+{
+    LibUtils::log(L"Saving experiment As" + path.toStdWString(), LibUtils::Severity::info);
+    saveAs(path);
+    DropletData::setModified(false);
+    emit experimentNameChanged(experimentDisplayName());
+    addAuditTrailEntry(L"Saving experiment as : " + path.toStdWString());
 }
 
 void ExperimentDataSet::onChamberSelectionChanged(QList<ExperimentMvc::SortedIndex> indexes)

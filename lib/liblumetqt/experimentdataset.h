@@ -51,6 +51,12 @@ public:
     // cannot be merged (scanner, chips, mix, a chamber already present, channels).
     void addExperiment(IO::LoadedExperiment loaded);
 
+    // Without the lock. Write the experiment file at the experiment's own path (a reader archive's
+    // path becomes the experiment file's) or at the given one, then clear the modified flag and
+    // audit the save. A failure passes on with the path, name and flag as they were.
+    void saveExperiment();
+    void saveExperimentAs(const QString& path);
+
     QList<LibLumet::Index> selectedChambers() const;
     QList<LibLumet::Index> toChamberIndices(const QList<ExperimentMvc::SortedIndex>& rows) const;
     QList<ExperimentMvc::RowId> selectedRows() const;

@@ -3,15 +3,13 @@
 #include "liblumetqt/savefile.h"
 
 #include "libelectronicrecords/regulatoryservices.h"
-#include "libelectronicrecords/stubuserservice.h"
 #include "libutils/future.h"
 #include "libutils/log.h"
 
 #include "support/fakefileservice.h"
+#include "support/saveservices.h"
 #include "support/tempfolder.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -30,6 +28,7 @@ using Korvan::LibLumetQt::IO::ExperimentSaver;
 using Korvan::LibLumetQt::IO::fileChecksum;
 using Korvan::LibLumetQt::IO::SaveFile;
 using Korvan::TestSupport::FakeFileService;
+using Korvan::TestSupport::SaveServices;
 using Korvan::TestSupport::TempFolder;
 using Korvan::TestSupport::readFile;
 using Korvan::TestSupport::writeFile;
@@ -66,12 +65,6 @@ std::wstring checksumOf(const fs::path& path)
 {
     const auto checksum = fileChecksum(path.wstring());
     return checksum.has_value() ? *checksum : L"error: " + checksum.error();
-}
-
-// Runs the deletions that deleteLater() scheduled on this thread.
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The thing being saved: a record uid with the calls made to read and set it.
@@ -115,15 +108,7 @@ class ExperimentSaverTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        // Qt delivers no event, deferred deletions included, without an application object. One
-        // made by another test (a GUI one) stays; otherwise this test's own goes with it.
-        static int argc = 1;
-        static char name[] = "test_liblumetqt";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
-        m_userService = std::make_unique<Records::Testing::StubUserService>(regulated());
-        Records::publishRegulatoryServices(m_userService.get(), &files, nullptr);
+        m_services = std::make_unique<SaveServices>(regulated(), &files);
         m_oldCout = std::cout.rdbuf(m_log.rdbuf());
         Korvan::LibUtils::initConsoleLogging();
         writeFile(target, "old content that is longer than the new one");
@@ -132,9 +117,7 @@ protected:
     {
         Korvan::LibUtils::removeLogSinks();
         std::cout.rdbuf(m_oldCout);
-        Records::publishRegulatoryServices(nullptr, nullptr, nullptr);
-        runDeferredDeletes();
-        m_application.reset();
+        m_services.reset();
     }
 
     bool regulated() const { return GetParam(); }
@@ -171,8 +154,7 @@ protected:
     SavedObject object;
 
 private:
-    std::unique_ptr<QCoreApplication> m_application;
-    std::unique_ptr<Records::Testing::StubUserService> m_userService;
+    std::unique_ptr<SaveServices> m_services;
     std::ostringstream m_log;
     std::streambuf* m_oldCout = nullptr;
 };
@@ -396,14 +378,14 @@ TEST_P(ExperimentSaverTest, ASecondSaveThroughOneSaverSchedulesTheFirstFileForDe
                              second = device;
                              return writeBytes(device, "two");
                          }).get().has_value());
-        runDeferredDeletes();
+        SaveServices::runDeferredDeletes();
         EXPECT_TRUE(first.isNull());
         EXPECT_FALSE(second.isNull());
         if (regulated()) {
             EXPECT_EQ(files.newUidCalls(), 1) << "the second save reuses the uid of the first";
         }
     }
-    runDeferredDeletes();
+    SaveServices::runDeferredDeletes();
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(readFile(target), "two");
     EXPECT_TRUE(leftovers().empty());

@@ -5,6 +5,8 @@
 #include "liblumetqt/experiment.h"
 #include "liblumetqt/experimentchannel.h"
 
+#include "libutils/polygon.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,5 +38,15 @@ struct DropletGroups
 };
 std::vector<LibLumet::Droplet> twoGroupDroplets(std::size_t count, const std::vector<std::size_t>& channels,
                                                 std::uint32_t seed, const DropletGroups& groups = {});
+
+// An experiment that uses every part of the experiment file: channels 0, 2 and 4 with exposure
+// times, electronic records with a signature, `chamberCount` chambers of two-group droplets with
+// an image per channel, thresholds, a polygon zoning applied with one zone, two populations, a
+// pooling of the first two chambers, a protocol used by the first chamber, a CNV set-up and plot
+// sets that differ from the defaults.
+LibLumetQt::Data::Experiment fullExperiment(std::size_t chamberCount, std::size_t dropletsPerChamber);
+
+// One exclusion list per chamber, the first with a triangle.
+std::vector<LibUtils::PolygonContainer_t> exclusionAreasFor(std::size_t chamberCount);
 
 } // namespace Korvan::TestSupport
