@@ -36,13 +36,18 @@ AuditTrailModel::AuditTrailModel(const Data::RegulatoryDataHolder* provider, QOb
     Expects(provider != nullptr);
 }
 
-int AuditTrailModel::rowCount(const QModelIndex&) const
+int AuditTrailModel::rowCount(const QModelIndex& parent) const
 {
+    // A table: cells have no children, or tree views would nest the table in every row.
+    if (parent.isValid())
+        return 0;
     return gsl::narrow<int>(m_provider->auditTrail().size());
 }
 
-int AuditTrailModel::columnCount(const QModelIndex&) const
+int AuditTrailModel::columnCount(const QModelIndex& parent) const
 {
+    if (parent.isValid())
+        return 0;
     return ColumnCount;
 }
 

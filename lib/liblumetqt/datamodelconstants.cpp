@@ -40,6 +40,9 @@ const std::vector<QString> defaultTargetColors{
 
 const std::vector<std::string> qualityFlagNames{"Green", "Yellow", "Red"};
 
+const std::vector<QColor> zoneColors{QColor("#4B4F5D"), QColor("#2B4B9B"), QColor("#67B32E"), QColor("#6DC6D9"),
+                                     QColor("#E52620"), QColor("#A6539B"), QColor("#F3E600"), QColor("#B2B2B2")};
+
 std::map<std::int32_t, QString> channelColorNames()
 {
     return {

@@ -35,6 +35,9 @@ extern const std::map<std::size_t, std::wstring> defaultFluorophores;
 extern const std::vector<QString> defaultTargetColors;
 // From best to worst.
 extern const std::vector<std::string> qualityFlagNames;
+// The colour of threshold zones 0 to 7 of the blue, green and red channels (bit 0 blue, bit 1
+// green, bit 2 red).
+extern const std::vector<QColor> zoneColors;
 
 // Index of the letter in channelTypeNames; throws Korvan::LibUtils::RuntimeError
 // "Invalid Type string: <text>" for any other text (case matters).

@@ -9,6 +9,7 @@
 #include "liblumetqt/itemmodelfunctions.h"
 #include "liblumetqt/linkageanalysishelper.h"
 #include "liblumetqt/postprocessorstatisticscomputer.h"
+#include "liblumetqt/lmrfilereadwrite.h"
 #include "liblumetqt/zonemodel.h"
 #include "liblumetqt/populationchannels.h"
 #include "liblumetqt/populationmodel.h"
@@ -69,6 +70,7 @@ void ExperimentDataSet::onModelThread(F&& function)
 
 ExperimentDataSet::ExperimentDataSet(QObject* parent)
     : QObject(parent)
+    , DropletData(&IO::LmrFileReadWrite::write)
 {
     qRegisterMetaType<Population::Index>("Korvan::LibLumetQt::Population::Index");
     qRegisterMetaType<QList<AxisParameter>>("QList<Korvan::LibLumetQt::AxisParameter>");
@@ -190,6 +192,21 @@ void ExperimentDataSet::removeCurrentSelection()
     for (const auto& run : selectionRemovalRuns(experiment().poolings(), chambers)) {
         if (run.empty())
             continue;
+        // A run that leaves its pooling with fewer than two chambers dissolves it: its row goes and
+        // its last chamber moves to the top level, which no row removal under the pooling's row
+        // describes. Views then get a reset around the change, so none of them asks for rows under
+        // a pooling row that is already gone.
+        if (dissolvesPooling(run)) {
+            onModelThread([&] { m_modelSet->beginResetExperimentModel(); });
+            removeChambers(run);
+            m_populationStatistics->removeChambers(run);
+            onModelThread([&] {
+                m_modelSet->endResetExperimentModel();
+                resetModel(*m_modelSet->zoneModel());
+            });
+            poolingDissolved = false;
+            continue;
+        }
         onModelThread([&] { m_modelSet->beginRemoveChambers(run.back(), run.front()); });
         removeChambers(run);
         m_populationStatistics->removeChambers(run);
@@ -204,6 +221,35 @@ void ExperimentDataSet::removeCurrentSelection()
     emit experimentNameChanged(experimentDisplayName());
     emit axisUpdated(axisParameters());
     poolingSlot.disconnect();
+}
+
+bool ExperimentDataSet::dissolvesPooling(const std::vector<LibLumet::Index>& run) const
+{
+    for (const auto& pooling : experiment().poolings()) {
+        const bool holdsRun = std::any_of(pooling.begin(), pooling.end(),
+                                          [&](LibLumet::Index member) { return member.position == run.front().position; });
+        if (holdsRun)
+            return pooling.size() < run.size() + 2;
+    }
+    return false;
+}
+
+void ExperimentDataSet::saveExperiment()
+{
+    LibUtils::log(L"Saving experiment", LibUtils::Severity::info);
+    save();
+    DropletData::setModified(false);
+    emit experimentNameChanged(experimentDisplayName());
+    addAuditTrailEntry(L"Saving experiment");
+}
+
+void ExperimentDataSet::saveExperimentAs(const QString& path)
+{
+    LibUtils::log(L"Saving experiment As" + path.toStdWString(), LibUtils::Severity::info);
+    saveAs(path);
+    DropletData::setModified(false);
+    emit experimentNameChanged(experimentDisplayName());
+    addAuditTrailEntry(L"Saving experiment as : " + path.toStdWString());
 }
 
 void ExperimentDataSet::onChamberSelectionChanged(QList<ExperimentMvc::SortedIndex> indexes)
@@ -286,6 +332,12 @@ void ExperimentDataSet::addAuditTrailEntry(std::wstring text)
 bool ExperimentDataSet::hasStandardChannels() const
 {
     return channelIds() == std::vector<std::uint64_t>{0, 2, 4};
+}
+
+const std::wstring& ExperimentDataSet::chamberQualityFlagOf(const ExperimentDataSet* dataSet, LibLumet::Index chamber)
+{
+    Expects(dataSet != nullptr && chamber.position < dataSet->chamberCount());
+    return dataSet->chamberQualityFlag(chamber);
 }
 
 QString ExperimentDataSet::channelFluorophore(std::uint64_t channel) const

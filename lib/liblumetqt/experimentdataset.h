@@ -55,6 +55,12 @@ public:
     // cannot be merged (scanner, chips, mix, a chamber already present, channels).
     void addExperiment(IO::LoadedExperiment loaded);
 
+    // Without the lock. Write the experiment file at the experiment's own path (a reader archive's
+    // path becomes the experiment file's) or at the given one, then clear the modified flag and
+    // audit the save. A failure passes on with the path, name and flag as they were.
+    void saveExperiment();
+    void saveExperimentAs(const QString& path);
+
     QList<LibLumet::Index> selectedChambers() const;
     QList<LibLumet::Index> toChamberIndices(const QList<ExperimentMvc::SortedIndex>& rows) const;
     QList<ExperimentMvc::RowId> selectedRows() const;
@@ -69,6 +75,8 @@ public:
     std::size_t zoneCount() const { return experiment().zoneCount(); }
     std::vector<std::uint64_t> channelIds() const { return experiment().channelIds(); }
     bool hasStandardChannels() const;
+    // For the widgets that hold only the data set's pointer; contract: not null, a valid chamber.
+    static const std::wstring& chamberQualityFlagOf(const ExperimentDataSet* dataSet, LibLumet::Index chamber);
     QString channelName(std::uint64_t channel) const { return experiment().channelName(channel); }
     // Contract: one of the experiment's channels.
     QString channelFluorophore(std::uint64_t channel) const;
@@ -192,6 +200,9 @@ private:
     void dropZonesFromPopulations(const std::vector<std::size_t>& descendingZones);
     void requireApplicable(const PostProcessors::PostProcessor& configuration) const;
     QString chamberListText(const std::vector<LibLumet::Index>& chambers) const;
+    // Whether removing the run (chambers of one pooling, or of none) leaves a pooling of fewer
+    // than two chambers.
+    bool dissolvesPooling(const std::vector<LibLumet::Index>& run) const;
 
     PopulationStatisticsComputer* m_populationStatistics = nullptr;
     PostProcessorStatisticsComputer* m_postProcessorStatistics = nullptr;

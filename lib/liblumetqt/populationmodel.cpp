@@ -21,13 +21,18 @@ PopulationModel::PopulationModel(Data::ExperimentDataSet* dataSet, QObject* pare
     qRegisterMetaType<OptionalPopulation>("Korvan::LibLumetQt::OptionalPopulation");
 }
 
-int PopulationModel::rowCount(const QModelIndex&) const
+int PopulationModel::rowCount(const QModelIndex& parent) const
 {
+    // A table: cells have no children, or tree views would nest the table in every row.
+    if (parent.isValid())
+        return 0;
     return gsl::narrow<int>(m_dataSet->populationCount());
 }
 
-int PopulationModel::columnCount(const QModelIndex&) const
+int PopulationModel::columnCount(const QModelIndex& parent) const
 {
+    if (parent.isValid())
+        return 0;
     return ColumnCount;
 }
 

@@ -18,43 +18,35 @@ namespace Korvan::LibLumetQt::Data {
 
 namespace {
 
-using Point = std::vector<double>;
-
-struct Cloud
+// Membership of zone indices in a list, for one walk over a chamber's droplets.
+class ZoneSet
 {
-    std::vector<Point> points;
-
-    Point centroid() const
+public:
+    explicit ZoneSet(const std::vector<std::size_t>& zones)
     {
-        Point mean(points.front().size(), 0.0);
-        for (const auto& point : points)
-            for (std::size_t k = 0; k < point.size(); ++k)
-                mean[k] += point[k];
-        for (auto& value : mean)
-            value /= static_cast<double>(points.size());
-        return mean;
+        for (const auto zone : zones) {
+            if (zone >= m_members.size())
+                m_members.resize(zone + 1, 0);
+            m_members[zone] = 1;
+        }
     }
+
+    bool intersects(const LibLumet::DropletZoneList& zones) const
+    {
+        return std::any_of(zones.begin(), zones.end(),
+                           [this](std::size_t zone) { return zone < m_members.size() && m_members[zone] != 0; });
+    }
+
+private:
+    std::vector<unsigned char> m_members;
 };
 
-double distance(const Point& a, const Point& b)
+double distance(const double* point, const std::vector<double>& centre)
 {
     double sum = 0;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        sum += (a[k] - b[k]) * (a[k] - b[k]);
+    for (std::size_t k = 0; k < centre.size(); ++k)
+        sum += (point[k] - centre[k]) * (point[k] - centre[k]);
     return std::sqrt(sum);
-}
-
-double meanDistance(const Cloud& cloud, const Point& centre)
-{
-    double sum = 0;
-    for (const auto& point : cloud.points)
-        sum += distance(point, centre);
-    return sum / static_cast<double>(cloud.points.size());
-}
-
-bool inAny(const LibLumet::DropletZoneList& zones, const std::vector<std::size_t>& wanted)
-{
-    return std::any_of(wanted.begin(), wanted.end(), [&](std::size_t zone) { return zones.contains(zone); });
 }
 
 } // namespace
@@ -148,35 +140,60 @@ double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, 
     const auto& definition = m_dataSet->population(population);
     const auto channelSet = Zoning::populationChannels(m_dataSet->experiment().appliedZoning(), definition);
     const std::vector<std::size_t> channels(channelSet.begin(), channelSet.end());
+    const std::size_t d = channels.size();
+    const ZoneSet positiveZones(definition.zones);
+    const ZoneSet negativeZones(definition.negativeZones);
+    const auto& droplets = m_dataSet->pipeline().bufferModel().buffer(chamber.position).droplets();
 
-    Cloud positives;
-    Cloud negatives;
-    for (const auto& droplet : m_dataSet->pipeline().bufferModel().buffer(chamber.position).droplets()) {
-        Cloud* cloud = nullptr;
-        if (inAny(droplet.zones, definition.zones))
-            cloud = &positives;
-        else if (!definition.specificNegativeZones || inAny(droplet.zones, definition.negativeZones))
-            cloud = &negatives;
-        if (cloud == nullptr)
+    // One walk over the buffer copies the points of each side, packed, and sums the centroids in
+    // droplet order; the distances then read the packed points only.
+    std::vector<double> positivePoints;
+    std::vector<double> negativePoints;
+    std::vector<double> positiveCentre(d, 0.0);
+    std::vector<double> negativeCentre(d, 0.0);
+    for (const auto& droplet : droplets) {
+        std::vector<double>* points = nullptr;
+        std::vector<double>* centre = nullptr;
+        if (positiveZones.intersects(droplet.zones)) {
+            points = &positivePoints;
+            centre = &positiveCentre;
+        } else if (!definition.specificNegativeZones || negativeZones.intersects(droplet.zones)) {
+            points = &negativePoints;
+            centre = &negativeCentre;
+        } else {
             continue;
-        Point point;
-        point.reserve(channels.size());
-        for (const auto channel : channels)
-            point.push_back(static_cast<double>(droplet.fluo.at(channel)));
-        Expects(point.size() == channels.size());
-        cloud->points.push_back(std::move(point));
+        }
+        for (std::size_t k = 0; k < d; ++k) {
+            const auto value = static_cast<double>(droplet.fluo.at(channels[k]));
+            points->push_back(value);
+            (*centre)[k] += value;
+        }
     }
-    if (positives.points.size() < 2 || negatives.points.size() < 2)
+    const std::size_t positives = d == 0 ? 0 : positivePoints.size() / d;
+    const std::size_t negatives = d == 0 ? 0 : negativePoints.size() / d;
+    if (d == 0 || positives < 2 || negatives < 2)
         return std::numeric_limits<double>::quiet_NaN();
+    for (auto& value : positiveCentre)
+        value /= static_cast<double>(positives);
+    for (auto& value : negativeCentre)
+        value /= static_cast<double>(negatives);
 
-    const auto positiveCentre = positives.centroid();
-    const auto negativeCentre = negatives.centroid();
-    const double positiveSpread = meanDistance(positives, positiveCentre);
-    const double negativeSpread = meanDistance(negatives, negativeCentre);
-    const auto p = static_cast<double>(positives.points.size());
-    const auto q = static_cast<double>(negatives.points.size());
+    double positiveSpread = 0;
+    for (std::size_t i = 0; i < positivePoints.size(); i += d)
+        positiveSpread += distance(positivePoints.data() + i, positiveCentre);
+    double negativeSpread = 0;
+    double separation = 0;
+    for (std::size_t i = 0; i < negativePoints.size(); i += d) {
+        negativeSpread += distance(negativePoints.data() + i, negativeCentre);
+        separation += distance(negativePoints.data() + i, positiveCentre);
+    }
+    const auto p = static_cast<double>(positives);
+    const auto q = static_cast<double>(negatives);
+    positiveSpread /= p;
+    negativeSpread /= q;
+    separation /= q;
     const double denominator = std::sqrt(p / (p - 1)) * positiveSpread + std::sqrt(q / (q - 1)) * negativeSpread;
-    return meanDistance(negatives, positiveCentre) / denominator;
+    return separation / denominator;
 }
 
 void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Population::Index population)

@@ -43,13 +43,18 @@ ZoneModel::ZoneModel(Data::ExperimentDataSet* dataSet, QObject* parent)
     qRegisterMetaType<LibLumet::ZoneContainer_t>("Korvan::LibLumet::ZoneContainer_t");
 }
 
-int ZoneModel::rowCount(const QModelIndex&) const
+int ZoneModel::rowCount(const QModelIndex& parent) const
 {
+    // A table: cells have no children, or tree views would nest the table in every row.
+    if (parent.isValid())
+        return 0;
     return gsl::narrow<int>(Zoning::zoneCount(m_dataSet->experiment().appliedZoning()));
 }
 
-int ZoneModel::columnCount(const QModelIndex&) const
+int ZoneModel::columnCount(const QModelIndex& parent) const
 {
+    if (parent.isValid())
+        return 0;
     return ColumnCount;
 }
 

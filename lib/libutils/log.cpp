@@ -28,7 +28,6 @@
 namespace logging = boost::log;
 namespace sinks = boost::log::sinks;
 namespace keywords = boost::log::keywords;
-using boost::log::trivial::severity_level;
 
 namespace Korvan::LibUtils {
 
@@ -36,6 +35,9 @@ namespace {
 
 constexpr std::uintmax_t maxLogFolderBytes = 3ULL * 1024 * 1024 * 1024;
 
+// Records carry our own severity: its fixed underlying type holds any number a caller passes,
+// where Boost's own level type holds only its six values.
+using severity_level = Severity;
 using Logger = logging::sources::wseverity_logger_mt<severity_level>;
 using FileSink = sinks::synchronous_sink<sinks::text_file_backend>;
 using ConsoleSink = sinks::synchronous_sink<sinks::text_ostream_backend>;
@@ -150,7 +152,7 @@ void reportUnwritableFolder(const boost::filesystem::path& folder, const std::st
 void log(const std::wstring& message, Severity severity)
 {
     auto& logger = globalLogger();
-    BOOST_LOG_SEV(logger, static_cast<severity_level>(severity)) << message;
+    BOOST_LOG_SEV(logger, severity) << message;
 }
 
 void setUpLogSinks(const std::wstring& baseFolder, const std::wstring& applicationName)

@@ -8,6 +8,10 @@
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
 #include "support/experimentfixtures.h"
+#include "support/fakefileservice.h"
+#include "support/saveservices.h"
+#include "support/tempfolder.h"
+#include "liblumetqt/lmrfilereadwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -247,16 +251,29 @@ TEST_F(DataSetTest, RemovingTheSelectionWorksInBlocksAndHandlesPoolings)
     EXPECT_TRUE(dataSet.populationStatisticsComputer().isConsistent());
     EXPECT_EQ(dataSet.populationStatistics(LibLumet::Index(2), LibLumetQt::Population::Index(0)).positives, 4u);
 
-    // Removing one chamber of a pooling of two dissolves it and resets the models.
-    dataSet.experiment().addPooling({LibLumet::Index(0), LibLumet::Index(1)});
+    // Removing one chamber of a pooling of three removes its row under the pooling.
+    dataSet.experiment().addPooling({LibLumet::Index(0), LibLumet::Index(1), LibLumet::Index(3)});
     dataSet.modelSet().resetModels(false);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
-    const auto member = dataSet.sortedIndexOf(LibLumet::Index(1));
-    dataSet.onChamberSelectionChanged({member});
+    removed.clear();
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(3))});
+    dataSet.removeCurrentSelection();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).toModelIndex(), model->index(0, 0));
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 2);
+
+    // Removing one chamber of a pooling of two dissolves it: the pooling's row goes and its other
+    // chamber moves to the top level, announced as one reset and no row removal under a row that
+    // is gone.
+    removed.clear();
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(1))});
     dataSet.removeCurrentSelection();
     EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
     EXPECT_TRUE(dataSet.experiment().poolings().empty());
-    EXPECT_EQ(dataSet.chamberCount(), 3u);
+    EXPECT_EQ(dataSet.chamberCount(), 2u);
+    EXPECT_EQ(model->rowCount(), 2);
 }
 
 TEST_F(DataSetTest, ZeroChambersLoadRemoveAndRecompute)
@@ -350,4 +367,49 @@ TEST_F(DataSetTest, LoadOnAWorkerThreadAnnouncesModelChangesOnTheGuiThread)
     drainEvents();
     EXPECT_EQ(offThread.load(), 0);
     EXPECT_EQ(model->rowCount(), 2);
+}
+
+// Saving writes the experiment file, clears the modified flag and audits the save; a failed save
+// leaves path, name, flag and trail as they were.
+TEST(DataSetSaving, SavesAuditAndKeepEverythingOnFailure)
+{
+    TestSupport::ensureGuiApplication();
+    TestSupport::TempFolder folder;
+    TestSupport::FakeFileService files;
+    LibElectronicRecords::Testing::InstalledStub regulated(true);
+    regulated.logIn(LibElectronicRecords::User{L"erin", L"Erin", {}, L"Analyst"});
+    LibElectronicRecords::publishRegulatoryServices(&regulated.service, &files, &regulated.holder);
+    auto run = loadedRun({{1, 10}, {2, 10}});
+    run.experiment.regulatoryData() = LibElectronicRecords::RegulatoryData(std::nullopt, {});
+    run.experiment.filePath = (folder.path() / "run.lmx").wstring();
+    ExperimentDataSet set;
+    set.loadExperiment(std::move(run));
+    set.setModified(true);
+    QSignalSpy names(&set, &ExperimentDataSet::experimentNameChanged);
+
+    set.saveExperiment();
+    const auto saved = folder.path() / "run.lmr";
+    EXPECT_EQ(set.experiment().filePath, saved.wstring());
+    EXPECT_FALSE(set.isModified());
+    EXPECT_EQ(names.count(), 1);
+    EXPECT_EQ(set.experiment().auditTrail().back().message, L"Saving experiment");
+    EXPECT_EQ(LibLumetQt::IO::LmrFileReadWrite::read(QString::fromStdWString(saved.wstring())).experiment.chamberCount(), 2u);
+
+    const auto renamed = QString::fromStdWString((folder.path() / "new name.lmr").wstring());
+    set.saveExperimentAs(renamed);
+    EXPECT_EQ(set.experiment().name, L"new name");
+    EXPECT_EQ(set.experiment().auditTrail().back().message, L"Saving experiment as : " + renamed.toStdWString());
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "new name.lmr"));
+
+    set.setModified(true);
+    names.clear();
+    const auto entries = set.experiment().auditTrail().size();
+    const auto missing = QString::fromStdWString((folder.path() / "missing" / "x.lmr").wstring());
+    EXPECT_THROW(set.saveExperimentAs(missing), LibUtils::RuntimeError);
+    EXPECT_EQ(set.experiment().name, L"new name");
+    EXPECT_EQ(set.experiment().filePath, renamed.toStdWString());
+    EXPECT_TRUE(set.isModified());
+    EXPECT_EQ(names.count(), 0);
+    EXPECT_EQ(set.experiment().auditTrail().size(), entries);
+    TestSupport::SaveServices::runDeferredDeletes();
 }

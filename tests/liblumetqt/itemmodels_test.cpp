@@ -10,6 +10,7 @@
 #include "liblumetqt/experimentmvc/sortingmodel.h"
 #include "liblumetqt/experimentmvc/targetlistmodel.h"
 #include "liblumetqt/populationmodel.h"
+#include "liblumetqt/populationstatisticscomputer.h"
 #include "liblumetqt/regulatorydataholder.h"
 #include "liblumetqt/zonemodel.h"
 #include "support/datasetfixtures.h"
@@ -17,9 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <variant>
 
 using namespace Korvan;
 using LibLumetQt::Data::ExperimentDataSet;
@@ -54,21 +60,92 @@ std::vector<int> shownSourceColumns(const QSortFilterProxyModel& proxy)
 
 } // namespace
 
+// Every model runs under Qt's model tester in fatal mode while it goes through the changes the
+// data set announces: a broken rule ends the test process.
 TEST_F(ItemModelsTest, EveryModelPassesQtsModelTester)
 {
-    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
-    dataSet.modelSet().resetModels(true);
+    using Tester = QAbstractItemModelTester;
+    constexpr auto fatal = Tester::FailureReportingMode::Fatal;
+    auto* populations = static_cast<LibLumetQt::PopulationModel*>(dataSet.populationModel());
+    std::vector<std::unique_ptr<Tester>> testers;
     for (QAbstractItemModel* m : std::initializer_list<QAbstractItemModel*>{
              model(), sorting(), dataSet.dataFilterModel(), dataSet.chamberNameFilterModel(), dataSet.resultsFilterModel(),
-             dataSet.postProcessorFilterModel(), dataSet.populationModel(), dataSet.targetListModel()}) {
-        SCOPED_TRACE(m->metaObject()->className());
-        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Warning);
-        sorting()->sort(2, Qt::DescendingOrder);
-        sorting()->enforceSortOnPosition();
-    }
-    LibLumetQt::Data::RegulatoryDataHolder holder;
+             dataSet.postProcessorFilterModel(), populations, dataSet.targetListModel(), dataSet.zoneModel()})
+        testers.push_back(std::make_unique<Tester>(m, fatal));
+
+    auto& sets = dataSet.modelSet();
+    dataSet.experiment().addPooling({LibLumet::Index(4), LibLumet::Index(2)});
+    sets.resetModels(true);
+    sorting()->sort(2, Qt::DescendingOrder);
+    sorting()->sort(20, Qt::AscendingOrder);
+    sorting()->enforceSortOnPosition();
+    sorting()->moveRowDown(Mvc::SortedIndex(1));
+    sorting()->moveRowUp(dataSet.sortedIndexOf(LibLumet::Index(2)));
+    EXPECT_TRUE(model()->setData(model()->index(1, 5), "renamed"));
+    EXPECT_TRUE(model()->setData(model()->index(0, 1), "7-0"));
+
+    // A second population: columns appended, a row of the population model, its refresh.
+    sets.beginAddPopulation();
+    const auto added = dataSet.experiment().addPopulation();
+    dataSet.populationStatisticsComputer().addPopulation();
+    sets.endAddPopulation();
+    dataSet.experiment().population(added).zones = {2, 3};
+    dataSet.onPopulationUpdated(added);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(populations->setData(populations->index(1, 2), int(Qt::Checked), Qt::CheckStateRole));
+    populations->selectionChangedInSomeView(LibLumetQt::Population::Index(0));
+    sets.beginRemovePopulation(LibLumetQt::Population::Index(0));
+    dataSet.experiment().removePopulation(LibLumetQt::Population::Index(0));
+    dataSet.populationStatisticsComputer().removePopulation(LibLumetQt::Population::Index(0));
+    sets.endRemovePopulation();
+
+    // Targets appended, edited and removed.
+    LibLumetQt::PostProcessors::Cnv cnv;
+    LibLumetQt::PostProcessors::addTarget(cnv, LibLumetQt::Population::Index(0));
+    sets.beginResetTargetListModel();
+    dataSet.temporaryPostProcessor() = cnv;
+    sets.endResetTargetListModel();
+    sets.beginAppendTarget();
+    std::get<LibLumetQt::PostProcessors::Cnv>(dataSet.temporaryPostProcessor()).targets.push_back(cnv.targets.front());
+    sets.endAppendTarget();
+    auto* targets = dataSet.targetListModel();
+    EXPECT_TRUE(targets->setData(targets->index(1, 3), "2"));
+    EXPECT_TRUE(targets->setData(targets->index(0, 2), 0));
+    sets.beginRemoveTarget(LibLumetQt::PostProcessors::TargetIndex{0});
+    LibLumetQt::PostProcessors::removeTarget(dataSet.temporaryPostProcessor(), LibLumetQt::PostProcessors::TargetIndex{0});
+    sets.endRemoveTarget();
+
+    // Rows inserted by an add, removed in blocks, and a whole new experiment.
+    dataSet.addExperiment(TestSupport::loadedRun({{5, 50}, {6, 60}}, {0, 2, 4}, L"C2"));
+    dataSet.onChamberSelectionChanged({dataSet.sortedIndexOf(LibLumet::Index(7)), dataSet.sortedIndexOf(LibLumet::Index(1)),
+                                       dataSet.sortedIndexOf(LibLumet::Index(4))});
+    dataSet.removeCurrentSelection();
+    dataSet.loadExperiment(TestSupport::loadedRun({{1, 10}, {2, 20}}, {0, 2}));
+    dataSet.triggerExperimentLoadedOrAdded();
+    QCoreApplication::processEvents();
+    dataSet.loadExperiment(TestSupport::loadedRun({}));
+    QCoreApplication::processEvents();
+
+    LibLumetQt::Data::RegulatoryDataHolder holder(Records::RegulatoryData(
+        std::nullopt, {Records::AuditTrailEntry(0, L"alice", L"created"), Records::AuditTrailEntry(1000, L"bob", L"saved")}));
     LibLumetQt::AuditTrailModel audit(&holder);
-    QAbstractItemModelTester auditTester(&audit, QAbstractItemModelTester::FailureReportingMode::Warning);
+    Tester auditTester(&audit, fatal);
+}
+
+// The zone model announces its check marks with two invalid corners, a form the tester refuses:
+// its check marks are tested without the tester, its rows under it.
+TEST_F(ItemModelsTest, ZoneModelAnnouncesCheckMarksWithInvalidCorners)
+{
+    auto* zones = static_cast<LibLumetQt::ZoneModel*>(dataSet.zoneModel());
+    QSignalSpy changed(zones, &QAbstractItemModel::dataChanged);
+    zones->refreshCheckStates();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.at(0).at(0).toModelIndex().isValid());
+    EXPECT_FALSE(changed.at(0).at(1).toModelIndex().isValid());
+    EXPECT_EQ(changed.at(0).at(2).value<QVector<int>>(), QVector<int>{Qt::CheckStateRole});
+    // A table: no cell has rows under it, so a tree view does not nest the table in itself.
+    EXPECT_EQ(zones->rowCount(zones->index(0, 0)), 0);
+    EXPECT_EQ(dataSet.populationModel()->rowCount(dataSet.populationModel()->index(0, 0)), 0);
 }
 
 TEST_F(ItemModelsTest, TreeShapeWithAPooling)
@@ -143,6 +220,7 @@ TEST_F(ItemModelsTest, SettersRefuseWithoutThrowingAndSignalValueModified)
 
 TEST_F(ItemModelsTest, SortingRewritesTheUserOrderAndFiltersRelay)
 {
+    qRegisterMetaType<Qt::SortOrder>();
     QSignalSpy resultsSorted(dataSet.resultsFilterModel(), SIGNAL(sorted(int, Qt::SortOrder)));
     sorting()->sort(20, Qt::DescendingOrder);
     EXPECT_EQ(sorting()->data(sorting()->index(0, 0)).toString(), "C1-A6_S");
@@ -245,4 +323,171 @@ TEST(AuditTrailModel, TimeStampsCarryTheLocalOffset)
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+TEST_F(ItemModelsTest, PostProcessingColumnsPerKind)
+{
+    namespace Post = LibLumetQt::PostProcessors;
+    const LibLumetQt::Population::Index p0(0);
+    Post::Cnv cnv;
+    Post::addTarget(cnv, p0);
+    Post::addTarget(cnv, p0);
+    Post::Maf maf;
+    Post::addTarget(maf, p0);
+    Post::addTarget(maf, p0);
+    Post::Gex gex;
+    Post::addTarget(gex, p0);
+    struct Case
+    {
+        const char* kind;
+        Post::PostProcessor configuration;
+        int columns;
+    };
+    // 9 first, 9 reference and 8 population columns, then the applied analysis's own.
+    const std::vector<Case> cases{
+        {"none", Post::None{}, 26},
+        {"CNV, 5 per target", cnv, 26 + 10},
+        {"MAF, 4 per target", maf, 26 + 8},
+        {"GEX, 4 per target", gex, 26 + 4},
+        {"linkage over 3 channels, 4 + 8 x 7", Post::LinkageAnalysis{{0, 2, 4}}, 26 + 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dataSet.temporaryPostProcessor() = c.configuration;
+        dataSet.experiment().applyTemporary();
+        dataSet.modelSet().resetModels(false);
+        EXPECT_EQ(model()->columnCount(), c.columns);
+        for (int column = 0; column < model()->columnCount(); ++column)
+            EXPECT_FALSE(model()->headerData(column, Qt::Horizontal).toString().isEmpty()) << column;
+    }
+    // The linkage analysis's total-fragment columns come first, with their caption.
+    EXPECT_TRUE(model()->isTotalFragmentColumn(26));
+    EXPECT_FALSE(model()->isTotalFragmentColumn(30));
+    EXPECT_EQ(model()->keyIndexOfColumn(26), 0u);
+    EXPECT_EQ(model()->keyIndexOfColumn(30 + 8 * 6), 6u);
+    EXPECT_EQ(model()->headerData(26, Qt::Horizontal, Mvc::GroupCaptionRole).toString(), "Total Fragment");
+
+    dataSet.temporaryPostProcessor() = cnv;
+    dataSet.experiment().applyTemporary();
+    dataSet.modelSet().resetModels(false);
+    EXPECT_EQ(model()->headerData(26 + 5, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), cnv.targets[1].color);
+}
+
+TEST_F(ItemModelsTest, SetterValuesAndTheValidityAuditSentence)
+{
+    struct Case
+    {
+        QVariant value;
+        std::uint64_t major;
+        std::uint64_t minor;
+    };
+    // "pos": the first and the last part of a text, an integer for the major number only.
+    const auto& chamber = dataSet.experiment().chamber(LibLumet::Index(0));
+    for (const auto& c : std::vector<Case>{{"4-2", 4, 2}, {"7", 7, 7}, {"x-2", 0, 2}, {5, 5, 2}}) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_TRUE(model()->setData(model()->index(0, 1), c.value));
+        EXPECT_EQ(chamber.displayPosition, c.major);
+        EXPECT_EQ(chamber.displaySubPosition, c.minor);
+    }
+    EXPECT_FALSE(model()->setData(model()->index(0, 1), QColor("red")));
+    EXPECT_TRUE(model()->setData(model()->index(0, 11), 2.5));
+    EXPECT_EQ(model()->data(model()->index(0, 11)).toDouble(), 2.5);
+
+    Records::Testing::InstalledStub regulated(true);
+    regulated.logIn(Records::User{L"erin", L"Erin", {Records::Permission::ValidateExperiment}, L"Analyst"});
+    auto run = TestSupport::loadedRun({{1, 10}});
+    run.experiment.regulatoryData() = Records::RegulatoryData(std::nullopt, {});
+    ExperimentDataSet set;
+    set.loadExperiment(std::move(run));
+    auto* regulatedModel = set.modelSet().experimentModel();
+    const auto valid = regulatedModel->index(0, 7);
+    const auto invalid = regulatedModel->index(0, 8);
+    ASSERT_EQ(regulatedModel->headerData(7, Qt::Horizontal).toString(), "Valid Sample");
+    QSignalSpy changed(regulatedModel, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(regulatedModel->setData(invalid, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_TRUE(regulatedModel->setData(valid, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_TRUE(regulatedModel->data(valid, Qt::CheckStateRole).toBool());
+    EXPECT_FALSE(regulatedModel->data(invalid, Qt::CheckStateRole).toBool());
+    // The same validity again: accepted, nothing announced, no second sentence.
+    EXPECT_TRUE(regulatedModel->setData(valid, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(regulatedModel->setData(valid, int(Qt::Unchecked), Qt::CheckStateRole));
+    // Edits that have no sentence of their own stay out of the trail.
+    EXPECT_TRUE(regulatedModel->setData(regulatedModel->index(0, 5), "renamed"));
+    auto trail = set.experiment().auditTrail();
+    ASSERT_EQ(trail.size(), 3u);
+    EXPECT_EQ(trail[0].message, L"Chamber C1-A1_S sample validity set to: Invalid");
+    EXPECT_EQ(trail[1].message, L"Chamber C1-A1_S sample validity set to: Valid");
+    EXPECT_EQ(trail[2].message, L"Chamber C1-A1_S sample validity set to: Undefined");
+    EXPECT_EQ(trail[0].username, L"erin");
+
+    // Without the permission neither column changes, and nothing is recorded.
+    regulated.logIn(Records::User{L"joe", L"Joe", {}, L"Viewer"});
+    EXPECT_FALSE(regulatedModel->setData(invalid, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_FALSE(regulatedModel->data(invalid, Qt::CheckStateRole).toBool());
+    EXPECT_EQ(set.experiment().auditTrail().size(), 3u);
+}
+
+TEST(SortingModel, ComparesByEachColumnsRule)
+{
+    TestSupport::ensureGuiApplication();
+    struct Case
+    {
+        Mvc::CustomSortBehavior behavior;
+        QVariantList values;
+        QVariantList sorted;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases{
+        {Mvc::CustomSortBehavior::ChamberId, {"B2", "A2", "B1", "A1"}, {"A1", "B1", "A2", "B2"}},
+        // Not two characters: plain text order.
+        {Mvc::CustomSortBehavior::ChamberId, {"B1", "A10"}, {"A10", "B1"}},
+        {Mvc::CustomSortBehavior::Position, {"10-0", "9-0", "2-3", "2-1"}, {"2-1", "2-3", "9-0", "10-0"}},
+        // "nan" counts as 0.
+        {Mvc::CustomSortBehavior::ByValueType, {2.0, nan, -1.0}, {-1.0, nan, 2.0}},
+        {Mvc::CustomSortBehavior::ByValueType, {qulonglong(10), qulonglong(9), qulonglong(100)},
+         {qulonglong(9), qulonglong(10), qulonglong(100)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values.front().toString().toStdString());
+        QStandardItemModel source(c.values.size(), 2);
+        for (int row = 0; row < c.values.size(); ++row) {
+            source.setData(source.index(row, 0), c.values[row]);
+            source.setData(source.index(row, 0), QVariant::fromValue(c.behavior), Mvc::SortBehaviorRole);
+        }
+        Mvc::SortingModel sorting(nullptr);
+        sorting.setSourceModel(&source);
+        sorting.sort(0, Qt::AscendingOrder);
+        for (int row = 0; row < c.sorted.size(); ++row)
+            EXPECT_EQ(sorting.data(sorting.index(row, 0)).toString(), c.sorted[row].toString()) << row;
+        // The visible order becomes the user order.
+        EXPECT_EQ(sorting.data(sorting.index(1, 1)).toString(), "1-0");
+    }
+}
+
+TEST(ColumnFilters, ShowTheirColumnsInBothEditions)
+{
+    TestSupport::ensureGuiApplication();
+    struct Case
+    {
+        bool regulated;
+        std::vector<int> data;
+        std::vector<int> results;
+        std::vector<int> post;
+    };
+    // Two channels, one population, no post-processing.
+    const std::vector<Case> cases{
+        {false, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {0, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 22}, {0, 6, 7, 8}},
+        {true, {0, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16}, {0, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24}, {0, 6, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regulated ? "regulated" : "research");
+        Records::Testing::InstalledStub stub(c.regulated);
+        ExperimentDataSet set;
+        set.loadExperiment(TestSupport::loadedRun({{1, 10}}, {0, 2}));
+        EXPECT_EQ(shownSourceColumns(*static_cast<QSortFilterProxyModel*>(set.dataFilterModel())), c.data);
+        EXPECT_EQ(shownSourceColumns(*static_cast<QSortFilterProxyModel*>(set.resultsFilterModel())), c.results);
+        EXPECT_EQ(shownSourceColumns(*static_cast<QSortFilterProxyModel*>(set.postProcessorFilterModel())), c.post);
+        EXPECT_EQ(shownSourceColumns(*static_cast<QSortFilterProxyModel*>(set.chamberNameFilterModel())), std::vector<int>{0});
+    }
 }

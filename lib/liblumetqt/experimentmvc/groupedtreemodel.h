@@ -4,8 +4,10 @@
 
 #include <gsl/assert>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
@@ -32,6 +34,7 @@ public:
             return createIndex(row, column, static_cast<quintptr>(ungroupedItem(r - all.size()) * 4 + 1));
         }
         const auto group = parent.internalId() >> 2;
+        Expects(group < all.size() && r < all[group].size());
         return createIndex(row, column, static_cast<quintptr>(all[group][r].position * 4));
     }
 
@@ -56,7 +59,9 @@ public:
             return static_cast<int>(groups().size() + ungroupedCount());
         if (parent.column() != 0 || (parent.internalId() & 3) != 3)
             return 0;
-        return static_cast<int>(groups()[parent.internalId() >> 2].size());
+        // An index kept from before the groups changed may name a group that is gone.
+        const auto group = parent.internalId() >> 2;
+        return group < groups().size() ? static_cast<int>(groups()[group].size()) : 0;
     }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
@@ -90,10 +95,9 @@ public:
     // The top-level row of an item in no group.
     std::size_t topLevelRowOfItem(std::size_t position) const
     {
-        std::size_t below = 0;
-        for (std::size_t item = 0; item < position; ++item)
-            below += isGrouped(item) ? 0 : 1;
-        return groups().size() + below;
+        const auto grouped = groupedItems();
+        const auto below = std::min(position, grouped.size());
+        return groups().size() + static_cast<std::size_t>(std::count(grouped.begin(), grouped.begin() + static_cast<std::ptrdiff_t>(below), 0));
     }
 
     bool isGroup(const QModelIndex& index) const { return (index.internalId() & 3) == 3; }
@@ -129,18 +133,37 @@ protected:
     }
 
 private:
+    // Per item, whether a group holds it: one scan of the groups per call, so that a call stays
+    // linear in the items however many are grouped.
+    std::vector<char> groupedItems() const
+    {
+        std::vector<char> grouped(itemCount(), 0);
+        for (const auto& group : groups()) {
+            for (const auto& member : group) {
+                if (member.position < grouped.size())
+                    grouped[member.position] = 1;
+            }
+        }
+        return grouped;
+    }
+
     std::size_t ungroupedCount() const
     {
-        std::size_t count = 0;
-        for (std::size_t item = 0; item < itemCount(); ++item)
-            count += isGrouped(item) ? 0 : 1;
-        return count;
+        if (groups().empty())
+            return itemCount();
+        const auto grouped = groupedItems();
+        return static_cast<std::size_t>(std::count(grouped.begin(), grouped.end(), 0));
     }
 
     std::size_t ungroupedItem(std::size_t nth) const
     {
-        for (std::size_t item = 0; item < itemCount(); ++item) {
-            if (!isGrouped(item)) {
+        if (groups().empty()) {
+            Expects(nth < itemCount());
+            return nth;
+        }
+        const auto grouped = groupedItems();
+        for (std::size_t item = 0; item < grouped.size(); ++item) {
+            if (grouped[item] == 0) {
                 if (nth == 0)
                     return item;
                 --nth;

@@ -48,8 +48,11 @@ TargetListModel::TargetListModel(Data::ExperimentDataSet* dataSet, QObject* pare
     Expects(dataSet != nullptr);
 }
 
-int TargetListModel::rowCount(const QModelIndex&) const
+int TargetListModel::rowCount(const QModelIndex& parent) const
 {
+    // A table: cells have no children, or tree views would nest the table in every row.
+    if (parent.isValid())
+        return 0;
     return std::visit(
         [](const auto& configuration) -> int {
             using T = std::decay_t<decltype(configuration)>;
@@ -61,8 +64,10 @@ int TargetListModel::rowCount(const QModelIndex&) const
         std::as_const(*m_dataSet).temporaryPostProcessor());
 }
 
-int TargetListModel::columnCount(const QModelIndex&) const
+int TargetListModel::columnCount(const QModelIndex& parent) const
 {
+    if (parent.isValid())
+        return 0;
     return ColumnCount;
 }
 
