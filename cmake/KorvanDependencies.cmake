@@ -18,5 +18,5 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 # Boost.Log is linked dynamically; the header switch must match the library.
-add_compile_definitions(BOOST_LOG_DYN_LINK BOOST_ALL_NO_LIB)
+add_compile_definitions(BOOST_LOG_DYN_LINK BOOST_ALL_NO_LIB BOOST_ALLOW_DEPRECATED_HEADERS)
 pkg_check_modules(QUAZIP REQUIRED IMPORTED_TARGET quazip)
