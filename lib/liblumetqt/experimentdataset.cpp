@@ -15,6 +15,7 @@
 #include "liblumetqt/populationmodel.h"
 #include "liblumetqt/populationstatisticscomputer.h"
 #include "liblumetqt/selectionremovalruns.h"
+#include "liblumetqt/tryreadlock.h"
 #include "liblumetqt/zoning.h"
 
 #include "libutils/future.h"
@@ -106,6 +107,11 @@ void ExperimentDataSet::disconnectZonings()
 
 void ExperimentDataSet::refreshZoneModel()
 {
+    // Arrives queued when a writer applied the zoning; a writer still at work resets the zone
+    // model itself when it is done.
+    TryReadLock locked(m_lock);
+    if (!locked)
+        return;
     auto* zones = m_modelSet->zoneModel();
     if (zones->rowCount() != gsl::narrow<int>(zoneCount()))
         resetModel(*zones);
@@ -115,13 +121,19 @@ void ExperimentDataSet::loadExperiment(IO::LoadedExperiment loaded)
 {
     QWriteLocker locker(&m_lock);
     disconnectZonings();
-    onModelThread([this] { m_modelSet->populationModel()->beginReset(); });
-    m_selection.clear();
+    // The selection belongs to the GUI thread, where the pages set it. The target list shows the
+    // set-up of the experiment being replaced: it is reset with the population model.
+    onModelThread([this] {
+        m_modelSet->populationModel()->beginReset();
+        m_modelSet->beginResetTargetListModel();
+        m_selection.clear();
+    });
     setExperiment(std::move(loaded));
     pipeline().setZoning(experiment().appliedZoning());
     m_populationStatistics->computeAll();
     onModelThread([this] {
         m_modelSet->resetModels(false);
+        m_modelSet->endResetTargetListModel();
         m_modelSet->populationModel()->endReset();
     });
     emit experimentNameChanged(experimentDisplayName());
@@ -157,9 +169,8 @@ void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
     const bool insertRows = loaded.experiment.poolings().empty();
     const std::size_t added = loaded.experiment.chamberCount();
     loaded.experiment.shiftChipPositions(chipOffset());
-    const std::size_t firstRow = m_modelSet->experimentRowCount();
     if (insertRows && added > 0)
-        onModelThread([&] { m_modelSet->beginInsertChambers(firstRow, added); });
+        onModelThread([&] { m_modelSet->beginInsertChambers(m_modelSet->experimentRowCount(), added); });
     try {
         DropletData::addExperiment(std::move(loaded));
     } catch (...) {
@@ -183,8 +194,12 @@ void ExperimentDataSet::removeCurrentSelection()
 {
     LibUtils::log(L"Removing current selection", LibUtils::Severity::info);
     QWriteLocker locker(&m_lock);
-    const auto selected = selectedChambers();
-    std::vector<LibLumet::Index> chambers(selected.begin(), selected.end());
+    // The selection and the sorting model it is read through belong to the GUI thread.
+    std::vector<LibLumet::Index> chambers;
+    onModelThread([&] {
+        const auto selected = selectedChambers();
+        chambers.assign(selected.begin(), selected.end());
+    });
     emit clearSelection();
     std::sort(chambers.begin(), chambers.end(), [](auto a, auto b) { return a.position > b.position; });
     bool poolingDissolved = false;
@@ -216,7 +231,7 @@ void ExperimentDataSet::removeCurrentSelection()
             poolingDissolved = false;
         }
     }
-    m_selection.clear();
+    onModelThread([this] { m_selection.clear(); });
     DropletData::setModified(true);
     emit experimentNameChanged(experimentDisplayName());
     emit axisUpdated(axisParameters());
@@ -531,7 +546,16 @@ void ExperimentDataSet::applyTemporaryZoning()
 void ExperimentDataSet::resetZoning(Zoning::Zoning zoning)
 {
     disconnectZonings();
+    // Every population goes: their columns and rows are announced as gone, not left to vanish.
+    onModelThread([this] {
+        m_modelSet->populationModel()->beginReset();
+        m_modelSet->beginResetExperimentModel();
+    });
     experiment().resetZoning(zoning);
+    onModelThread([this] {
+        m_modelSet->endResetExperimentModel();
+        m_modelSet->populationModel()->endReset();
+    });
     applyTemporaryZoning();
     connectZonings();
 }
@@ -722,7 +746,10 @@ void ExperimentDataSet::requireApplicable(const PostProcessors::PostProcessor& c
 
 void ExperimentDataSet::setTemporaryPostProcessor(PostProcessors::PostProcessor configuration)
 {
+    // The target list shows this set-up's targets.
+    onModelThread([this] { m_modelSet->beginResetTargetListModel(); });
     experiment().temporaryPostProcessor() = std::move(configuration);
+    onModelThread([this] { m_modelSet->endResetTargetListModel(); });
     emit temporaryPostProcessorHasChanged();
 }
 
