@@ -14,6 +14,7 @@
 #include "liblumetqt/populationchannels.h"
 #include "liblumetqt/populationmodel.h"
 #include "liblumetqt/populationstatisticscomputer.h"
+#include "liblumetqt/racedetector.h"
 #include "liblumetqt/selectionremovalruns.h"
 #include "liblumetqt/tryreadlock.h"
 #include "liblumetqt/zoning.h"
@@ -29,7 +30,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QWriteLocker>
 
 #include <algorithm>
 #include <exception>
@@ -43,6 +43,33 @@ QString translated(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
+// Holds the write lock, waiting for it, to the end of the scope or an earlier unlock.
+class WriteLock
+{
+public:
+    explicit WriteLock(QReadWriteLock& lock)
+        : m_lock(&lock)
+    {
+        lock.lockForWrite();
+        RaceDetector::acquired(m_lock);
+    }
+    ~WriteLock() { unlock(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    void unlock()
+    {
+        if (m_lock == nullptr)
+            return;
+        RaceDetector::releasing(m_lock);
+        m_lock->unlock();
+        m_lock = nullptr;
+    }
+
+private:
+    QReadWriteLock* m_lock;
+};
+
 } // namespace
 
 template <typename F>
@@ -55,16 +82,20 @@ void ExperimentDataSet::onModelThread(F&& function)
     // An exception must not unwind through the event loop of the models' thread: it is carried
     // back to the caller.
     std::exception_ptr failure;
+    RaceDetector::releasing(m_modelSet);
     QMetaObject::invokeMethod(
         m_modelSet,
         [&] {
+            RaceDetector::acquired(m_modelSet);
             try {
                 function();
             } catch (...) {
                 failure = std::current_exception();
             }
+            RaceDetector::releasing(m_modelSet);
         },
         Qt::BlockingQueuedConnection);
+    RaceDetector::acquired(m_modelSet);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -82,9 +113,15 @@ ExperimentDataSet::ExperimentDataSet(QObject* parent)
     m_modelSet = new DropletModelSet(this);
     connect(this, &ExperimentDataSet::zoningApplied, this, &ExperimentDataSet::refreshZoneModel);
     // Statistics are recomputed on worker threads; the queued call brings the refresh to the
-    // models' thread.
+    // models' thread. The first connection runs before the call is queued.
+    connect(m_populationStatistics, &PopulationStatisticsComputer::populationUpdated, m_populationStatistics,
+            [this] { RaceDetector::releasing(m_populationStatistics); }, Qt::DirectConnection);
     connect(m_populationStatistics, &PopulationStatisticsComputer::populationUpdated, m_modelSet,
-            &DropletModelSet::onPopulationStatisticsUpdated, Qt::QueuedConnection);
+            [this](Population::Index population) {
+                RaceDetector::acquired(m_populationStatistics);
+                m_modelSet->onPopulationStatisticsUpdated(population);
+            },
+            Qt::QueuedConnection);
 }
 
 ExperimentDataSet::~ExperimentDataSet()
@@ -119,7 +156,7 @@ void ExperimentDataSet::refreshZoneModel()
 
 void ExperimentDataSet::loadExperiment(IO::LoadedExperiment loaded)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     disconnectZonings();
     // The selection belongs to the GUI thread, where the pages set it. The target list shows the
     // set-up of the experiment being replaced: it is reset with the population model.
@@ -164,7 +201,7 @@ void ExperimentDataSet::checkExperimentCompatibility(const Experiment& added) co
 
 void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     checkExperimentCompatibility(loaded.experiment);
     const bool insertRows = loaded.experiment.poolings().empty();
     const std::size_t added = loaded.experiment.chamberCount();
@@ -193,7 +230,7 @@ void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
 void ExperimentDataSet::removeCurrentSelection()
 {
     LibUtils::log(L"Removing current selection", LibUtils::Severity::info);
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     // The selection and the sorting model it is read through belong to the GUI thread.
     std::vector<LibLumet::Index> chambers;
     onModelThread([&] {
@@ -580,12 +617,14 @@ void ExperimentDataSet::addPolygonZone(std::size_t x, std::size_t y, const QPoly
     pipeline().resumeUpdates();
     onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
     m_populationStatistics->updateNewZoneCounts();
+    // The polygon is saved with the applied zoning.
+    setModified(true);
 }
 
 void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
 {
     {
-        QWriteLocker locker(&m_lock);
+        WriteLock locker(m_lock);
         disconnectZonings();
         onModelThread([this] { m_modelSet->populationModel()->beginReset(); });
         pipeline().suspendUpdates();
@@ -608,7 +647,10 @@ void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
             m_modelSet->resetModels(false);
             m_modelSet->populationModel()->endReset();
         });
+        // The new zoning and populations are saved with the experiment.
+        DropletData::setModified(true);
     }
+    emit experimentNameChanged(experimentDisplayName());
     emit populationsChanged();
     connectZonings();
 }
@@ -685,7 +727,7 @@ void ExperimentDataSet::removePooling(PoolingIndex pooling)
 
 void ExperimentDataSet::setCompensation(const LibLumet::CompensationWithName& compensation, bool reset_thresholds)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     DropletData::setCompensation(compensation);
     if (reset_thresholds) {
         const auto channels = channelIds();
@@ -802,7 +844,7 @@ void ExperimentDataSet::applyTemporaryPostProcessor()
 {
     {
         // Runs in a background task: readers are kept out by the write lock.
-        QWriteLocker locker(&m_lock);
+        WriteLock locker(m_lock);
         requireApplicable(experiment().temporaryPostProcessor());
         // The population list and the model columns change together on the models' thread:
         // changed there from a worker, a refresh already queued for the models would read
@@ -816,7 +858,10 @@ void ExperimentDataSet::applyTemporaryPostProcessor()
             experiment().applyTemporary();
             m_modelSet->endResetExperimentModel();
         });
+        // The applied analysis is saved with the experiment.
+        DropletData::setModified(true);
     }
+    emit experimentNameChanged(experimentDisplayName());
     emit temporaryPostProcessorHasChanged();
 }
 
@@ -840,6 +885,7 @@ void ExperimentDataSet::setPostProcessor(PostProcessors::PostProcessor configura
         m_modelSet->endResetExperimentModel();
         m_modelSet->endResetTargetListModel();
     });
+    setModified(true);
     emit temporaryPostProcessorHasChanged();
 }
 

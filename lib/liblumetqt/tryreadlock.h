@@ -1,5 +1,7 @@
 #pragma once
 
+#include "liblumetqt/racedetector.h"
+
 #include <QReadWriteLock>
 
 namespace Korvan::LibLumetQt {
@@ -14,11 +16,15 @@ public:
         : m_lock(lock)
         , m_locked(lock.tryLockForRead())
     {
+        if (m_locked)
+            RaceDetector::acquired(&m_lock);
     }
     ~TryReadLock()
     {
-        if (m_locked)
+        if (m_locked) {
+            RaceDetector::releasing(&m_lock);
             m_lock.unlock();
+        }
     }
     TryReadLock(const TryReadLock&) = delete;
     TryReadLock& operator=(const TryReadLock&) = delete;

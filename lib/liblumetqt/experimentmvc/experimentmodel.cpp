@@ -206,6 +206,8 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
     }
     switch (result) {
     case SetterReturnType::Changed: {
+        // Every chamber value of the table is saved with the experiment.
+        m_mutableDataSet->setModified(true);
         const auto cell = indexOfChamber(chamber, gsl::narrow<int>(column));
         emit dataChanged(cell, cell);
         return true;
