@@ -113,15 +113,9 @@ ExperimentDataSet::ExperimentDataSet(QObject* parent)
     m_modelSet = new DropletModelSet(this);
     connect(this, &ExperimentDataSet::zoningApplied, this, &ExperimentDataSet::refreshZoneModel);
     // Statistics are recomputed on worker threads; the queued call brings the refresh to the
-    // models' thread. The first connection runs before the call is queued.
-    connect(m_populationStatistics, &PopulationStatisticsComputer::populationUpdated, m_populationStatistics,
-            [this] { RaceDetector::releasing(m_populationStatistics); }, Qt::DirectConnection);
+    // models' thread.
     connect(m_populationStatistics, &PopulationStatisticsComputer::populationUpdated, m_modelSet,
-            [this](Population::Index population) {
-                RaceDetector::acquired(m_populationStatistics);
-                m_modelSet->onPopulationStatisticsUpdated(population);
-            },
-            Qt::QueuedConnection);
+            &DropletModelSet::onPopulationStatisticsUpdated, Qt::QueuedConnection);
 }
 
 ExperimentDataSet::~ExperimentDataSet()
