@@ -27,12 +27,14 @@ namespace Mvc = LibLumetQt::ExperimentMvc;
 namespace {
 
 // What a view asks of a model while it paints: the structure, every cell in the roles the tables
-// use, the headers and the flags, descending into pooling rows.
+// use, the headers and the flags, descending into pooling rows. The font role is left out: it
+// reads nothing of the data set, and the font database keeps caches to the process's end that
+// the leak checker would report.
 void readLikeAView(const QAbstractItemModel& model, const QModelIndex& parent = {})
 {
-    static const int roles[] = {Qt::DisplayRole,    Qt::CheckStateRole,     Qt::BackgroundRole,   Qt::FontRole,
-                                Qt::ToolTipRole,    Qt::ForegroundRole,     Qt::UserRole + 1,     Mvc::QualityFlagRole,
-                                Mvc::ExclusionRole, Mvc::GroupCaptionRole, Mvc::SortBehaviorRole, Mvc::DelegateTypeRole};
+    static const int roles[] = {Qt::DisplayRole,     Qt::CheckStateRole,    Qt::BackgroundRole,    Qt::ToolTipRole,
+                                Qt::ForegroundRole,  Qt::UserRole + 1,      Mvc::QualityFlagRole,  Mvc::ExclusionRole,
+                                Mvc::GroupCaptionRole, Mvc::SortBehaviorRole, Mvc::DelegateTypeRole};
     const int rows = model.rowCount(parent);
     const int columns = model.columnCount(parent);
     if (!parent.isValid()) {
