@@ -14,7 +14,9 @@
 #include "liblumetqt/populationchannels.h"
 #include "liblumetqt/populationmodel.h"
 #include "liblumetqt/populationstatisticscomputer.h"
+#include "liblumetqt/racedetector.h"
 #include "liblumetqt/selectionremovalruns.h"
+#include "liblumetqt/tryreadlock.h"
 #include "liblumetqt/zoning.h"
 
 #include "libutils/future.h"
@@ -28,7 +30,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QWriteLocker>
 
 #include <algorithm>
 #include <exception>
@@ -42,6 +43,33 @@ QString translated(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
+// Holds the write lock, waiting for it, to the end of the scope or an earlier unlock.
+class WriteLock
+{
+public:
+    explicit WriteLock(QReadWriteLock& lock)
+        : m_lock(&lock)
+    {
+        lock.lockForWrite();
+        RaceDetector::acquired(m_lock);
+    }
+    ~WriteLock() { unlock(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    void unlock()
+    {
+        if (m_lock == nullptr)
+            return;
+        RaceDetector::releasing(m_lock);
+        m_lock->unlock();
+        m_lock = nullptr;
+    }
+
+private:
+    QReadWriteLock* m_lock;
+};
+
 } // namespace
 
 template <typename F>
@@ -54,16 +82,20 @@ void ExperimentDataSet::onModelThread(F&& function)
     // An exception must not unwind through the event loop of the models' thread: it is carried
     // back to the caller.
     std::exception_ptr failure;
+    RaceDetector::releasing(m_modelSet);
     QMetaObject::invokeMethod(
         m_modelSet,
         [&] {
+            RaceDetector::acquired(m_modelSet);
             try {
                 function();
             } catch (...) {
                 failure = std::current_exception();
             }
+            RaceDetector::releasing(m_modelSet);
         },
         Qt::BlockingQueuedConnection);
+    RaceDetector::acquired(m_modelSet);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -106,6 +138,11 @@ void ExperimentDataSet::disconnectZonings()
 
 void ExperimentDataSet::refreshZoneModel()
 {
+    // Arrives queued when a writer applied the zoning; a writer still at work resets the zone
+    // model itself when it is done.
+    TryReadLock locked(m_lock);
+    if (!locked)
+        return;
     auto* zones = m_modelSet->zoneModel();
     if (zones->rowCount() != gsl::narrow<int>(zoneCount()))
         resetModel(*zones);
@@ -113,15 +150,21 @@ void ExperimentDataSet::refreshZoneModel()
 
 void ExperimentDataSet::loadExperiment(IO::LoadedExperiment loaded)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     disconnectZonings();
-    onModelThread([this] { m_modelSet->populationModel()->beginReset(); });
-    m_selection.clear();
+    // The selection belongs to the GUI thread, where the pages set it. The target list shows the
+    // set-up of the experiment being replaced: it is reset with the population model.
+    onModelThread([this] {
+        m_modelSet->populationModel()->beginReset();
+        m_modelSet->beginResetTargetListModel();
+        m_selection.clear();
+    });
     setExperiment(std::move(loaded));
     pipeline().setZoning(experiment().appliedZoning());
     m_populationStatistics->computeAll();
     onModelThread([this] {
         m_modelSet->resetModels(false);
+        m_modelSet->endResetTargetListModel();
         m_modelSet->populationModel()->endReset();
     });
     emit experimentNameChanged(experimentDisplayName());
@@ -152,14 +195,13 @@ void ExperimentDataSet::checkExperimentCompatibility(const Experiment& added) co
 
 void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     checkExperimentCompatibility(loaded.experiment);
     const bool insertRows = loaded.experiment.poolings().empty();
     const std::size_t added = loaded.experiment.chamberCount();
     loaded.experiment.shiftChipPositions(chipOffset());
-    const std::size_t firstRow = m_modelSet->experimentRowCount();
     if (insertRows && added > 0)
-        onModelThread([&] { m_modelSet->beginInsertChambers(firstRow, added); });
+        onModelThread([&] { m_modelSet->beginInsertChambers(m_modelSet->experimentRowCount(), added); });
     try {
         DropletData::addExperiment(std::move(loaded));
     } catch (...) {
@@ -182,9 +224,13 @@ void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
 void ExperimentDataSet::removeCurrentSelection()
 {
     LibUtils::log(L"Removing current selection", LibUtils::Severity::info);
-    QWriteLocker locker(&m_lock);
-    const auto selected = selectedChambers();
-    std::vector<LibLumet::Index> chambers(selected.begin(), selected.end());
+    WriteLock locker(m_lock);
+    // The selection and the sorting model it is read through belong to the GUI thread.
+    std::vector<LibLumet::Index> chambers;
+    onModelThread([&] {
+        const auto selected = selectedChambers();
+        chambers.assign(selected.begin(), selected.end());
+    });
     emit clearSelection();
     std::sort(chambers.begin(), chambers.end(), [](auto a, auto b) { return a.position > b.position; });
     bool poolingDissolved = false;
@@ -216,7 +262,7 @@ void ExperimentDataSet::removeCurrentSelection()
             poolingDissolved = false;
         }
     }
-    m_selection.clear();
+    onModelThread([this] { m_selection.clear(); });
     DropletData::setModified(true);
     emit experimentNameChanged(experimentDisplayName());
     emit axisUpdated(axisParameters());
@@ -531,7 +577,16 @@ void ExperimentDataSet::applyTemporaryZoning()
 void ExperimentDataSet::resetZoning(Zoning::Zoning zoning)
 {
     disconnectZonings();
+    // Every population goes: their columns and rows are announced as gone, not left to vanish.
+    onModelThread([this] {
+        m_modelSet->populationModel()->beginReset();
+        m_modelSet->beginResetExperimentModel();
+    });
     experiment().resetZoning(zoning);
+    onModelThread([this] {
+        m_modelSet->endResetExperimentModel();
+        m_modelSet->populationModel()->endReset();
+    });
     applyTemporaryZoning();
     connectZonings();
 }
@@ -556,12 +611,14 @@ void ExperimentDataSet::addPolygonZone(std::size_t x, std::size_t y, const QPoly
     pipeline().resumeUpdates();
     onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
     m_populationStatistics->updateNewZoneCounts();
+    // The polygon is saved with the applied zoning.
+    setModified(true);
 }
 
 void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
 {
     {
-        QWriteLocker locker(&m_lock);
+        WriteLock locker(m_lock);
         disconnectZonings();
         onModelThread([this] { m_modelSet->populationModel()->beginReset(); });
         pipeline().suspendUpdates();
@@ -584,7 +641,10 @@ void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
             m_modelSet->resetModels(false);
             m_modelSet->populationModel()->endReset();
         });
+        // The new zoning and populations are saved with the experiment.
+        DropletData::setModified(true);
     }
+    emit experimentNameChanged(experimentDisplayName());
     emit populationsChanged();
     connectZonings();
 }
@@ -661,7 +721,7 @@ void ExperimentDataSet::removePooling(PoolingIndex pooling)
 
 void ExperimentDataSet::setCompensation(const LibLumet::CompensationWithName& compensation, bool reset_thresholds)
 {
-    QWriteLocker locker(&m_lock);
+    WriteLock locker(m_lock);
     DropletData::setCompensation(compensation);
     if (reset_thresholds) {
         const auto channels = channelIds();
@@ -722,7 +782,10 @@ void ExperimentDataSet::requireApplicable(const PostProcessors::PostProcessor& c
 
 void ExperimentDataSet::setTemporaryPostProcessor(PostProcessors::PostProcessor configuration)
 {
+    // The target list shows this set-up's targets.
+    onModelThread([this] { m_modelSet->beginResetTargetListModel(); });
     experiment().temporaryPostProcessor() = std::move(configuration);
+    onModelThread([this] { m_modelSet->endResetTargetListModel(); });
     emit temporaryPostProcessorHasChanged();
 }
 
@@ -775,7 +838,7 @@ void ExperimentDataSet::applyTemporaryPostProcessor()
 {
     {
         // Runs in a background task: readers are kept out by the write lock.
-        QWriteLocker locker(&m_lock);
+        WriteLock locker(m_lock);
         requireApplicable(experiment().temporaryPostProcessor());
         // The population list and the model columns change together on the models' thread:
         // changed there from a worker, a refresh already queued for the models would read
@@ -789,7 +852,10 @@ void ExperimentDataSet::applyTemporaryPostProcessor()
             experiment().applyTemporary();
             m_modelSet->endResetExperimentModel();
         });
+        // The applied analysis is saved with the experiment.
+        DropletData::setModified(true);
     }
+    emit experimentNameChanged(experimentDisplayName());
     emit temporaryPostProcessorHasChanged();
 }
 
@@ -813,6 +879,7 @@ void ExperimentDataSet::setPostProcessor(PostProcessors::PostProcessor configura
         m_modelSet->endResetExperimentModel();
         m_modelSet->endResetTargetListModel();
     });
+    setModified(true);
     emit temporaryPostProcessorHasChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/population.h"
+#include "liblumetqt/tryreadlock.h"
 
 #include <gsl/assert>
 #include <gsl/narrow>
@@ -19,6 +20,18 @@ PopulationModel::PopulationModel(Data::ExperimentDataSet* dataSet, QObject* pare
 {
     Expects(dataSet != nullptr);
     qRegisterMetaType<OptionalPopulation>("Korvan::LibLumetQt::OptionalPopulation");
+    m_rows = m_dataSet->populationCount();
+}
+
+void PopulationModel::resetInternalData()
+{
+    m_rows = m_dataSet->populationCount();
+}
+
+void PopulationModel::endAppendRow()
+{
+    m_rows = m_dataSet->populationCount();
+    endInsertRows();
 }
 
 int PopulationModel::rowCount(const QModelIndex& parent) const
@@ -26,7 +39,7 @@ int PopulationModel::rowCount(const QModelIndex& parent) const
     // A table: cells have no children, or tree views would nest the table in every row.
     if (parent.isValid())
         return 0;
-    return gsl::narrow<int>(m_dataSet->populationCount());
+    return gsl::narrow<int>(m_rows);
 }
 
 int PopulationModel::columnCount(const QModelIndex& parent) const
@@ -50,9 +63,15 @@ QVariant PopulationModel::data(const QModelIndex& index, int role) const
     const Population::Index population(gsl::narrow<std::size_t>(index.row()));
     switch (index.column()) {
     case 0:
-        return role == ColorRole ? QVariant(m_dataSet->population(population).color) : QVariant();
-    case 1:
-        return role == Qt::DisplayRole ? QVariant(m_dataSet->population(population).name) : QVariant();
+    case 1: {
+        if (role != (index.column() == 0 ? ColorRole : int(Qt::DisplayRole)))
+            return {};
+        TryReadLock locked(m_dataSet->lock());
+        if (!locked || m_dataSet->populationCount() != m_rows)
+            return {};
+        const auto& definition = m_dataSet->population(population);
+        return index.column() == 0 ? QVariant(definition.color) : QVariant(definition.name);
+    }
     default:
         if (role != Qt::CheckStateRole)
             return {};
@@ -130,8 +149,9 @@ void PopulationModel::beginPopulationRemoval(Population::Index population)
 
 void PopulationModel::endPopulationRemoval()
 {
+    m_rows = m_dataSet->populationCount();
     endRemoveRows();
-    if (m_selected && m_selected->position >= m_dataSet->populationCount()) {
+    if (m_selected && m_selected->position >= m_rows) {
         m_selected.reset();
         emit populationSelectionChanged(m_selected);
     }
@@ -140,7 +160,10 @@ void PopulationModel::endPopulationRemoval()
 std::vector<std::size_t> PopulationModel::selectedPopulationZones() const
 {
     // A view may select a number the list no longer has; it selects nothing to highlight.
-    if (!m_selected || m_selected->position >= m_dataSet->populationCount())
+    if (!m_selected)
+        return {};
+    TryReadLock locked(m_dataSet->lock());
+    if (!locked || m_selected->position >= m_dataSet->populationCount())
         return {};
     return m_dataSet->population(*m_selected).zones;
 }

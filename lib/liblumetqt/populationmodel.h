@@ -17,8 +17,9 @@ class ExperimentDataSet;
 using OptionalPopulation = std::optional<Population::Index>;
 
 // The experiment's populations as a table of colour, name and a check mark. At most one
-// population is checked: the selected one, whose zones the dot plots highlight. Reads the data
-// set on every call, without its lock.
+// population is checked: the selected one, whose zones the dot plots highlight. The rows are the
+// ones last announced (taken from the experiment when an announcement ends); names, colours and
+// zones are read under the data set's read lock, only tried: empty while a writer holds it.
 class PopulationModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,12 +36,16 @@ public:
     void beginPopulationRemoval(Population::Index population);
     void endPopulationRemoval();
     // Closes the insertion that beginAppendRow announced.
-    void endAppendRow() { endInsertRows(); }
+    void endAppendRow();
+    // Empty while a writer holds the lock.
     std::vector<std::size_t> selectedPopulationZones() const;
     const OptionalPopulation& selectedPopulation() const { return m_selected; }
 
 signals:
     void populationSelectionChanged(Korvan::LibLumetQt::OptionalPopulation pop);
+
+protected slots:
+    void resetInternalData();
 
 public slots:
     void beginReset();
@@ -54,6 +59,7 @@ private:
 
     Data::ExperimentDataSet* m_dataSet;
     OptionalPopulation m_selected;
+    std::size_t m_rows = 0;
 };
 
 } // namespace Korvan::LibLumetQt

@@ -1,6 +1,7 @@
 #include "liblumetqt/zonemodel.h"
 
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/tryreadlock.h"
 #include "liblumetqt/zoning.h"
 
 #include <gsl/assert>
@@ -41,6 +42,12 @@ ZoneModel::ZoneModel(Data::ExperimentDataSet* dataSet, QObject* parent)
 {
     Expects(dataSet != nullptr);
     qRegisterMetaType<LibLumet::ZoneContainer_t>("Korvan::LibLumet::ZoneContainer_t");
+    m_rows = Zoning::zoneCount(m_dataSet->experiment().appliedZoning());
+}
+
+void ZoneModel::resetInternalData()
+{
+    m_rows = Zoning::zoneCount(m_dataSet->experiment().appliedZoning());
 }
 
 int ZoneModel::rowCount(const QModelIndex& parent) const
@@ -48,7 +55,7 @@ int ZoneModel::rowCount(const QModelIndex& parent) const
     // A table: cells have no children, or tree views would nest the table in every row.
     if (parent.isValid())
         return 0;
-    return gsl::narrow<int>(Zoning::zoneCount(m_dataSet->experiment().appliedZoning()));
+    return gsl::narrow<int>(m_rows);
 }
 
 int ZoneModel::columnCount(const QModelIndex& parent) const
@@ -73,9 +80,17 @@ QVariant ZoneModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case 0:
         return role == Qt::CheckStateRole ? QVariant(holds(m_visible, zone)) : QVariant();
-    case 1:
-        return role == Qt::DisplayRole ? QVariant(Zoning::zoneName(m_dataSet->experiment().appliedZoning(), zone))
-                                       : QVariant();
+    case 1: {
+        if (role != Qt::DisplayRole)
+            return {};
+        TryReadLock locked(m_dataSet->lock());
+        if (!locked)
+            return {};
+        const auto& zoning = m_dataSet->experiment().appliedZoning();
+        if (zone >= Zoning::zoneCount(zoning))
+            return {};
+        return Zoning::zoneName(zoning, zone);
+    }
     case 2:
         return role == Qt::CheckStateRole ? QVariant(holds(m_positive, zone)) : QVariant();
     default:

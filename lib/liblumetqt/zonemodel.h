@@ -12,7 +12,9 @@ class ExperimentDataSet;
 
 // The zones of the applied zoning with three check marks that the population editor keeps:
 // visible, positive (the population's zones) and negative (its specific negative zones). The
-// lists survive resets and may hold zones the zoning no longer has.
+// lists survive resets and may hold zones the zoning no longer has. The rows are the zones last
+// announced (taken from the applied zoning when a reset ends); names are read under the data set's
+// read lock, only tried: empty while a writer holds it.
 class ZoneModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
     const LibLumet::ZoneContainer_t& positiveZones() const { return m_positive; }
     const LibLumet::ZoneContainer_t& negativeZones() const { return m_negative; }
 
+protected slots:
+    void resetInternalData();
+
 signals:
     void zoneCheckedChanged(Korvan::LibLumet::ZoneContainer_t positives, Korvan::LibLumet::ZoneContainer_t negatives);
 
@@ -45,6 +50,7 @@ private:
     bool isInside(const QModelIndex& index) const;
 
     Data::ExperimentDataSet* m_dataSet;
+    std::size_t m_rows = 0;
     LibLumet::ZoneContainer_t m_visible;
     LibLumet::ZoneContainer_t m_positive;
     LibLumet::ZoneContainer_t m_negative;

@@ -1,6 +1,9 @@
 #include "libelectronicrecords/stubuserservice.h"
 #include "liblumetqt/compensation.h"
+#include "liblumetqt/dropletmodelset.h"
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/experimentmvc/experimentmodel.h"
+#include "liblumetqt/experimentmvc/sortingmodel.h"
 #include "liblumetqt/polygons.h"
 #include "liblumetqt/populationstatisticscomputer.h"
 #include "liblumetqt/zoning.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,4 +184,111 @@ TEST_F(DataSetOperationsTest, DefaultChannelPopulations)
     EXPECT_TRUE(dataSet.isDefaultChannelPopulation(PopIndex(1)));
     EXPECT_FALSE(dataSet.isDefaultChannelPopulation(PopIndex(2)));
     EXPECT_TRUE(dataSet.hasStandardChannels());
+}
+
+// Every operation that changes what the experiment file holds leaves the experiment modified and
+// says so with the display name, so that closing offers to save; edits of the set-up being
+// prepared, recounts and a renumbering that changes no position are not saved and change neither.
+TEST_F(DataSetOperationsTest, EveryChangeToSavedContentMarksTheExperimentModified)
+{
+    using Operation = std::function<void(ExperimentDataSet&)>;
+    const auto polygons = [](ExperimentDataSet& set) {
+        set.resetZoning(LibLumetQt::Zoning::emptyPolygonZoningLike(set.experiment().appliedZoning()));
+    };
+    const auto cnvOf = [] {
+        LibLumetQt::PostProcessors::Cnv cnv;
+        cnv.targets.push_back({{PopIndex(1), std::nullopt}, Qt::blue, PopIndex(0)});
+        return cnv;
+    };
+    struct Case
+    {
+        const char* name;
+        Operation setUp;
+        Operation change;
+        bool saved;
+    };
+    const std::vector<Case> cases{
+        {"threshold applied", nullptr,
+         [](auto& set) {
+             LibLumetQt::Zoning::setZoningThreshold(set.experiment().temporaryZoning(), 0, Index(0), 1200);
+             set.applyTemporaryZoning();
+         },
+         true},
+        {"zoning reset", nullptr, polygons, true},
+        {"automatic thresholds", nullptr, [](auto& set) { set.applyAutomaticThresholds(LibLumet::Compensation(2), {0, 2}); }, true},
+        {"polygon zone", polygons, [](auto& set) { set.addPolygonZone(0, 2, square(0)); }, true},
+        {"analysis settings",
+         nullptr,
+         [](auto& set) {
+             set.loadAnalysis({set.experiment().appliedZoning(), {LibLumetQt::Population::Population({2}, "Q", Qt::blue)}});
+         },
+         true},
+        {"population added", nullptr, [](auto& set) { set.addPopulation(); }, true},
+        {"population removed", nullptr, [](auto& set) { set.removePopulation(PopIndex(1)); }, true},
+        {"population edited",
+         nullptr,
+         [](auto& set) {
+             set.experiment().population(PopIndex(0)).zones = {3};
+             set.onPopulationUpdated(PopIndex(0));
+         },
+         true},
+        {"pooling created", nullptr, [](auto& set) { set.createPooling({Index(0), Index(1)}); }, true},
+        {"pooling removed", [](auto& set) { set.createPooling({Index(0), Index(1)}); },
+         [](auto& set) { set.removePooling(LibLumetQt::PoolingIndex(0)); }, true},
+        {"compensation", nullptr,
+         [](auto& set) { set.setCompensation({L"spill.lmm", LibLumet::Compensation(std::vector<double>{1, 0.01, 0, 1, 0, 0})}); },
+         true},
+        {"compensation name", nullptr, [](auto& set) { set.setCompensationName(L"renamed.lmm"); }, true},
+        {"exclusion polygons", nullptr,
+         [](auto& set) {
+             set.setExlusionPolygons(Index(0), {LibUtils::Polygon(std::vector<LibUtils::Polygon::Point>{{0, 0}, {5, 0}, {5, 5}})});
+         },
+         true},
+        {"comment", nullptr, [](auto& set) { set.setComment("checked"); }, true},
+        {"target id", nullptr, [](auto& set) { set.setTargetId(2, "EGFR"); }, true},
+        {"post-processing applied", [cnvOf](auto& set) { set.setTemporaryPostProcessor(cnvOf()); },
+         [](auto& set) { set.applyTemporaryPostProcessor(); }, true},
+        {"post-processing from a file", nullptr, [cnvOf](auto& set) { set.setPostProcessor(cnvOf()); }, true},
+        {"chamber edited in the table", nullptr,
+         [](auto& set) {
+             auto* model = set.modelSet().experimentModel();
+             ASSERT_TRUE(model->setData(model->index(0, 5), "renamed"));
+         },
+         true},
+        {"set-up being prepared", nullptr,
+         [cnvOf](auto& set) {
+             set.setTemporaryPostProcessor(cnvOf());
+             set.addTemporaryTarget(PopIndex(1));
+             set.setTemporaryUseSameReference(true);
+             set.removeTemporaryTarget(0);
+             set.resetTemporaryPostProcessor();
+         },
+         false},
+        {"zones recounted", nullptr, [](auto& set) { set.onZoneAdded(); }, false},
+        {"same comment", nullptr, [](auto& set) { set.setComment(QString::fromStdWString(set.experiment().comment)); }, false},
+        {"renumbered in the same order", [](auto& set) { set.modelSet().sortingModel()->sort(1, Qt::AscendingOrder); },
+         [](auto& set) { set.modelSet().sortingModel()->sort(1, Qt::AscendingOrder); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExperimentDataSet set;
+        set.loadExperiment(TestSupport::patternRun({chamber({{0, 3}, {1, 4}}), chamber({{1, 2}, {3, 1}}), chamber({{2, 5}})},
+                                                   {0, 2},
+                                                   {LibLumetQt::Population::Population({1, 3}, "P", Qt::red),
+                                                    LibLumetQt::Population::Population({2, 3}, "R", Qt::green)}));
+        set.triggerExperimentLoadedOrAdded();
+        if (c.setUp)
+            c.setUp(set);
+        set.setModified(false);
+        QSignalSpy names(&set, &ExperimentDataSet::experimentNameChanged);
+        c.change(set);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(set.isModified(), c.saved);
+        if (c.saved) {
+            ASSERT_GE(names.count(), 1);
+            EXPECT_EQ(names.last().at(0).toString(), "*" + QString::fromStdWString(set.experiment().name));
+        } else {
+            EXPECT_EQ(names.count(), 0);
+        }
+    }
 }

@@ -284,9 +284,8 @@ TEST_F(ItemModelsTest, TargetListEditsWriteTheirAuditSentences)
     set.experiment().population(LibLumetQt::Population::Index(1)).name = "REF";
     LibLumetQt::PostProcessors::Cnv cnv;
     LibLumetQt::PostProcessors::addTarget(cnv, LibLumetQt::Population::Index(0));
-    set.temporaryPostProcessor() = cnv;
+    set.setTemporaryPostProcessor(cnv);
     auto* targets = set.targetListModel();
-    set.modelSet().resetModels(false);
     ASSERT_EQ(targets->rowCount(), 1);
     EXPECT_TRUE(targets->setData(targets->index(0, 3), "2,5"));
     EXPECT_TRUE(targets->setData(targets->index(0, 3), ""));

@@ -18,7 +18,7 @@ DataFilterModel::DataFilterModel(Data::ExperimentDataSet* dataSet, QObject* pare
 
 bool DataFilterModel::filterAcceptsColumn(int c, const QModelIndex&) const
 {
-    const auto columns = filterColumnsOf(*m_dataSet);
+    const auto columns = filterColumnsOf(experimentModel());
     if (c == 0)
         return true;
     if (c >= 2 && c < columns.first)

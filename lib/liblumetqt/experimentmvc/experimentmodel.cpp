@@ -1,6 +1,7 @@
 #include "liblumetqt/experimentmvc/experimentmodel.h"
 
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/tryreadlock.h"
 
 #include "libutils/log.h"
 
@@ -19,29 +20,6 @@ namespace Korvan::LibLumetQt::ExperimentMvc {
 namespace {
 
 constexpr int RowHeight = 30;
-
-// Holds the read lock when it could be taken at once; never waits for a writer.
-class TryReadLock
-{
-public:
-    explicit TryReadLock(QReadWriteLock& lock)
-        : m_lock(lock)
-        , m_locked(lock.tryLockForRead())
-    {
-    }
-    ~TryReadLock()
-    {
-        if (m_locked)
-            m_lock.unlock();
-    }
-    TryReadLock(const TryReadLock&) = delete;
-    TryReadLock& operator=(const TryReadLock&) = delete;
-    explicit operator bool() const { return m_locked; }
-
-private:
-    QReadWriteLock& m_lock;
-    bool m_locked;
-};
 
 QColor targetColour(const PostProcessors::PostProcessor& configuration, std::uint64_t target)
 {
@@ -69,16 +47,35 @@ ExperimentModel::ExperimentModel(Data::ExperimentDataSet* dataSet, QObject* pare
     qRegisterMetaType<CustomSortBehavior>("Korvan::LibLumetQt::ExperimentMvc::CustomSortBehavior");
     qRegisterMetaType<Delegates::Type>("Korvan::LibLumetQt::ExperimentMvc::Delegates::Type");
     connect(dataSet, &Data::ExperimentDataSet::clearSelection, this, &ExperimentModel::clearSelection);
+    refreshShape();
+}
+
+void ExperimentModel::refreshShape()
+{
+    m_poolings = m_dataSet->experiment().poolings();
+    m_chamberCount = m_dataSet->chamberCount();
+    refreshColumns();
+}
+
+void ExperimentModel::resetInternalData()
+{
+    refreshShape();
+}
+
+bool ExperimentModel::matchesExperiment() const
+{
+    return m_dataSet->chamberCount() == m_chamberCount && m_dataSet->experiment().poolings().size() == m_poolings.size() &&
+           columnsMatchExperiment();
 }
 
 const std::vector<std::vector<LibLumet::Index>>& ExperimentModel::groups() const
 {
-    return m_dataSet->experiment().poolings();
+    return m_poolings;
 }
 
 std::size_t ExperimentModel::itemCount() const
 {
-    return m_dataSet->chamberCount();
+    return m_chamberCount;
 }
 
 int ExperimentModel::columnCount(const QModelIndex&) const
@@ -97,8 +94,6 @@ QVariant ExperimentModel::data(const QModelIndex& index, int role) const
 
 QVariant ExperimentModel::itemData(LibLumet::Index chamber, std::size_t column, int role) const
 {
-    if (chamber.position >= m_dataSet->chamberCount())
-        return {};
     return rowData(RowId(chamber), column, role);
 }
 
@@ -110,9 +105,11 @@ QVariant ExperimentModel::groupData(std::size_t pooling, std::size_t column, int
 QVariant ExperimentModel::rowData(const RowId& row, std::size_t column, int role) const
 {
     TryReadLock locked(m_dataSet->lock());
-    if (!locked || column >= totalColumnCount())
+    if (!locked || column >= totalColumnCount() || !matchesExperiment())
         return {};
     const auto* chamber = std::get_if<LibLumet::Index>(&row);
+    if (chamber != nullptr ? chamber->position >= m_chamberCount : std::get<PoolingIndex>(row).position >= m_poolings.size())
+        return {};
     if (column == 0) {
         if (role == Qt::BackgroundRole)
             return QColor("#E4E4E4");
@@ -163,7 +160,7 @@ Qt::ItemFlags ExperimentModel::groupFlags(std::size_t pooling, std::size_t colum
 Qt::ItemFlags ExperimentModel::cellFlags(LibLumet::Index chamber, std::size_t column, Qt::ItemFlags flags) const
 {
     TryReadLock locked(m_dataSet->lock());
-    if (!locked || column >= totalColumnCount() || chamber.position >= m_dataSet->chamberCount())
+    if (!locked || column >= totalColumnCount() || chamber.position >= m_chamberCount || !matchesExperiment())
         return flags;
     const auto description = columnAt(column);
     if (!description.setter)
@@ -209,6 +206,8 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
     }
     switch (result) {
     case SetterReturnType::Changed: {
+        // Every chamber value of the table is saved with the experiment.
+        m_mutableDataSet->setModified(true);
         const auto cell = indexOfChamber(chamber, gsl::narrow<int>(column));
         emit dataChanged(cell, cell);
         return true;
@@ -260,7 +259,7 @@ QModelIndex ExperimentModel::indexOfChamber(LibLumet::Index chamber, int column)
         if (found != all[group].end())
             return index(gsl::narrow<int>(found - all[group].begin()), column, index(gsl::narrow<int>(group), 0));
     }
-    if (chamber.position >= m_dataSet->chamberCount())
+    if (chamber.position >= m_chamberCount)
         return {};
     return index(gsl::narrow<int>(topLevelRowOfChamber(chamber)), column);
 }
@@ -276,12 +275,12 @@ QVariant ExperimentModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::SizeHintRole)
         return QSize(-1, RowHeight);
     TryReadLock locked(m_dataSet->lock());
-    if (!locked)
+    if (!locked || !matchesExperiment())
         return {};
     const auto s = static_cast<std::size_t>(section);
     if (orientation == Qt::Vertical) {
         // The section is read as a chamber position.
-        if (s >= m_dataSet->chamberCount())
+        if (s >= m_chamberCount)
             return {};
         const LibLumet::Index chamber(s);
         switch (role) {
@@ -335,6 +334,30 @@ void ExperimentModel::beginInsertChamberRows(std::size_t firstRow, std::size_t c
     beginInsertRows(QModelIndex(), gsl::narrow<int>(firstRow), gsl::narrow<int>(firstRow + count - 1));
 }
 
+void ExperimentModel::endInsertChamberRows()
+{
+    refreshShape();
+    endInsertRows();
+}
+
+void ExperimentModel::endAppendPopulationColumns()
+{
+    refreshShape();
+    endInsertColumns();
+}
+
+void ExperimentModel::endRemovePopulationColumns()
+{
+    refreshShape();
+    endRemoveColumns();
+}
+
+void ExperimentModel::endRemoveChamberRows()
+{
+    refreshShape();
+    endRemoveRows();
+}
+
 void ExperimentModel::beginAppendPopulationColumns()
 {
     const int n = columnCount();
@@ -349,13 +372,16 @@ void ExperimentModel::beginRemovePopulationColumns()
 
 void ExperimentModel::beginRemoveChamberRows(LibLumet::Index first, LibLumet::Index last)
 {
-    const auto pooling = m_dataSet->experiment().poolingOf(first);
-    if (pooling) {
-        const auto& members = groups()[pooling->position];
+    const auto& all = groups();
+    const auto pooling = std::find_if(all.begin(), all.end(), [first](const auto& members) {
+        return std::find(members.begin(), members.end(), first) != members.end();
+    });
+    if (pooling != all.end()) {
+        const auto& members = *pooling;
         const auto place = [&](LibLumet::Index chamber) {
             return gsl::narrow<int>(std::find(members.begin(), members.end(), chamber) - members.begin());
         };
-        beginRemoveRows(index(gsl::narrow<int>(pooling->position), 0), std::min(place(first), place(last)),
+        beginRemoveRows(index(gsl::narrow<int>(pooling - all.begin()), 0), std::min(place(first), place(last)),
                         std::max(place(first), place(last)));
         return;
     }
@@ -367,7 +393,7 @@ void ExperimentModel::announcePopulationColumns(Population::Index population)
     // The refresh arrives queued: the population or every row may be gone by then.
     const auto [first, last] = populationColumnRange(population);
     const int rows = rowCount();
-    if (rows == 0 || population.position >= m_dataSet->populationCount())
+    if (rows == 0 || population.position >= populationCount())
         return;
     emit dataChanged(index(0, gsl::narrow<int>(first)), index(rows - 1, gsl::narrow<int>(last)), {});
 }

@@ -37,9 +37,9 @@ ResolvedColumn resolve(const GenericColumnData<Key>& column, Key key)
     return resolved;
 }
 
-std::size_t perTarget(const PostProcessors::PostProcessor& configuration)
+std::size_t perTarget(std::size_t kind)
 {
-    switch (PostProcessors::kind(configuration)) {
+    switch (kind) {
     case 1:
         return 5;
     case 2:
@@ -66,6 +66,27 @@ ExperimentModelColumnManager::ExperimentModelColumnManager(const Data::Experimen
     , m_linkageColumns(ExperimentModelColums::createLinkageAnalysisColumns())
 {
     Expects(dataSet != nullptr);
+    refreshColumns();
+}
+
+ExperimentModelColumnManager::Counts ExperimentModelColumnManager::countsOf(const Data::ExperimentDataSet& dataSet)
+{
+    const auto& applied = dataSet.postProcessorManager().appliedPostProcessor();
+    return {dataSet.channelIds(), dataSet.populationCount(), PostProcessors::kind(applied), PostProcessors::targetCount(applied)};
+}
+
+void ExperimentModelColumnManager::refreshColumns()
+{
+    m_counts = countsOf(*m_dataSet);
+}
+
+bool ExperimentModelColumnManager::columnsMatchExperiment() const
+{
+    // Channels only change with the whole experiment, which changes their count too: the ids are
+    // not compared, to keep every cell read free of allocations.
+    const auto& applied = m_dataSet->postProcessorManager().appliedPostProcessor();
+    return m_dataSet->channelCount() == m_counts.channelIds.size() && m_dataSet->populationCount() == m_counts.populations &&
+           PostProcessors::kind(applied) == m_counts.postProcessingKind && PostProcessors::targetCount(applied) == m_counts.targets;
 }
 
 std::size_t ExperimentModelColumnManager::firstColumnCount() const
@@ -75,16 +96,13 @@ std::size_t ExperimentModelColumnManager::firstColumnCount() const
 
 std::size_t ExperimentModelColumnManager::baseColumnCount() const
 {
-    return firstColumnCount() + ReferenceColumns * m_dataSet->channelCount() +
-           PopulationColumns * m_dataSet->populationCount();
+    return firstColumnCount() + ReferenceColumns * channelCount() + PopulationColumns * populationCount();
 }
 
 std::size_t ExperimentModelColumnManager::postProcessingColumnCount() const
 {
-    const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
-    const auto targets = PostProcessors::targetCount(configuration);
-    const bool linkage = PostProcessors::kind(configuration) == 4;
-    return (linkage ? TotalFragmentColumns : 0) + perTarget(configuration) * targets;
+    const bool linkage = m_counts.postProcessingKind == 4;
+    return (linkage ? TotalFragmentColumns : 0) + perTarget(m_counts.postProcessingKind) * m_counts.targets;
 }
 
 std::size_t ExperimentModelColumnManager::totalColumnCount() const
@@ -95,7 +113,7 @@ std::size_t ExperimentModelColumnManager::totalColumnCount() const
 std::pair<std::size_t, std::size_t> ExperimentModelColumnManager::populationColumnRange(Population::Index population) const
 {
     const std::size_t first =
-        firstColumnCount() + ReferenceColumns * m_dataSet->channelCount() + PopulationColumns * population.position;
+        firstColumnCount() + ReferenceColumns * channelCount() + PopulationColumns * population.position;
     return {first, first + PopulationColumns - 1};
 }
 
@@ -107,12 +125,12 @@ bool ExperimentModelColumnManager::isFirstColumn(std::size_t column) const
 bool ExperimentModelColumnManager::isReferenceColumn(std::size_t column) const
 {
     const auto first = firstColumnCount();
-    return column >= first && column < first + ReferenceColumns * m_dataSet->channelCount();
+    return column >= first && column < first + ReferenceColumns * channelCount();
 }
 
 bool ExperimentModelColumnManager::isPopulationColumn(std::size_t column) const
 {
-    const auto first = firstColumnCount() + ReferenceColumns * m_dataSet->channelCount();
+    const auto first = firstColumnCount() + ReferenceColumns * channelCount();
     return column >= first && column < baseColumnCount();
 }
 
@@ -124,25 +142,25 @@ bool ExperimentModelColumnManager::isPostProcessingColumn(std::size_t column) co
 bool ExperimentModelColumnManager::isTotalFragmentColumn(std::size_t column) const
 {
     const auto base = baseColumnCount();
-    return PostProcessors::kind(m_dataSet->postProcessorManager().appliedPostProcessor()) == 4 && column >= base &&
+    return m_counts.postProcessingKind == 4 && column >= base &&
            column < base + TotalFragmentColumns;
 }
 
 std::uint64_t ExperimentModelColumnManager::keyIndexOfColumn(std::size_t column) const
 {
     const auto first = firstColumnCount();
-    const auto channels = m_dataSet->channelCount();
+    const auto channels = channelCount();
     if (column < first)
         return std::numeric_limits<std::uint64_t>::max();
     if (isReferenceColumn(column))
-        return m_dataSet->channelIds()[(column - first) / ReferenceColumns];
+        return m_counts.channelIds[(column - first) / ReferenceColumns];
     if (isPopulationColumn(column))
         return (column - first - ReferenceColumns * channels) / PopulationColumns;
-    const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
+    const auto kind = m_counts.postProcessingKind;
     const auto d = column - baseColumnCount();
-    if (PostProcessors::kind(configuration) == 4)
-        return d < TotalFragmentColumns ? 0 : (d - TotalFragmentColumns) / perTarget(configuration);
-    const auto width = perTarget(configuration);
+    if (kind == 4)
+        return d < TotalFragmentColumns ? 0 : (d - TotalFragmentColumns) / perTarget(kind);
+    const auto width = perTarget(kind);
     return width == 0 ? 0 : d / width;
 }
 
@@ -159,13 +177,12 @@ ResolvedColumn ExperimentModelColumnManager::columnAt(std::size_t column) const
     if (isReferenceColumn(column))
         return resolve(m_referenceColumns[(column - first) % ReferenceColumns], ChannelId{keyIndexOfColumn(column)});
     if (isPopulationColumn(column)) {
-        const auto offset = column - first - ReferenceColumns * m_dataSet->channelCount();
+        const auto offset = column - first - ReferenceColumns * channelCount();
         return resolve(m_populationColumns[offset % PopulationColumns], Population::Index(offset / PopulationColumns));
     }
-    const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
     const auto d = column - baseColumnCount();
     const auto target = keyIndexOfColumn(column);
-    switch (PostProcessors::kind(configuration)) {
+    switch (m_counts.postProcessingKind) {
     case 1:
         return resolve(m_cnvColumns[d % 5], target);
     case 2:

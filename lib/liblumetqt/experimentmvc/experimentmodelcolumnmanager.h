@@ -22,8 +22,9 @@ struct ResolvedColumn
 };
 
 // Numbers the column patterns into one flat sequence: first columns, three per channel, eight per
-// population, then the applied post-processing's columns. Everything is recomputed from the
-// experiment on every call.
+// population, then the applied post-processing's columns. The numbering follows the counts taken
+// by the last refreshColumns, not the experiment as it is now: the columns stay what the views
+// were last told while a writer changes the experiment on another thread.
 class ExperimentModelColumnManager
 {
 public:
@@ -44,11 +45,29 @@ public:
     ResolvedColumn columnAt(std::size_t column) const;
     ResolvedColumn columnInfo(std::size_t column) const { return columnAt(column); }
 
+    std::size_t channelCount() const { return m_counts.channelIds.size(); }
+    std::size_t populationCount() const { return m_counts.populations; }
+
 protected:
+    // Takes the counts from the experiment; only where no writer is changing it.
+    void refreshColumns();
+    // Whether the experiment still has the counts the columns were numbered by.
+    bool columnsMatchExperiment() const;
+
     const Data::ExperimentDataSet* m_dataSet;
 
 private:
+    struct Counts
+    {
+        std::vector<std::uint64_t> channelIds;
+        std::size_t populations = 0;
+        std::size_t postProcessingKind = 0;
+        std::uint64_t targets = 0;
+    };
+    static Counts countsOf(const Data::ExperimentDataSet& dataSet);
     std::size_t postProcessingColumnCount() const;
+
+    Counts m_counts;
 
     std::vector<GenericColumnData<NoIndex>> m_firstColumns;
     std::vector<GenericColumnData<ChannelId>> m_referenceColumns;

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums {
 
@@ -116,23 +117,26 @@ std::uint64_t parseUnsigned(const QString& text)
     return ok ? value : 0;
 }
 
+// The table renumbers every row after each sort and removal: a position that stays the same is no
+// change to save.
 SetterReturnType setPosition(Experiment&, Chamber& chamber, NoIndex, const QVariant& value)
 {
+    const auto before = std::pair(chamber.displayPosition, chamber.displaySubPosition);
     if (value.type() == QVariant::String) {
         const auto parts = value.toString().split('-', Qt::KeepEmptyParts);
         chamber.displayPosition = parseUnsigned(parts.front());
         chamber.displaySubPosition = parseUnsigned(parts.back());
-        return SetterReturnType::Changed;
-    }
-    if (value.type() == QVariant::Int || value.type() == QVariant::LongLong || value.type() == QVariant::UInt ||
-        value.type() == QVariant::ULongLong) {
+    } else if (value.type() == QVariant::Int || value.type() == QVariant::LongLong || value.type() == QVariant::UInt ||
+               value.type() == QVariant::ULongLong) {
         if (value.type() == QVariant::Int || value.type() == QVariant::LongLong)
             chamber.displayPosition = gsl::narrow<std::uint64_t>(value.toLongLong());
         else
             chamber.displayPosition = value.toULongLong();
-        return SetterReturnType::Changed;
+    } else {
+        return SetterReturnType::Refused;
     }
-    return SetterReturnType::Refused;
+    return before == std::pair(chamber.displayPosition, chamber.displaySubPosition) ? SetterReturnType::Unchanged
+                                                                                     : SetterReturnType::Changed;
 }
 
 SetterReturnType setSampleName(Experiment&, Chamber& chamber, NoIndex, const QVariant& value)

@@ -1,19 +1,21 @@
 #include "liblumetqt/experimentmvc/filtercolumns.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/experimentmvc/experimentmodel.h"
 #include "liblumetqt/regulatorydataservice.h"
 
 #include <gsl/narrow>
 
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
-FilterColumns filterColumnsOf(const Data::ExperimentDataSet& dataSet)
+FilterColumns filterColumnsOf(const ExperimentModel* model)
 {
+    const std::size_t channels = model == nullptr ? 0 : model->channelCount();
+    const std::size_t populations = model == nullptr ? 0 : model->populationCount();
     FilterColumns columns;
     columns.regulated = RegulatoryDataService::isRegulated();
     columns.first = columns.regulated ? 11 : 9;
-    columns.references = columns.first + gsl::narrow<int>(3 * dataSet.channelCount());
-    columns.base = columns.references + gsl::narrow<int>(8 * dataSet.populationCount());
+    columns.references = columns.first + gsl::narrow<int>(3 * channels);
+    columns.base = columns.references + gsl::narrow<int>(8 * populations);
     return columns;
 }
 

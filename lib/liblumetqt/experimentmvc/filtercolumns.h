@@ -2,13 +2,12 @@
 
 #include <cstddef>
 
-namespace Korvan::LibLumetQt::Data {
-class ExperimentDataSet;
-}
-
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
-// The counts the column filters decide by, recomputed on every call.
+class ExperimentModel;
+
+// The counts the column filters decide by: those of the columns the experiment model last
+// announced, never the experiment's own, which a writer may be changing.
 struct FilterColumns
 {
     int first = 0;      // first columns (9, or 11 in the regulated edition)
@@ -17,6 +16,7 @@ struct FilterColumns
     bool regulated = false;
 };
 
-FilterColumns filterColumnsOf(const Data::ExperimentDataSet& dataSet);
+// Without an experiment model under the filter, only the first columns.
+FilterColumns filterColumnsOf(const ExperimentModel* model);
 
 } // namespace Korvan::LibLumetQt::ExperimentMvc

@@ -15,7 +15,7 @@ PostProcessorFilterModel::PostProcessorFilterModel(Data::ExperimentDataSet* data
 
 bool PostProcessorFilterModel::filterAcceptsColumn(int c, const QModelIndex&) const
 {
-    const auto columns = filterColumnsOf(*m_dataSet);
+    const auto columns = filterColumnsOf(experimentModel());
     const int context = columns.regulated ? columns.first - 5 : columns.first - 3;
     return c == 0 || c == context || c == columns.first - 2 || c == columns.first - 1 || c >= columns.base;
 }

@@ -15,7 +15,7 @@ ResultsFilterModel::ResultsFilterModel(Data::ExperimentDataSet* dataSet, QObject
 
 bool ResultsFilterModel::filterAcceptsColumn(int c, const QModelIndex&) const
 {
-    const auto columns = filterColumnsOf(*m_dataSet);
+    const auto columns = filterColumnsOf(experimentModel());
     if (c == 0)
         return true;
     const int firstShown = columns.regulated ? columns.first - 5 : columns.first - 3;

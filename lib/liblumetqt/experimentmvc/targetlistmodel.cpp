@@ -2,6 +2,7 @@
 
 #include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/overloaded.h"
+#include "liblumetqt/tryreadlock.h"
 
 #include "libutils/log.h"
 
@@ -46,6 +47,37 @@ TargetListModel::TargetListModel(Data::ExperimentDataSet* dataSet, QObject* pare
     , m_dataSet(dataSet)
 {
     Expects(dataSet != nullptr);
+    m_rows = targetCount();
+}
+
+std::size_t TargetListModel::targetCount() const
+{
+    return std::visit(
+        [](const auto& configuration) -> std::size_t {
+            using T = std::decay_t<decltype(configuration)>;
+            if constexpr (hasTargets<T>)
+                return configuration.targets.size();
+            else
+                return 0;
+        },
+        std::as_const(*m_dataSet).temporaryPostProcessor());
+}
+
+void TargetListModel::resetInternalData()
+{
+    m_rows = targetCount();
+}
+
+void TargetListModel::endAppendRow()
+{
+    m_rows = targetCount();
+    endInsertRows();
+}
+
+void TargetListModel::endRemoveTargetRow()
+{
+    m_rows = targetCount();
+    endRemoveRows();
 }
 
 int TargetListModel::rowCount(const QModelIndex& parent) const
@@ -53,15 +85,7 @@ int TargetListModel::rowCount(const QModelIndex& parent) const
     // A table: cells have no children, or tree views would nest the table in every row.
     if (parent.isValid())
         return 0;
-    return std::visit(
-        [](const auto& configuration) -> int {
-            using T = std::decay_t<decltype(configuration)>;
-            if constexpr (hasTargets<T>)
-                return gsl::narrow<int>(configuration.targets.size());
-            else
-                return 0;
-        },
-        std::as_const(*m_dataSet).temporaryPostProcessor());
+    return gsl::narrow<int>(m_rows);
 }
 
 int TargetListModel::columnCount(const QModelIndex& parent) const
@@ -84,6 +108,13 @@ QVariant TargetListModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignCenter);
     const auto row = gsl::narrow<std::size_t>(index.row());
     const int column = index.column();
+    TryReadLock locked(m_dataSet->lock());
+    if (!locked || targetCount() != m_rows)
+        return {};
+    // A set-up may name populations an analysis file has since replaced.
+    const auto name = [this](Population::Index population) {
+        return population.position < m_dataSet->populationCount() ? QVariant(m_dataSet->population(population).name) : QVariant();
+    };
     return std::visit(
         [&](const auto& configuration) -> QVariant {
             using T = std::decay_t<decltype(configuration)>;
@@ -97,12 +128,12 @@ QVariant TargetListModel::data(const QModelIndex& index, int role) const
                     return {};
                 switch (column) {
                 case 1:
-                    return m_dataSet->population(target.target).name;
+                    return name(target.target);
                 case 2:
                     if constexpr (std::is_same_v<T, PostProcessors::Gex>)
                         return QString();
                     else
-                        return m_dataSet->population(target.reference).name;
+                        return name(target.reference);
                 case 3:
                     if constexpr (std::is_same_v<T, PostProcessors::Cnv>)
                         return target.cn_ref ? QString::number(*target.cn_ref, 'g', 6) : QString();
@@ -178,6 +209,8 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
             if constexpr (!hasTargets<T>) {
                 return false;
             } else {
+                if (row >= analysis.targets.size() || analysis.targets[row].target.position >= populations)
+                    return false;
                 auto& target = analysis.targets[row];
                 const auto targetName = wide(m_dataSet->population(target.target).name);
                 if (column == 0 && role == ColorRole) {

@@ -12,7 +12,9 @@ namespace Korvan::LibLumetQt::ExperimentMvc {
 
 // The targets of the post-processing set-up being edited (the temporary configuration): colour,
 // target, reference(s) and reference copy number. Edits change the configuration at once and
-// add one audit sentence each.
+// add one audit sentence each. The rows are the targets last announced (taken from the set-up
+// when an announcement ends); cells are read under the data set's read lock, only tried: empty
+// while a writer holds it.
 class TargetListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,8 +31,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Close the announcements of beginAppendRow and beginRemoveTargetRow.
-    void endAppendRow() { endInsertRows(); }
-    void endRemoveTargetRow() { endRemoveRows(); }
+    void endAppendRow();
+    void endRemoveTargetRow();
+
+protected slots:
+    void resetInternalData();
 
 public slots:
     void beginReset();
@@ -39,8 +44,10 @@ public slots:
 private:
     bool isInside(const QModelIndex& index) const;
     bool edit(std::size_t row, int column, const QVariant& value, int role);
+    std::size_t targetCount() const;
 
     Data::ExperimentDataSet* m_dataSet;
+    std::size_t m_rows = 0;
 };
 
 // Announces the removal of one target's row.
