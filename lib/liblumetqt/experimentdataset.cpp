@@ -473,7 +473,11 @@ std::optional<std::uint64_t> ExperimentDataSet::singlePositiveChannel(Population
 QString ExperimentDataSet::postProcessorTargetLabel(std::uint64_t target) const
 {
     // Captions of the applied analyses come with the post-processing computations.
-    Expects(target < PostProcessors::targetCount(postProcessorManager().appliedPostProcessor()));
+    const auto& applied = postProcessorManager().appliedPostProcessor();
+    Expects(target < PostProcessors::targetCount(applied));
+    // A row naming a population removed since has no caption, like its results.
+    if (!PostProcessors::namesExistingPopulations(applied, target, populationCount()))
+        return {};
     return std::visit(
         [&](const auto& configuration) -> QString {
             using T = std::decay_t<decltype(configuration)>;
@@ -492,7 +496,7 @@ QString ExperimentDataSet::postProcessorTargetLabel(std::uint64_t target) const
                 return {};
             }
         },
-        postProcessorManager().appliedPostProcessor());
+        applied);
 }
 
 bool ExperimentDataSet::isDefaultChannelPopulation(Population::Index population) const

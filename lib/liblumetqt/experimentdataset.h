@@ -95,7 +95,8 @@ public:
     const PostProcessors::PostProcessorManager& postProcessorManager() const { return experiment(); }
     PostProcessors::PostProcessor& temporaryPostProcessor() { return experiment().temporaryPostProcessor(); }
     const PostProcessors::PostProcessor& temporaryPostProcessor() const { return experiment().temporaryPostProcessor(); }
-    // The caption of an applied post-processing target; empty for none.
+    // The caption of an applied post-processing target; empty for none and for a row naming a
+    // population removed since.
     QString postProcessorTargetLabel(std::uint64_t target) const;
     bool isDefaultChannelPopulation(Population::Index population) const;
 

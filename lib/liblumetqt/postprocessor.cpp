@@ -35,6 +35,14 @@ std::vector<Population::Index> referencesOf(const Target<CnvAdditionalData>& tar
 std::vector<Population::Index> referencesOf(const Target<MafAdditionalData>& target) { return {target.reference}; }
 std::vector<Population::Index> referencesOf(const Target<GexAdditionalData>& target) { return target.references; }
 
+template <typename Row>
+bool populationsExist(const Row& target, std::size_t populationCount)
+{
+    const auto exists = [&](Population::Index population) { return population.position < populationCount; };
+    const auto references = referencesOf(target);
+    return exists(target.target) && std::all_of(references.begin(), references.end(), exists);
+}
+
 template <typename Configuration>
 std::expected<void, std::wstring> checkTargets(const Configuration& configuration, const PostProcessorScope& scope)
 {
@@ -49,10 +57,8 @@ std::expected<void, std::wstring> checkTargets(const Configuration& configuratio
         if (std::find(references.begin(), references.end(), target.target) != references.end())
             return refusal(sameAsReference);
     }
-    const auto exists = [&](Population::Index population) { return population.position < scope.populationCount; };
     for (const auto& target : configuration.targets) {
-        const auto references = referencesOf(target);
-        if (!exists(target.target) || !std::all_of(references.begin(), references.end(), exists))
+        if (!populationsExist(target, scope.populationCount))
             return refusal(unknownPopulation);
     }
     return {};
@@ -149,6 +155,18 @@ std::expected<void, std::wstring> checkPostProcessor(const PostProcessor& config
                           [](const None&) -> std::expected<void, std::wstring> { return {}; },
                           [&](const LinkageAnalysis& linkage) { return checkLinkage(linkage, scope); },
                           [&](const auto& withTargets) { return checkTargets(withTargets, scope); },
+                      },
+                      configuration);
+}
+
+bool namesExistingPopulations(const PostProcessor& configuration, TargetIndex row, std::size_t populationCount)
+{
+    return std::visit(Overloaded{
+                          [](const None&) { return true; },
+                          [](const LinkageAnalysis&) { return true; },
+                          [&](const auto& withTargets) {
+                              return row < withTargets.targets.size() && populationsExist(withTargets.targets[row], populationCount);
+                          },
                       },
                       configuration);
 }

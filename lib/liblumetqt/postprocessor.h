@@ -121,6 +121,12 @@ std::size_t kind(const PostProcessor& configuration);
 // come from files and from an experiment that may have lost populations since.
 std::expected<void, std::wstring> checkPostProcessor(const PostProcessor& configuration, const PostProcessorScope& scope);
 
+// Whether the row's target and every one of its references are among the first populationCount
+// populations. Removing a population renumbers nothing in a set-up, and files keep set-ups as they
+// were: a row failing this has no result and no caption. True for None and linkage analysis, which
+// name no population; false for a row beyond the targets.
+bool namesExistingPopulations(const PostProcessor& configuration, TargetIndex row, std::size_t populationCount);
+
 // Targets of CNV, MAF and GEX; 2^n - 1 channel combinations of a linkage analysis over n
 // channels (gsl::narrowing_error when that does not fit); 0 for None.
 std::uint64_t targetCount(const PostProcessor& configuration);

@@ -7,6 +7,7 @@
 
 #include <gsl/assert>
 
+#include <limits>
 #include <type_traits>
 
 namespace Korvan::LibLumetQt::Data {
@@ -111,6 +112,12 @@ ConcentrationStatistics PostProcessorStatisticsComputer::compute(const Source& s
 {
     const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
     Expects(target < PostProcessors::targetCount(configuration));
+    // Removing a population leaves the applied set-up naming it: such a row is undefined, as the
+    // tables show degenerate results.
+    if (!PostProcessors::namesExistingPopulations(configuration, target, m_dataSet->populationCount())) {
+        const double undefined = std::numeric_limits<double>::quiet_NaN();
+        return {undefined, undefined, undefined, undefined};
+    }
     return std::visit(
         [&](const auto& analysis) -> ConcentrationStatistics {
             using T = std::decay_t<decltype(analysis)>;

@@ -25,7 +25,8 @@ public:
     explicit PostProcessorStatisticsComputer(ExperimentDataSet* dataSet);
 
     // Contract for every request: the row is below the applied configuration's target count, and
-    // a list of chambers is not empty. Four zeros without an analysis.
+    // a list of chambers is not empty. Four zeros without an analysis; four NaN for a row naming a
+    // population removed since.
     ConcentrationStatistics targetValue(LibLumet::Index chamber, PostProcessors::TargetIndex target) const;
     ConcentrationStatistics targetValue(std::vector<LibLumet::Index> chambers, PostProcessors::TargetIndex target) const;
     ConcentrationStatistics relativeAbundance(LibLumet::Index chamber, PostProcessors::TargetIndex target) const;

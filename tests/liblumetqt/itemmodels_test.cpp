@@ -300,6 +300,61 @@ TEST_F(ItemModelsTest, TargetListEditsWriteTheirAuditSentences)
     EXPECT_EQ(trail[2].message, L"Target 'P0' reference has been set from 'P0' to 'REF'");
 }
 
+// The set-up being edited may still name a population removed since (numbers are not renumbered):
+// changing such a reference is refused, leaving the set-up and the audit trail as they were.
+TEST_F(ItemModelsTest, ReferenceEditsOverARemovedPopulationAreRefused)
+{
+    namespace Post = LibLumetQt::PostProcessors;
+    using LibLumetQt::Population::Index;
+    for (int extra = 0; extra < 2; ++extra)
+        dataSet.addPopulation();
+    Post::Cnv cnv;
+    Post::addTarget(cnv, Index(0));
+    Post::addTarget(cnv, Index(0));
+    cnv.targets[0].reference = Index(2);
+    cnv.targets[1].reference = Index(1);
+    Post::Maf maf;
+    Post::addTarget(maf, Index(0));
+    maf.targets[0].reference = Index(2);
+    Post::Cnv shared = cnv;
+    shared.use_same_reference = true;
+    Post::Gex gex;
+    Post::addTarget(gex, Index(0));
+    gex.targets[0].references = {Index(1), Index(2)};
+    struct Case
+    {
+        const char* kind;
+        Post::PostProcessor configuration;
+        int column;
+        QVariant value;
+    };
+    const std::vector<Case> cases{
+        {"CNV", cnv, 2, 1},
+        {"MAF", maf, 2, 1},
+        {"CNV with the same reference for every target", shared, 2, 1},
+        {"GEX", gex, 4, QVariantList{0ull + 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dataSet.setTemporaryPostProcessor(c.configuration);
+        if (dataSet.populationCount() == 3)
+            dataSet.removePopulation(Index(2));
+        ASSERT_EQ(dataSet.populationCount(), 2u);
+        const auto trail = dataSet.experiment().auditTrail().size();
+        auto* targets = dataSet.targetListModel();
+        EXPECT_FALSE(targets->setData(targets->index(0, c.column), c.value));
+        EXPECT_EQ(dataSet.temporaryPostProcessor(), c.configuration);
+        EXPECT_EQ(dataSet.experiment().auditTrail().size(), trail);
+        // The stale reference reads as nothing; the rows still naming existing populations edit.
+        if (c.column == 2) {
+            EXPECT_FALSE(targets->data(targets->index(0, 2)).isValid());
+        }
+        if (std::holds_alternative<Post::Cnv>(c.configuration) && !std::get<Post::Cnv>(c.configuration).use_same_reference) {
+            EXPECT_TRUE(targets->setData(targets->index(1, 2), 0));
+        }
+    }
+}
+
 TEST(AuditTrailModel, TimeStampsCarryTheLocalOffset)
 {
     const char* saved = std::getenv("TZ");

@@ -256,3 +256,18 @@ TEST(PostProcessorDeathTest, RowsAndGexListsMustExist)
     EXPECT_DEATH(removeTarget(configuration, 1), "");
     EXPECT_DEATH(static_cast<void>(maxReferenceCount(Gex{})), "");
 }
+
+TEST(PostProcessorRows, NameExistingPopulationsOnlyBelowTheCount)
+{
+    Gex gex;
+    addTarget(gex, PopIndex(0));
+    gex.targets[0].references = {PopIndex(1), PopIndex(2)};
+    const PostProcessor configuration = gex;
+    EXPECT_TRUE(namesExistingPopulations(configuration, 0, 3));
+    // The last reference gone, then a row beyond the targets.
+    EXPECT_FALSE(namesExistingPopulations(configuration, 0, 2));
+    EXPECT_FALSE(namesExistingPopulations(configuration, 1, 3));
+    // Kinds that name no population.
+    EXPECT_TRUE(namesExistingPopulations(None{}, 0, 0));
+    EXPECT_TRUE(namesExistingPopulations(LinkageAnalysis{{0, 2}}, 2, 0));
+}

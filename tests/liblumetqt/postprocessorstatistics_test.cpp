@@ -1,5 +1,7 @@
 #include "libelectronicrecords/stubuserservice.h"
+#include "liblumetqt/dropletmodelset.h"
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/experimentmvc/experimentmodel.h"
 #include "liblumetqt/poisson.h"
 #include "liblumetqt/pooledconcentration.h"
 #include "liblumetqt/populationchannels.h"
@@ -259,4 +261,69 @@ TEST_F(PostProcessingTest, PooledVolumeDilutionAndCurrentCounts)
     dataSet.onPopulationUpdated(PopIndex(0));
     EXPECT_EQ(pooled.positiveCount(), 360u);
     EXPECT_EQ(pooled.concentration(), before);
+}
+
+// Removing a population leaves the applied set-up as it was (the file keeps it, numbers are not
+// renumbered): a row naming the removed population reads as an undefined result, never an abort,
+// while the rows that still name existing populations keep their values.
+TEST_F(PostProcessingTest, AppliedRowsNamingARemovedPopulationReadEmptyAndNaN)
+{
+    PP::Cnv cnv;
+    cnv.targets.push_back({{PopIndex(1), 2.0}, Qt::blue, PopIndex(0)});
+    cnv.targets.push_back({{PopIndex(3), std::nullopt}, Qt::green, PopIndex(0)});
+    cnv.targets.push_back({{PopIndex(1), std::nullopt}, Qt::green, PopIndex(3)});
+    PP::Maf maf;
+    maf.targets.push_back({{PopIndex(1)}, Qt::blue, PopIndex(0)});
+    maf.targets.push_back({{PopIndex(3)}, Qt::blue, PopIndex(0)});
+    PP::Gex gex;
+    gex.targets.push_back({{{PopIndex(1)}}, Qt::blue, PopIndex(0)});
+    gex.targets.push_back({{{PopIndex(1), PopIndex(3)}}, Qt::blue, PopIndex(0)});
+    struct Case
+    {
+        const char* kind;
+        PP::PostProcessor configuration;
+        QString validLabel;
+    };
+    const std::vector<Case> cases{
+        {"CNV: removed reference, removed target", cnv, "CNV (FAM-target / HEX-ref)"},
+        {"MAF: removed reference", maf, "MAF (FAM-target / HEX-ref)"},
+        {"GEX: one of the references removed", gex, "GEX (FAM-target / HEX-ref)"},
+    };
+    const std::vector<Index> both{Index(0), Index(1)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        load({chamberA, chamberB});
+        dataSet.setPostProcessor(c.configuration);
+        const auto validBefore = dataSet.postProcessingValue(0, Index(0));
+        dataSet.removePopulation(PopIndex(3));
+        ASSERT_EQ(dataSet.populationCount(), 3u);
+
+        EXPECT_EQ(dataSet.postProcessorTargetLabel(0), c.validLabel);
+        EXPECT_EQ(dataSet.postProcessingValue(0, Index(0)).value, validBefore.value);
+        EXPECT_TRUE(std::isfinite(dataSet.postProcessingValueForChambers(0, both).value));
+        const auto rows = PP::targetCount(dataSet.postProcessorManager().appliedPostProcessor());
+        for (PP::TargetIndex row = 1; row < rows; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(dataSet.postProcessorTargetLabel(row).isEmpty());
+            for (const auto& result : {dataSet.postProcessingValue(row, Index(1)), dataSet.postProcessingValueForChambers(row, both)}) {
+                EXPECT_TRUE(std::isnan(result.value));
+                EXPECT_TRUE(std::isnan(result.lowerBound));
+                EXPECT_TRUE(std::isnan(result.upperBound));
+                EXPECT_TRUE(std::isnan(result.relativeUncertainty));
+            }
+        }
+
+        // The results table reads the same path for every cell and group caption, chamber rows
+        // and pooling rows alike.
+        dataSet.createPooling(both);
+        auto* table = dataSet.modelSet().experimentModel();
+        const int columns = table->columnCount();
+        ASSERT_GT(columns, 0);
+        for (int column = 0; column < columns; ++column) {
+            table->headerData(column, Qt::Horizontal, LibLumetQt::ExperimentMvc::GroupCaptionRole);
+            table->headerData(column, Qt::Horizontal, Qt::ForegroundRole);
+            for (int row = 0; row < table->rowCount(); ++row)
+                table->data(table->index(row, column));
+        }
+    }
 }

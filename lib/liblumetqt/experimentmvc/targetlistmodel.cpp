@@ -222,6 +222,9 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
                 }
                 if (role != Qt::EditRole)
                     return false;
+                // A reference removed since the set-up was made cannot be named in the audit
+                // sentence of the change: the edit is refused, as for an unknown population.
+                const bool referencesExist = PostProcessors::namesExistingPopulations(configuration, row, populations);
                 if (column == 1) {
                     bool ok = false;
                     const auto population = value.toUInt(&ok);
@@ -235,7 +238,7 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
                     if (column == 2) {
                         bool ok = false;
                         const auto reference = value.toUInt(&ok);
-                        if (!ok || reference >= populations)
+                        if (!ok || reference >= populations || !referencesExist)
                             return false;
                         m_dataSet->addAuditTrailEntry(L"Target '" + targetName + L"' reference has been set from '" +
                                                       wide(m_dataSet->population(target.reference).name) + L"' to '" +
@@ -263,6 +266,8 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
                 }
                 if constexpr (std::is_same_v<T, PostProcessors::Gex>) {
                     if (column == 4) {
+                        if (!referencesExist)
+                            return false;
                         std::vector<Population::Index> references;
                         for (const auto& entry : value.toList()) {
                             const auto reference = entry.toULongLong();
