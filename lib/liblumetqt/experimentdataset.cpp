@@ -669,10 +669,19 @@ Population::Index ExperimentDataSet::addPopulation()
 void ExperimentDataSet::removePopulation(Population::Index population)
 {
     Expects(population.position < populationCount());
-    onModelThread([&] { m_modelSet->beginRemovePopulation(population); });
+    onModelThread([&] {
+        m_modelSet->beginResetTargetListModel();
+        m_modelSet->beginRemovePopulation(population);
+    });
     experiment().ZoneAndPopulationManager::removePopulation(population);
+    // The set-ups name populations by position: left alone, a row would silently name the
+    // population that moved into the removed one's place.
+    experiment().PostProcessors::PostProcessorManager::renumberAfterRemoval(population);
     m_populationStatistics->removePopulation(population);
-    onModelThread([this] { m_modelSet->endRemovePopulation(); });
+    onModelThread([this] {
+        m_modelSet->endRemovePopulation();
+        m_modelSet->endResetTargetListModel();
+    });
     setModified(true);
     emit populationsChanged();
 }

@@ -171,6 +171,30 @@ bool namesExistingPopulations(const PostProcessor& configuration, TargetIndex ro
                       configuration);
 }
 
+void renumberAfterRemoval(PostProcessor& configuration, Population::Index removed)
+{
+    const auto renumber = [removed](Population::Index& population) {
+        if (population == removed)
+            population = removedPopulation;
+        else if (population > removed && population != removedPopulation)
+            --population.position;
+    };
+    std::visit(Overloaded{
+                   [](None&) {},
+                   [](LinkageAnalysis&) {},
+                   [&](auto& withTargets) {
+                       for (auto& row : withTargets.targets) {
+                           renumber(row.target);
+                           if constexpr (std::is_same_v<std::decay_t<decltype(withTargets)>, Gex>)
+                               std::for_each(row.references.begin(), row.references.end(), renumber);
+                           else
+                               renumber(row.reference);
+                       }
+                   },
+               },
+               configuration);
+}
+
 std::uint64_t targetCount(const PostProcessor& configuration)
 {
     return std::visit(Overloaded{

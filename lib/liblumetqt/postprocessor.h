@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -121,9 +122,18 @@ std::size_t kind(const PostProcessor& configuration);
 // come from files and from an experiment that may have lost populations since.
 std::expected<void, std::wstring> checkPostProcessor(const PostProcessor& configuration, const PostProcessorScope& scope);
 
+// A number no population can ever have: what a set-up holds where it named a population that was
+// removed. Unlike the population count, it cannot come to name a population added later.
+inline constexpr Population::Index removedPopulation{std::numeric_limits<std::size_t>::max()};
+
+// Keeps the set-up naming the same populations once the given one has left the list: later numbers
+// move down by one and the removed one becomes removedPopulation, so its rows keep their place
+// but have no result. Rows are not erased, since results and views address them by position.
+void renumberAfterRemoval(PostProcessor& configuration, Population::Index removed);
+
 // Whether the row's target and every one of its references are among the first populationCount
-// populations. Removing a population renumbers nothing in a set-up, and files keep set-ups as they
-// were: a row failing this has no result and no caption. True for None and linkage analysis, which
+// populations. Files keep set-ups as they were, and a row may name a removed population: a row
+// failing this has no result and no caption. True for None and linkage analysis, which
 // name no population; false for a row beyond the targets.
 bool namesExistingPopulations(const PostProcessor& configuration, TargetIndex row, std::size_t populationCount);
 

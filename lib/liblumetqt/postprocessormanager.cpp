@@ -18,4 +18,10 @@ void PostProcessorManager::resetTemporary()
     m_temporary = m_applied;
 }
 
+void PostProcessorManager::renumberAfterRemoval(Population::Index removed)
+{
+    PostProcessors::renumberAfterRemoval(m_applied, removed);
+    PostProcessors::renumberAfterRemoval(m_temporary, removed);
+}
+
 } // namespace Korvan::LibLumetQt::PostProcessors

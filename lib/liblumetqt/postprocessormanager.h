@@ -13,6 +13,8 @@ public:
     void setPostProcessor(PostProcessor configuration);
     void applyTemporary();
     void resetTemporary();
+    // Both configurations follow the population list after the population was removed from it.
+    void renumberAfterRemoval(Population::Index removed);
 
     const PostProcessor& appliedPostProcessor() const { return m_applied; }
     const PostProcessor& temporaryPostProcessor() const { return m_temporary; }

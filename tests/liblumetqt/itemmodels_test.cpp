@@ -340,10 +340,12 @@ TEST_F(ItemModelsTest, ReferenceEditsOverARemovedPopulationAreRefused)
         if (dataSet.populationCount() == 3)
             dataSet.removePopulation(Index(2));
         ASSERT_EQ(dataSet.populationCount(), 2u);
+        // The removal itself marks the first case's stale reference; the refused edit changes nothing.
+        const auto before = dataSet.temporaryPostProcessor();
         const auto trail = dataSet.experiment().auditTrail().size();
         auto* targets = dataSet.targetListModel();
         EXPECT_FALSE(targets->setData(targets->index(0, c.column), c.value));
-        EXPECT_EQ(dataSet.temporaryPostProcessor(), c.configuration);
+        EXPECT_EQ(dataSet.temporaryPostProcessor(), before);
         EXPECT_EQ(dataSet.experiment().auditTrail().size(), trail);
         // The stale reference reads as nothing; the rows still naming existing populations edit.
         if (c.column == 2) {

@@ -2,13 +2,17 @@
 #include "liblumetqt/dropletmodelset.h"
 #include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/experimentmvc/experimentmodel.h"
+#include "liblumetqt/lmrencoding.h"
 #include "liblumetqt/poisson.h"
 #include "liblumetqt/pooledconcentration.h"
 #include "liblumetqt/populationchannels.h"
+#include "liblumetqt/postprocessorrecord.h"
 #include "liblumetqt/ratioinput.h"
 #include "support/datasetfixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QDataStream>
 
 #include <cmath>
 #include <functional>
@@ -263,9 +267,8 @@ TEST_F(PostProcessingTest, PooledVolumeDilutionAndCurrentCounts)
     EXPECT_EQ(pooled.concentration(), before);
 }
 
-// Removing a population leaves the applied set-up as it was (the file keeps it, numbers are not
-// renumbered): a row naming the removed population reads as an undefined result, never an abort,
-// while the rows that still name existing populations keep their values.
+// A row naming a removed population reads as an undefined result, never an abort, while the rows
+// that still name existing populations keep their values.
 TEST_F(PostProcessingTest, AppliedRowsNamingARemovedPopulationReadEmptyAndNaN)
 {
     PP::Cnv cnv;
@@ -325,5 +328,72 @@ TEST_F(PostProcessingTest, AppliedRowsNamingARemovedPopulationReadEmptyAndNaN)
             for (int row = 0; row < table->rowCount(); ++row)
                 table->data(table->index(row, column));
         }
+    }
+}
+
+// Removing a population in the middle shifts the later ones down: the set-ups follow, so every row
+// still names the populations it named before, and a row naming the removed one reads as undefined
+// instead of naming the population that took its place.
+TEST_F(PostProcessingTest, RemovingAMiddlePopulationRenumbersBothSetUps)
+{
+    PP::Cnv cnv;
+    cnv.targets.push_back({{PopIndex(0), 2.0}, Qt::blue, PopIndex(1)});
+    cnv.targets.push_back({{PopIndex(0), std::nullopt}, Qt::green, PopIndex(3)});
+    cnv.targets.push_back({{PopIndex(2), std::nullopt}, Qt::green, PopIndex(0)});
+    PP::Cnv cnvAfter;
+    cnvAfter.targets.push_back({{PopIndex(0), 2.0}, Qt::blue, PopIndex(1)});
+    cnvAfter.targets.push_back({{PopIndex(0), std::nullopt}, Qt::green, PopIndex(2)});
+    cnvAfter.targets.push_back({{PP::removedPopulation, std::nullopt}, Qt::green, PopIndex(0)});
+    PP::Gex gex;
+    gex.targets.push_back({{{PopIndex(0), PopIndex(3)}}, Qt::blue, PopIndex(1)});
+    gex.targets.push_back({{{PopIndex(0)}}, Qt::blue, PopIndex(3)});
+    gex.targets.push_back({{{PopIndex(0), PopIndex(2)}}, Qt::blue, PopIndex(3)});
+    PP::Gex gexAfter;
+    gexAfter.targets.push_back({{{PopIndex(0), PopIndex(2)}}, Qt::blue, PopIndex(1)});
+    gexAfter.targets.push_back({{{PopIndex(0)}}, Qt::blue, PopIndex(2)});
+    gexAfter.targets.push_back({{{PopIndex(0), PP::removedPopulation}}, Qt::blue, PopIndex(2)});
+    struct Case
+    {
+        const char* kind;
+        PP::PostProcessor configuration;
+        PP::PostProcessor expected;
+    };
+    const std::vector<Case> cases{{"CNV", cnv, cnvAfter}, {"GEX", gex, gexAfter}};
+    const std::vector<Index> both{Index(0), Index(1)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        load({chamberA, chamberB});
+        dataSet.setPostProcessor(c.configuration);
+        const QString labels[] = {dataSet.postProcessorTargetLabel(0), dataSet.postProcessorTargetLabel(1)};
+        const double values[] = {dataSet.postProcessingValue(0, Index(0)).value, dataSet.postProcessingValueForChambers(1, both).value};
+        ASSERT_FALSE(labels[1].isEmpty());
+
+        dataSet.removePopulation(PopIndex(2));
+        ASSERT_EQ(dataSet.populationCount(), 3u);
+        const auto& manager = dataSet.postProcessorManager();
+        EXPECT_EQ(manager.appliedPostProcessor(), c.expected);
+        EXPECT_EQ(manager.temporaryPostProcessor(), c.expected);
+        EXPECT_EQ(dataSet.postProcessorTargetLabel(0), labels[0]);
+        EXPECT_EQ(dataSet.postProcessorTargetLabel(1), labels[1]);
+        EXPECT_EQ(dataSet.postProcessingValue(0, Index(0)).value, values[0]);
+        EXPECT_EQ(dataSet.postProcessingValueForChambers(1, both).value, values[1]);
+        EXPECT_TRUE(dataSet.postProcessorTargetLabel(2).isEmpty());
+        EXPECT_TRUE(std::isnan(dataSet.postProcessingValue(2, Index(0)).value));
+
+        // A population added later does not take the removed one's place in a row.
+        dataSet.addPopulation();
+        EXPECT_TRUE(dataSet.postProcessorTargetLabel(2).isEmpty());
+        EXPECT_TRUE(std::isnan(dataSet.postProcessingValue(2, Index(0)).value));
+
+        // The experiment file keeps the mark as it is.
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            LibLumetQt::IO::setLmrStreamFormat(out);
+            LibLumetQt::IO::writePostProcessor(out, manager.appliedPostProcessor());
+        }
+        QDataStream in(bytes);
+        LibLumetQt::IO::setLmrStreamFormat(in);
+        EXPECT_EQ(LibLumetQt::IO::readPostProcessor(in, 26, {0, 2}), c.expected);
     }
 }
