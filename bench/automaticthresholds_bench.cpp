@@ -1,6 +1,6 @@
-#include "liblumetqt/automaticthresholds.h"
-#include "liblumetqt/compensation.h"
-#include "liblumetqt/experiment.h"
+#include "liblumetqt/zoning/automaticthresholds.h"
+#include "liblumetqt/compensation/compensation.h"
+#include "liblumetqt/model/experiment.h"
 
 #include "support/experimentfixtures.h"
 

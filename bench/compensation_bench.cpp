@@ -1,4 +1,4 @@
-#include "liblumetqt/compensation.h"
+#include "liblumetqt/compensation/compensation.h"
 
 #include <benchmark/benchmark.h>
 

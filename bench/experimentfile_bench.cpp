@@ -1,4 +1,4 @@
-#include "liblumetqt/lmrfilereadwrite.h"
+#include "liblumetqt/io/experimentfile/lmrfilereadwrite.h"
 
 #include "support/experimentfixtures.h"
 #include "support/saveservices.h"

@@ -1,6 +1,6 @@
-#include "datasetfixture.h"
+#include "support/randomdataset.h"
 
-#include "liblumetqt/dropletmodelset.h"
+#include "liblumetqt/experimentmvc/dropletmodelset.h"
 #include "liblumetqt/experimentmvc/experimentmodel.h"
 #include "liblumetqt/experimentmvc/sortingmodel.h"
 
@@ -17,7 +17,7 @@ ExperimentDataSet& wideRun()
 {
     static std::unique_ptr<ExperimentDataSet> dataSet;
     if (!dataSet)
-        dataSet = KorvanBench::loadedDataSet(384, 1000, 7, 13);
+        dataSet = Korvan::TestSupport::randomDataSet(384, 1000, 7, 13);
     return *dataSet;
 }
 
@@ -26,7 +26,7 @@ ExperimentDataSet& pooledRun()
 {
     static std::unique_ptr<ExperimentDataSet> dataSet;
     if (!dataSet) {
-        dataSet = KorvanBench::loadedDataSet(384, 1000, 7, 13);
+        dataSet = Korvan::TestSupport::randomDataSet(384, 1000, 7, 13);
         for (std::size_t p = 0; p < 64; ++p)
             dataSet->experiment().addPooling({Korvan::LibLumet::Index(6 * p + 1), Korvan::LibLumet::Index(6 * p + 4)});
         dataSet->modelSet().resetModels(false);

@@ -1,6 +1,6 @@
-#include "liblumetqt/chamberrecord.h"
-#include "liblumetqt/lmrencoding.h"
-#include "liblumetqt/pngimagerecord.h"
+#include "liblumetqt/io/experimentfile/chamberrecord.h"
+#include "liblumetqt/io/experimentfile/lmrencoding.h"
+#include "liblumetqt/io/experimentfile/pngimagerecord.h"
 
 #include "support/dropletfixtures.h"
 

@@ -1,8 +1,8 @@
-#include "liblumetqt/dropletdata.h"
+#include "liblumetqt/dataset/dropletdata.h"
 #include "liblumetqt/dropletpipeline/pipelineset.h"
-#include "liblumetqt/polygons.h"
-#include "liblumetqt/posnegthreshold.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/polygons.h"
+#include "liblumetqt/zoning/posnegthreshold.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "support/dropletfixtures.h"
 #include "support/polygonfixtures.h"

@@ -1,6 +1,6 @@
-#include "datasetfixture.h"
+#include "support/randomdataset.h"
 
-#include "liblumetqt/populationstatisticscomputer.h"
+#include "liblumetqt/statistics/populationstatisticscomputer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ ExperimentDataSet& run(std::size_t channels)
     static std::map<std::size_t, std::unique_ptr<ExperimentDataSet>> runs;
     auto& dataSet = runs[channels];
     if (!dataSet)
-        dataSet = KorvanBench::loadedDataSet(chamberCount, dropletsPerChamber, channels, populationCount);
+        dataSet = Korvan::TestSupport::randomDataSet(chamberCount, dropletsPerChamber, channels, populationCount);
     return *dataSet;
 }
 

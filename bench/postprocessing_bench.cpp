@@ -1,7 +1,7 @@
-#include "libelectronicrecords/stubuserservice.h"
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/populationchannels.h"
-#include "liblumetqt/postprocessor.h"
+#include "support/stubuserservice.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/zoning/populationchannels.h"
+#include "liblumetqt/postprocessing/postprocessor.h"
 
 #include "support/datasetfixtures.h"
 

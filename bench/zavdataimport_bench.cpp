@@ -1,6 +1,6 @@
-#include "libelectronicrecords/stubuserservice.h"
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/zavdataimport.h"
+#include "support/stubuserservice.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/io/zavdata/zavdataimport.h"
 
 #include "support/datasetfixtures.h"
 

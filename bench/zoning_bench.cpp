@@ -1,5 +1,5 @@
-#include "liblumetqt/posnegthreshold.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/posnegthreshold.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "support/dropletfixtures.h"
 #include "support/polygonfixtures.h"

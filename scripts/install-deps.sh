@@ -21,8 +21,14 @@ PACKAGES=(
   libmsgsl-dev
   # network and cryptography
   libcurl4-openssl-dev libssl-dev libcrypto++-dev libjwt-dev
-  # the offscreen and X11 platforms for running the window
-  xvfb xauth fonts-dejavu-core
+  # the offscreen and X11 platforms for running the window, and the fonts the tests measure
+  xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-liberation2
+  # a loopback HTTP server for the data-service tests
+  libcpp-httplib-dev
+  # the fast JSON parser of the droplet documents
+  libsimdjson-dev
+  # reading PDF reports back in tests, and looking at screenshots
+  poppler-utils imagemagick
 )
 
 missing=()

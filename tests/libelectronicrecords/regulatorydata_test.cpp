@@ -1,6 +1,6 @@
 #include "libelectronicrecords/regulatorydata.h"
 #include "libutils/textconversion.h"
-#include "stubuserservice.h"
+#include "support/stubuserservice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "libelectronicrecords/ruoservice.h"
 #include "libelectronicrecords/usermanagement.h"
-#include "stubuserservice.h"
+#include "support/stubuserservice.h"
 
 #include <gtest/gtest.h>
 

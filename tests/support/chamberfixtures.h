@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/chamber.h"
+#include "liblumetqt/model/chamber.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "support/datasetfixtures.h"
 
-#include "liblumetqt/populationchannels.h"
-#include "liblumetqt/posnegthreshold.h"
+#include "liblumetqt/zoning/populationchannels.h"
+#include "liblumetqt/zoning/posnegthreshold.h"
 #include "support/experimentfixtures.h"
 
 #include <QGuiApplication>

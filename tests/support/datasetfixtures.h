@@ -1,7 +1,7 @@
 #pragma once
 
-#include "liblumetqt/loadedexperiment.h"
-#include "liblumetqt/population.h"
+#include "liblumetqt/io/loadedexperiment.h"
+#include "liblumetqt/zoning/population.h"
 
 #include "libelectronicrecords/regulatorydata.h"
 

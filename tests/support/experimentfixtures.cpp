@@ -1,7 +1,7 @@
 #include "support/experimentfixtures.h"
 
-#include "liblumetqt/polygons.h"
-#include "liblumetqt/postprocessor.h"
+#include "liblumetqt/zoning/polygons.h"
+#include "liblumetqt/postprocessing/postprocessor.h"
 
 #include "libelectronicrecords/regulatorydata.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "liblumetqt/chamber.h"
-#include "liblumetqt/droplet.h"
-#include "liblumetqt/experiment.h"
-#include "liblumetqt/experimentchannel.h"
+#include "liblumetqt/model/chamber.h"
+#include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/experiment.h"
+#include "liblumetqt/model/experimentchannel.h"
 
 #include "libutils/polygon.h"
 

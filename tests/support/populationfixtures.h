@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/population.h"
+#include "liblumetqt/zoning/population.h"
 
 #include <cstddef>
 #include <vector>

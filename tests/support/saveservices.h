@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libelectronicrecords/ifileservice.h"
-#include "libelectronicrecords/stubuserservice.h"
+#include "support/stubuserservice.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "liblumetqt/dropletpipeline/model.h"
 #include "liblumetqt/dropletpipeline/simplemodelbuffer.h"
-#include "liblumetqt/dropletwithzones.h"
+#include "liblumetqt/model/dropletwithzones.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/compensation.h"
+#include "liblumetqt/compensation/compensation.h"
 #include "liblumetqt/dropletpipeline/filtermodel.h"
 #include "liblumetqt/dropletpipeline/transformationmodel.h"
 

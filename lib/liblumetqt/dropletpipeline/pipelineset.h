@@ -1,13 +1,13 @@
 #pragma once
 
-#include "liblumetqt/chamber.h"
-#include "liblumetqt/compensationwithname.h"
+#include "liblumetqt/model/chamber.h"
+#include "liblumetqt/compensation/compensationwithname.h"
 #include "liblumetqt/dropletpipeline/areafiltermodel.h"
 #include "liblumetqt/dropletpipeline/buffermodel.h"
 #include "liblumetqt/dropletpipeline/compensationmodel.h"
 #include "liblumetqt/dropletpipeline/rawdatamodel.h"
 #include "liblumetqt/dropletpipeline/zoningmodel.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "libutils/polygon.h"
 

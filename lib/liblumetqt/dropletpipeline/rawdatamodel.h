@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/droplet.h"
+#include "liblumetqt/model/droplet.h"
 
 #include <cstddef>
 #include <ranges>

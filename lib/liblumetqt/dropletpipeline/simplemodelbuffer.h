@@ -2,7 +2,7 @@
 
 #include "liblumetqt/dropletpipeline/model.h"
 #include "liblumetqt/dropletpipeline/zoningmodel.h"
-#include "liblumetqt/dropletwithzones.h"
+#include "liblumetqt/model/dropletwithzones.h"
 
 #include <cstddef>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "liblumetqt/dropletpipeline/compensationmodel.h"
 #include "liblumetqt/dropletpipeline/transformationmodel.h"
-#include "liblumetqt/dropletwithzones.h"
-#include "liblumetqt/index.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/model/dropletwithzones.h"
+#include "liblumetqt/model/index.h"
+#include "liblumetqt/zoning/zoning.h"
 
 namespace Korvan::LibLumetQt::DropletPipeline {
 

@@ -1,7 +1,7 @@
 #include "liblumetqt/experimentmvc/datafiltermodel.h"
 
 #include "liblumetqt/experimentmvc/filtercolumns.h"
-#include "liblumetqt/displayhelpers.h"
+#include "liblumetqt/display/displayhelpers.h"
 
 #include <gsl/assert>
 

@@ -1,7 +1,7 @@
 #include "liblumetqt/experimentmvc/experimentmodel.h"
 
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/tryreadlock.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/dataset/tryreadlock.h"
 
 #include "libutils/log.h"
 

@@ -2,8 +2,8 @@
 
 #include "liblumetqt/experimentmvc/experimentmodelcolumnmanager.h"
 #include "liblumetqt/experimentmvc/groupedtreemodel.h"
-#include "liblumetqt/index.h"
-#include "liblumetqt/populationindex.h"
+#include "liblumetqt/model/index.h"
+#include "liblumetqt/model/populationindex.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "liblumetqt/experimentmvc/experimentmodelcolumnmanager.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/experimentmvc/experimentmodelcolums.h"
-#include "liblumetqt/regulatorydataservice.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
 
 #include <gsl/assert>
 
@@ -91,7 +91,7 @@ bool ExperimentModelColumnManager::columnsMatchExperiment() const
 
 std::size_t ExperimentModelColumnManager::firstColumnCount() const
 {
-    return RegulatoryDataService::isRegulated() ? 11 : 9;
+    return static_cast<std::size_t>(ExperimentModelColums::firstColumnLayout(RegulatoryDataService::isRegulated()).count);
 }
 
 std::size_t ExperimentModelColumnManager::baseColumnCount() const

@@ -1,15 +1,16 @@
 #include "liblumetqt/experimentmvc/experimentmodelcolums.h"
 
-#include "liblumetqt/datamodelconstants.h"
-#include "liblumetqt/displayhelpers.h"
-#include "liblumetqt/experiment.h"
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/pooledconcentration.h"
-#include "liblumetqt/populationstatistics.h"
-#include "liblumetqt/regulatorydataservice.h"
+#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/model/experiment.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/statistics/pooledconcentration.h"
+#include "liblumetqt/statistics/populationstatistics.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
 
 #include "libelectronicrecords/permission.h"
 
+#include <gsl/assert>
 #include <gsl/narrow>
 
 #include <QCoreApplication>
@@ -325,6 +326,17 @@ SetterReturnType setSampleValidity(Experiment& experiment, Chamber& chamber, std
     return SetterReturnType::Changed;
 }
 
+FirstColumnLayout firstColumnLayout(bool regulated)
+{
+    const int validityColumns = regulated ? 2 : 0;
+    FirstColumnLayout layout;
+    layout.context = 6;
+    layout.protocol = layout.context + 1 + validityColumns;
+    layout.dropletCount = layout.protocol + 1;
+    layout.count = layout.dropletCount + 1;
+    return layout;
+}
+
 std::vector<GenericColumnData<NoIndex>> createFirstColumns()
 {
     std::vector<GenericColumnData<NoIndex>> columns;
@@ -404,6 +416,7 @@ std::vector<GenericColumnData<NoIndex>> createFirstColumns()
                 return QVariant::fromValue<qulonglong>(
                     sumOverPooling(dataSet, pooling, [&](LibLumet::Index chamber) { return dataSet.dropletCount(chamber); }));
             })));
+    Ensures(columns.size() == static_cast<std::size_t>(firstColumnLayout(RegulatoryDataService::isRegulated()).count));
     return columns;
 }
 

@@ -12,6 +12,17 @@ class Experiment;
 // The column patterns of the experiment table, built once per model in the installed language.
 namespace Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums {
 
+// Where the first columns stand: the regulated edition adds the two sample-validity columns after
+// the context. The filters and the column manager read positions from here, never by count.
+struct FirstColumnLayout
+{
+    int context = 6;
+    int protocol = 7;
+    int dropletCount = 8;
+    int count = 9;
+};
+FirstColumnLayout firstColumnLayout(bool regulated);
+
 std::vector<GenericColumnData<NoIndex>> createFirstColumns();
 std::vector<GenericColumnData<ChannelId>> createReferenceColumns();
 std::vector<GenericColumnData<Population::Index>> createPopulationColumns();

@@ -10,7 +10,10 @@ class ExperimentModel;
 // announced, never the experiment's own, which a writer may be changing.
 struct FilterColumns
 {
-    int first = 0;      // first columns (9, or 11 in the regulated edition)
+    int first = 0;      // end of the first columns
+    int context = 0;    // the chamber context column
+    int protocol = 0;
+    int dropletCount = 0;
     int references = 0; // end of the reference columns
     int base = 0;       // end of the population columns
     bool regulated = false;

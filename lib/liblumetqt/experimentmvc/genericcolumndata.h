@@ -1,8 +1,8 @@
 #pragma once
 
 #include "liblumetqt/experimentmvc/rowid.h"
-#include "liblumetqt/populationindex.h"
-#include "liblumetqt/postprocessor.h"
+#include "liblumetqt/model/populationindex.h"
+#include "liblumetqt/postprocessing/postprocessor.h"
 
 #include <QMetaType>
 #include <QString>

@@ -16,8 +16,7 @@ PostProcessorFilterModel::PostProcessorFilterModel(Data::ExperimentDataSet* data
 bool PostProcessorFilterModel::filterAcceptsColumn(int c, const QModelIndex&) const
 {
     const auto columns = filterColumnsOf(experimentModel());
-    const int context = columns.regulated ? columns.first - 5 : columns.first - 3;
-    return c == 0 || c == context || c == columns.first - 2 || c == columns.first - 1 || c >= columns.base;
+    return c == 0 || c == columns.context || c == columns.protocol || c == columns.dropletCount || c >= columns.base;
 }
 
 QVariant PostProcessorFilterModel::data(const QModelIndex& index, int role) const

@@ -16,10 +16,8 @@ ResultsFilterModel::ResultsFilterModel(Data::ExperimentDataSet* dataSet, QObject
 bool ResultsFilterModel::filterAcceptsColumn(int c, const QModelIndex&) const
 {
     const auto columns = filterColumnsOf(experimentModel());
-    if (c == 0)
-        return true;
-    const int firstShown = columns.regulated ? columns.first - 5 : columns.first - 3;
-    if (c >= firstShown && c < columns.first)
+    // The name, the context and every first column after it (validity, protocol, droplets).
+    if (c == 0 || (c >= columns.context && c < columns.first))
         return true;
     return c >= columns.references && c < columns.base;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "liblumetqt/index.h"
-#include "liblumetqt/poolingindex.h"
+#include "liblumetqt/model/index.h"
+#include "liblumetqt/model/poolingindex.h"
 
 #include <variant>
 

@@ -2,7 +2,7 @@
 
 #include "liblumetqt/experimentmvc/rowid.h"
 #include "liblumetqt/experimentmvc/sortedindex.h"
-#include "liblumetqt/index.h"
+#include "liblumetqt/model/index.h"
 
 #include <QList>
 #include <QSortFilterProxyModel>

@@ -1,8 +1,8 @@
 #include "liblumetqt/experimentmvc/targetlistmodel.h"
 
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/overloaded.h"
-#include "liblumetqt/tryreadlock.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/model/overloaded.h"
+#include "liblumetqt/dataset/tryreadlock.h"
 
 #include "libutils/log.h"
 
@@ -43,7 +43,7 @@ void beginRemoveTargetRow(QAbstractItemModel& model, PostProcessors::TargetIndex
 }
 
 TargetListModel::TargetListModel(Data::ExperimentDataSet* dataSet, QObject* parent)
-    : QAbstractTableModel(parent)
+    : AnnouncedTableModel(ColumnCount, parent)
     , m_dataSet(dataSet)
 {
     Expects(dataSet != nullptr);
@@ -78,26 +78,6 @@ void TargetListModel::endRemoveTargetRow()
 {
     m_rows = targetCount();
     endRemoveRows();
-}
-
-int TargetListModel::rowCount(const QModelIndex& parent) const
-{
-    // A table: cells have no children, or tree views would nest the table in every row.
-    if (parent.isValid())
-        return 0;
-    return gsl::narrow<int>(m_rows);
-}
-
-int TargetListModel::columnCount(const QModelIndex& parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return ColumnCount;
-}
-
-bool TargetListModel::isInside(const QModelIndex& index) const
-{
-    return index.row() >= 0 && index.row() < rowCount() && index.column() >= 0 && index.column() < ColumnCount;
 }
 
 QVariant TargetListModel::data(const QModelIndex& index, int role) const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "liblumetqt/postprocessor.h"
+#include "liblumetqt/experimentmvc/announcedtablemodel.h"
+#include "liblumetqt/postprocessing/postprocessor.h"
 
-#include <QAbstractTableModel>
 
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
@@ -15,15 +15,13 @@ namespace Korvan::LibLumetQt::ExperimentMvc {
 // add one audit sentence each. The rows are the targets last announced (taken from the set-up
 // when an announcement ends); cells are read under the data set's read lock, only tried: empty
 // while a writer holds it.
-class TargetListModel : public QAbstractTableModel
+class TargetListModel : public AnnouncedTableModel
 {
     Q_OBJECT
 
 public:
     TargetListModel(Data::ExperimentDataSet* dataSet, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -42,12 +40,10 @@ public slots:
     void endReset();
 
 private:
-    bool isInside(const QModelIndex& index) const;
     bool edit(std::size_t row, int column, const QVariant& value, int role);
     std::size_t targetCount() const;
 
     Data::ExperimentDataSet* m_dataSet;
-    std::size_t m_rows = 0;
 };
 
 // Announces the removal of one target's row.

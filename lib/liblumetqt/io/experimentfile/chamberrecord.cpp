@@ -1,0 +1,434 @@
+#include "liblumetqt/io/experimentfile/chamberrecord.h"
+
+#include "liblumetqt/model/chiptype.h"
+#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/io/experimentfile/legacychannels.h"
+#include "liblumetqt/io/experimentfile/lmrencoding.h"
+#include "liblumetqt/io/experimentfile/pngimagerecord.h"
+
+#include "libutils/korvanversion.h"
+#include "libutils/runtimeerror.h"
+
+#include <QtEndian>
+
+#include <gsl/assert>
+#include <gsl/narrow>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace Korvan::LibLumetQt::IO {
+
+namespace {
+
+constexpr std::size_t blockBytes = 1 << 16;
+constexpr std::uint32_t oldChipPositionLimit = 2147483647u;
+const std::wstring missingDetail = L"N/A";
+const std::wstring defaultScannerType = L"Korim3";
+
+std::int32_t dropletCoordinate(qint64 value)
+{
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throwDamagedFile(L"a droplet position " + std::to_wstring(value) + L" is outside the image range.");
+    return static_cast<std::int32_t>(value);
+}
+
+std::uint64_t readArtefactCoordinate(QDataStream& stream)
+{
+    const qint64 value = readInt64(stream, L"an artefact position");
+    if (value < 0)
+        throwDamagedFile(L"an artefact position " + std::to_wstring(value) + L" is negative.");
+    return static_cast<std::uint64_t>(value);
+}
+
+void requireOneImagePerChannel(std::uint64_t imageCount, std::size_t channelCount)
+{
+    if (imageCount != channelCount)
+        throwDamagedFile(L"a chamber holds " + std::to_wstring(imageCount) + L" images for " + std::to_wstring(channelCount) + L" channels.");
+}
+
+std::wstring idList(const std::vector<std::uint64_t>& ids)
+{
+    std::wstring text;
+    for (const std::uint64_t id : ids)
+        text += (text.empty() ? L"" : L", ") + std::to_wstring(id);
+    return text.empty() ? L"none" : text;
+}
+
+std::int32_t validityFromText(const QString& text)
+{
+    for (const auto& [value, name] : chamberValidityNames)
+        if (name == text)
+            return value;
+    throw LibUtils::RuntimeError(L"Unable to parse validity status : " + text.toStdWString());
+}
+
+std::array<std::uint32_t, 4> parsedSoftwareVersion(const std::string& text, const std::array<std::uint32_t, 4>& fallback)
+{
+    try {
+        const auto version = LibUtils::parseGenerationVersion(text);
+        if (version)
+            return {version->generation, version->major, version->minor, version->state};
+    } catch (const std::out_of_range&) {
+        // A number beyond 32 bits does not parse either; the default stays.
+    }
+    return fallback;
+}
+
+} // namespace
+
+// Droplets are most of a file, so they are encoded and decoded in blocks of raw bytes rather than
+// field by field through the stream; the bytes are exactly those of the field-by-field encoding.
+void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets)
+{
+    writeUInt64Bits(stream, droplets.size());
+    std::vector<char> block;
+    const auto put64 = [&block](std::uint64_t value) {
+        char bytes[8];
+        qToBigEndian(static_cast<quint64>(value), bytes);
+        block.insert(block.end(), bytes, bytes + 8);
+    };
+    const auto flush = [&] {
+        stream.writeRawData(block.data(), gsl::narrow<int>(block.size()));
+        block.clear();
+    };
+    for (const LibLumet::Droplet& droplet : droplets) {
+        put64(static_cast<std::uint64_t>(static_cast<qint64>(droplet.x)));
+        put64(static_cast<std::uint64_t>(static_cast<qint64>(droplet.y)));
+        char count[4];
+        qToBigEndian(gsl::narrow<quint32>(droplet.fluo.size()), count);
+        block.insert(block.end(), count, count + 4);
+        for (auto it = droplet.fluo.rbegin(); it != droplet.fluo.rend(); ++it) {
+            put64((*it).first);
+            put64((*it).second);
+        }
+        if (block.size() >= blockBytes)
+            flush();
+    }
+    flush();
+}
+
+LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion)
+{
+    char header[20];
+    if (stream.readRawData(header, sizeof header) != sizeof header)
+        throwDamagedFile(L"it ends inside a droplet.");
+    LibLumet::Droplet droplet;
+    droplet.x = dropletCoordinate(qFromBigEndian<qint64>(header));
+    droplet.y = dropletCoordinate(qFromBigEndian<qint64>(header + 8));
+    const std::size_t count = requireCountFits(stream, qFromBigEndian<quint32>(header + 16), 16, L"a droplet's fluorescence");
+    if (count == 0)
+        return droplet;
+    char local[16 * 8];
+    std::vector<char> large(count > 8 ? count * 16 : 0);
+    char* entries = count > 8 ? large.data() : local;
+    if (stream.readRawData(entries, gsl::narrow<int>(count * 16)) != static_cast<int>(count * 16))
+        throwDamagedFile(L"it ends inside a droplet's fluorescence.");
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* entry = entries + 16 * i;
+        // The writer goes from the largest channel down, so each entry lands at the front.
+        droplet.fluo.insert_or_assign(droplet.fluo.begin(), qFromBigEndian<quint64>(entry), qFromBigEndian<quint64>(entry + 8));
+    }
+    droplet.fluo = upgradeLegacyChannelMap(std::move(droplet.fluo), formatVersion);
+    return droplet;
+}
+
+std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long long formatVersion)
+{
+    const std::size_t count = readRecordCount(stream, 8 + 8 + 4, L"the droplet count");
+    std::vector<LibLumet::Droplet> droplets;
+    droplets.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        droplets.push_back(readDroplet(stream, formatVersion));
+    return droplets;
+}
+
+void writeChannelReferences(QDataStream& stream, const std::map<std::size_t, ChannelReferenceRecord>& references)
+{
+    writeMapDescending(stream, references, [](QDataStream& out, std::size_t channel, const ChannelReferenceRecord& reference) {
+        writeUInt64Bits(out, channel);
+        writeWideText(out, channelTypeToString(reference.sampleType));
+        writeBool(out, reference.referenceStockConcentration.has_value());
+        writeDouble(out, reference.referenceStockConcentration.value_or(0.0));
+        writeDouble(out, reference.dilutionFactor);
+    });
+}
+
+ChannelReferenceRecord readChannelReference(QDataStream& stream)
+{
+    ChannelReferenceRecord reference;
+    reference.sampleType = channelTypeFromString(readWideText(stream, L"a sample type"));
+    const bool hasReference = readBool(stream, L"a reference flag");
+    const double concentration = readDouble(stream, L"a reference stock concentration");
+    if (hasReference)
+        reference.referenceStockConcentration = concentration;
+    reference.dilutionFactor = readDouble(stream, L"a dilution factor");
+    return reference;
+}
+
+std::map<std::size_t, ChannelReferenceRecord> readChannelReferences(QDataStream& stream, unsigned long long formatVersion)
+{
+    // Id, sample-type letter, flag and two doubles.
+    auto references = readMap<std::size_t, ChannelReferenceRecord>(stream, 8 + 4 + 1 + 8 + 8, L"the chamber channels", [](QDataStream& in) {
+        const std::size_t channel = readUInt64Bits(in, L"a chamber channel");
+        return std::pair{channel, readChannelReference(in)};
+    });
+    return upgradeLegacyChannelMap(std::move(references), formatVersion);
+}
+
+void writeArtefactPositions(QDataStream& stream, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& artefacts)
+{
+    writeUInt64Bits(stream, artefacts.size());
+    for (const auto& [x, y] : artefacts) {
+        writeUInt64Bits(stream, x);
+        writeUInt64Bits(stream, y);
+    }
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> readArtefactPositions(QDataStream& stream)
+{
+    const std::size_t count = readRecordCount(stream, 16, L"the artefact count");
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> artefacts;
+    artefacts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t x = readArtefactCoordinate(stream);
+        artefacts.emplace_back(x, readArtefactCoordinate(stream));
+    }
+    return artefacts;
+}
+
+void writeChamberImages(QDataStream& stream, const std::vector<QImage>& images)
+{
+    writeUInt64Bits(stream, images.size());
+    for (const QImage& image : images)
+        writePngImage(stream, image);
+}
+
+std::vector<QImage> readChamberImages(QDataStream& stream, std::size_t channelCount)
+{
+    const qint64 count = readInt64(stream, L"the image count");
+    if (count < 0)
+        throwDamagedFile(L"a chamber holds " + std::to_wstring(count) + L" images for " + std::to_wstring(channelCount) + L" channels.");
+    requireOneImagePerChannel(static_cast<std::uint64_t>(count), channelCount);
+    std::vector<QImage> images;
+    images.reserve(channelCount);
+    for (std::size_t i = 0; i < channelCount; ++i)
+        images.push_back(readPngImage(stream));
+    return images;
+}
+
+void writeChamberDetails(QDataStream& stream, const LibLumet::LumetInfos& details)
+{
+    const auto& v = details.softwareVersion;
+    writeWideText(stream, details.experimentId);
+    writeWideText(stream, LibUtils::KorvanVersion(v[0], v[1], v[2], v[3]).toWString());
+    writeWideText(stream, details.softwareName);
+    writeWideText(stream, details.serialNumber);
+    writeWideText(stream, details.scannerResolution);
+    writeWideText(stream, details.userName);
+    writeWideText(stream, details.timestamp);
+    writeUInt64Bits(stream, details.holderPosition);
+    writeUInt64Bits(stream, details.chipPosition);
+    std::optional<LibLumet::ChipType> chipType;
+    if (details.chipType)
+        chipType = static_cast<LibLumet::ChipType>(*details.chipType);
+    writeWideText(stream, LibLumet::chipTypeName(chipType));
+    writeWideText(stream, details.scannerType);
+    writeWideText(stream, details.mixName);
+    writeWideText(stream, details.templateName);
+    writeBool(stream, details.isOfficialTemplate);
+    writeWideText(stream, details.kitName);
+    writeWideText(stream, details.chipHolderId);
+}
+
+LibLumet::LumetInfos readChamberDetails(QDataStream& stream, unsigned long long formatVersion)
+{
+    Expects(formatVersion >= 10);
+    LibLumet::LumetInfos details;
+    details.experimentId = readWideText(stream, L"the experiment ID");
+    details.softwareVersion = parsedSoftwareVersion(readUtf8Text(stream, L"the software version"), details.softwareVersion);
+    if (formatVersion >= firstFormatVersionWithValidity)
+        details.softwareName = readWideText(stream, L"the software name");
+    details.serialNumber = readWideText(stream, L"the serial number");
+    details.scannerResolution = readWideText(stream, L"the scanner resolution");
+    details.userName = readWideText(stream, L"the user name");
+    details.timestamp = readWideText(stream, L"the time stamp");
+    details.holderPosition = readUInt64Bits(stream, L"the holder position");
+    details.chipPosition = readUInt64Bits(stream, L"the chip position");
+    if (formatVersion >= firstFormatVersionWithCurrentDetails) {
+        const auto chipType = LibLumet::chipTypeFromName(readWideText(stream, L"the chip type"));
+        details.chipType = chipType ? std::optional<std::int32_t>(static_cast<std::int32_t>(*chipType)) : std::nullopt;
+        details.scannerType = readWideText(stream, L"the scanner type");
+        details.mixName = readWideText(stream, L"the mix name");
+        details.templateName = readWideText(stream, L"the template name");
+        details.isOfficialTemplate = readBool(stream, L"the official-template flag");
+        details.kitName = readWideText(stream, L"the kit name");
+        details.chipHolderId = readWideText(stream, L"the chip holder ID");
+    } else {
+        details.chipType.reset();
+        details.isOfficialTemplate = false;
+        details.scannerType = details.mixName = details.templateName = details.kitName = details.chipHolderId = missingDetail;
+    }
+    if (details.scannerType.empty())
+        details.scannerType = defaultScannerType;
+    return details;
+}
+
+void writeQualityRecord(QDataStream& stream, const std::wstring& flag, const QualityIndicators& indicators)
+{
+    writeWideText(stream, flag);
+    writeMapDescending(stream, indicators, [](QDataStream& out, const std::wstring& name, const std::pair<std::wstring, std::wstring>& value) {
+        writeWideText(out, name);
+        writeWideText(out, value.first);
+        writeWideText(out, value.second);
+    });
+}
+
+std::pair<std::wstring, QualityIndicators> readQualityRecord(QDataStream& stream)
+{
+    std::wstring flag = readWideText(stream, L"the quality flag");
+    auto indicators = readMap<std::wstring, std::pair<std::wstring, std::wstring>>(stream, 12, L"the quality indicators", [](QDataStream& in) {
+        std::wstring name = readWideText(in, L"a quality indicator");
+        std::wstring colour = readWideText(in, L"a quality indicator flag");
+        return std::pair{std::move(name), std::pair{std::move(colour), readWideText(in, L"a quality score")}};
+    });
+    return {std::move(flag), std::move(indicators)};
+}
+
+namespace {
+
+// The droplets come apart from the other fields, so that a chamber's droplets are written where
+// they lie.
+void writeChamberFields(QDataStream& stream, const ChamberRecord& chamber, const std::vector<LibLumet::Droplet>& droplets)
+{
+    Expects(chamber.images.size() == chamber.channelReferences.size());
+    writeWideText(stream, chamber.chipId);
+    writeWideText(stream, chamber.chamberId);
+    writeWideText(stream, chamber.sampleName);
+    writeWideText(stream, chamber.context);
+    writeChannelReferences(stream, chamber.channelReferences);
+    writeDroplets(stream, droplets);
+    writeArtefactPositions(stream, chamber.artefacts);
+    writeUInt64Bits(stream, chamber.chipPosition);
+    writeUInt64Bits(stream, chamber.chamberPosition);
+    writeWideText(stream, chamber.origin);
+    writeChamberImages(stream, chamber.images);
+    writeChamberDetails(stream, chamber.details);
+    writeQualityRecord(stream, chamber.qualityFlag, chamber.qualityIndicators);
+    writeBool(stream, chamber.protocolKey.has_value());
+    if (chamber.protocolKey)
+        writeUInt64(stream, *chamber.protocolKey);
+    writeBool(stream, chamber.dropletVolume.has_value());
+    if (chamber.dropletVolume)
+        writeDouble(stream, *chamber.dropletVolume);
+    writeText(stream, chamberValidityNames.at(chamber.validity));
+}
+
+// Every field of the chamber but its droplets.
+ChamberRecord recordWithoutDroplets(const Data::Chamber& chamber)
+{
+    ChamberRecord record;
+    record.chipId = chamber.chipId;
+    record.chamberId = chamber.chamberId;
+    record.sampleName = chamber.sampleName;
+    record.context = chamber.context();
+    for (const auto& [channel, data] : chamber.channelData)
+        record.channelReferences.emplace(channel, ChannelReferenceRecord{data.sampleType, data.referenceConcentration, data.dilutionFactor});
+    for (const auto& [channel, image] : chamber.images()) {
+        if (!chamber.channelData.contains(channel))
+            throw LibUtils::RuntimeError(L"Unable to save chamber " + chamber.label() + L": it has an image of channel "
+                                         + std::to_wstring(channel) + L" but no settings for that channel.");
+    }
+    record.images.reserve(chamber.channelData.size());
+    for (const auto& entry : chamber.channelData)
+        record.images.push_back(chamber.hasImage(entry.first) ? chamber.image(entry.first) : QImage());
+    record.artefacts = chamber.artifacts();
+    record.origin = chamber.sourceFile();
+    record.qualityFlag = chamber.quality().flag;
+    record.qualityIndicators = chamber.quality().indicators;
+    record.details = chamber.infos;
+    if (chamber.protocolKey)
+        record.protocolKey = chamber.protocolKey->id;
+    record.dropletVolume = chamber.dropletVolume();
+    record.chipPosition = chamber.displayPosition;
+    record.chamberPosition = chamber.displaySubPosition;
+    record.validity = chamber.validity;
+    return record;
+}
+
+} // namespace
+
+void writeChamber(QDataStream& stream, const ChamberRecord& chamber)
+{
+    writeChamberFields(stream, chamber, chamber.droplets);
+}
+
+void writeChamber(QDataStream& stream, const Data::Chamber& chamber)
+{
+    writeChamberFields(stream, recordWithoutDroplets(chamber), chamber.droplets());
+}
+
+ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
+{
+    ChamberRecord chamber;
+    chamber.chipId = readWideText(stream, L"a chip ID");
+    chamber.chamberId = readWideText(stream, L"a chamber ID");
+    chamber.sampleName = readWideText(stream, L"a sample name");
+    chamber.context = readWideText(stream, L"a chamber context");
+    chamber.channelReferences = readChannelReferences(stream, formatVersion);
+    chamber.droplets = readDroplets(stream, formatVersion);
+    chamber.artefacts = readArtefactPositions(stream);
+    if (formatVersion >= firstFormatVersionWithChamberPosition) {
+        chamber.chipPosition = readUInt64(stream, L"a chip position");
+        chamber.chamberPosition = readUInt64(stream, L"a chamber position");
+    } else {
+        const quint64 position = readUInt64(stream, L"a chip position");
+        chamber.chipPosition = position <= oldChipPositionLimit ? position : 0;
+    }
+    chamber.origin = readWideText(stream, L"a chamber origin");
+    chamber.images = readChamberImages(stream, chamber.channelReferences.size());
+    chamber.details = readChamberDetails(stream, formatVersion);
+    std::tie(chamber.qualityFlag, chamber.qualityIndicators) = readQualityRecord(stream);
+    if (formatVersion >= firstFormatVersionWithChamberProtocol && readBool(stream, L"a protocol flag"))
+        chamber.protocolKey = readUInt64(stream, L"a protocol key");
+    if (formatVersion >= firstFormatVersionWithDropletVolume && readBool(stream, L"a droplet volume flag"))
+        chamber.dropletVolume = readDouble(stream, L"a droplet volume");
+    if (formatVersion >= firstFormatVersionWithValidity)
+        chamber.validity = validityFromText(readText(stream, L"a validity status"));
+    return chamber;
+}
+
+Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& experimentChannels)
+{
+    requireOneImagePerChannel(record.images.size(), record.channelReferences.size());
+    const std::vector<std::size_t> ids = keysOf(record.channelReferences);
+    std::vector<std::uint64_t> chamberChannels(ids.begin(), ids.end());
+    std::vector<std::uint64_t> expected = experimentChannels;
+    std::sort(expected.begin(), expected.end());
+    if (chamberChannels != expected)
+        throwDamagedFile(L"chamber " + record.chipId + L"-" + record.chamberId + L" is on channels " + idList(chamberChannels)
+                         + L" where the experiment has " + idList(expected) + L".");
+
+    Data::Chamber::ChannelData channels;
+    for (const auto& [channel, reference] : record.channelReferences)
+        channels.emplace(channel, Data::ChamberChannelData{reference.sampleType, reference.referenceStockConcentration, reference.dilutionFactor});
+    std::optional<Data::ProtocolKey> protocolKey;
+    if (record.protocolKey)
+        protocolKey = Data::ProtocolKey(*record.protocolKey);
+    Data::Chamber chamber(std::move(record.chipId), std::move(record.chamberId), std::move(record.sampleName), std::move(record.context),
+                          std::move(record.droplets), std::move(channels), std::move(record.artefacts), std::move(record.images),
+                          std::move(record.origin), Data::ChamberQuality{std::move(record.qualityFlag), std::move(record.qualityIndicators)},
+                          std::move(record.details), protocolKey, record.dropletVolume);
+    chamber.displayPosition = record.chipPosition;
+    chamber.displaySubPosition = record.chamberPosition;
+    chamber.validity = record.validity;
+    return chamber;
+}
+
+Data::Chamber readChamber(QDataStream& stream, unsigned long long formatVersion, const std::vector<std::uint64_t>& experimentChannels)
+{
+    return toChamber(readChamber(stream, formatVersion), experimentChannels);
+}
+
+} // namespace Korvan::LibLumetQt::IO

@@ -1,0 +1,191 @@
+#include "liblumetqt/postprocessing/postprocessorstatisticscomputer.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/postprocessing/linkageanalysiscomputer.h"
+#include "liblumetqt/statistics/pooledconcentration.h"
+#include "liblumetqt/postprocessing/ratioinput.h"
+
+#include <gsl/assert>
+
+#include <limits>
+#include <type_traits>
+
+namespace Korvan::LibLumetQt::Data {
+
+namespace {
+
+using PostProcessors::RatioInput;
+using PostProcessors::TargetIndex;
+
+// The target's own statistics in one chamber; N is the droplets classified for the target.
+class ChamberInput
+{
+public:
+    ChamberInput(const ExperimentDataSet& dataSet, LibLumet::Index chamber)
+        : m_dataSet(dataSet)
+        , m_chamber(chamber)
+    {
+    }
+
+    RatioInput make(Population::Index target, const std::vector<Population::Index>& references) const
+    {
+        const auto& statistics = m_dataSet.populationStatistics(m_chamber, target);
+        RatioInput input;
+        input.targetConcentration = statistics.dilutedConcentration;
+        input.targetPositives = static_cast<double>(statistics.positives);
+        input.dropletCount = static_cast<double>(statistics.positives + statistics.negatives);
+        std::vector<double> concentrations;
+        for (const auto reference : references) {
+            const auto& own = m_dataSet.populationStatistics(m_chamber, reference);
+            concentrations.push_back(own.dilutedConcentration);
+            input.referencePositives.push_back(static_cast<double>(own.positives));
+        }
+        input.referenceGeometricMean = PostProcessors::geometricMean(concentrations);
+        return input;
+    }
+
+private:
+    const ExperimentDataSet& m_dataSet;
+    LibLumet::Index m_chamber;
+};
+
+// The pooled statistics of a list of chambers; N is every buffered droplet of the list.
+class PooledInput
+{
+public:
+    PooledInput(const ExperimentDataSet& dataSet, const std::vector<LibLumet::Index>& chambers)
+        : m_dataSet(dataSet)
+        , m_chambers(chambers)
+    {
+        Expects(!chambers.empty());
+    }
+
+    RatioInput make(Population::Index target, const std::vector<Population::Index>& references) const
+    {
+        const PooledConcentration pooledTarget(&m_dataSet, target, &m_chambers);
+        RatioInput input;
+        input.targetConcentration = pooledTarget.concentration();
+        input.targetPositives = static_cast<double>(pooledTarget.positiveCount());
+        input.dropletCount = static_cast<double>(pooledTarget.dropletCount());
+        std::vector<double> concentrations;
+        for (const auto reference : references) {
+            const PooledConcentration pooled(&m_dataSet, reference, &m_chambers);
+            concentrations.push_back(pooled.concentration());
+            input.referencePositives.push_back(static_cast<double>(pooled.positiveCount()));
+        }
+        input.referenceGeometricMean = PostProcessors::geometricMean(concentrations);
+        return input;
+    }
+
+private:
+    const ExperimentDataSet& m_dataSet;
+    const std::vector<LibLumet::Index>& m_chambers;
+};
+
+// Relative abundance and total fragment exist only under a linkage analysis; any other applied
+// analysis answers zeros, as None does for every request.
+bool isLinkage(const ExperimentDataSet& dataSet)
+{
+    return std::holds_alternative<PostProcessors::LinkageAnalysis>(dataSet.postProcessorManager().appliedPostProcessor());
+}
+
+template <typename Source>
+auto inputFor(const ExperimentDataSet& dataSet, const Source& source)
+{
+    if constexpr (std::is_same_v<Source, LibLumet::Index>)
+        return ChamberInput(dataSet, source);
+    else
+        return PooledInput(dataSet, source);
+}
+
+} // namespace
+
+PostProcessorStatisticsComputer::PostProcessorStatisticsComputer(ExperimentDataSet* dataSet)
+    : QObject(dataSet)
+    , m_dataSet(dataSet)
+{
+    Expects(dataSet != nullptr);
+}
+
+template <typename Source>
+ConcentrationStatistics PostProcessorStatisticsComputer::compute(const Source& source, TargetIndex target) const
+{
+    const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
+    Expects(target < PostProcessors::targetCount(configuration));
+    // Removing a population leaves the applied set-up naming it: such a row is undefined, as the
+    // tables show degenerate results.
+    if (!PostProcessors::namesExistingPopulations(configuration, target, m_dataSet->populationCount())) {
+        const double undefined = std::numeric_limits<double>::quiet_NaN();
+        return {undefined, undefined, undefined, undefined};
+    }
+    return std::visit(
+        [&](const auto& analysis) -> ConcentrationStatistics {
+            using T = std::decay_t<decltype(analysis)>;
+            if constexpr (std::is_same_v<T, PostProcessors::None>) {
+                return {};
+            } else if constexpr (std::is_same_v<T, PostProcessors::LinkageAnalysis>) {
+                PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+                return linkage.concentration(source, target);
+            } else {
+                const auto& entry = analysis.targets[target];
+                const auto input = inputFor(*m_dataSet, source);
+                if constexpr (std::is_same_v<T, PostProcessors::Cnv>) {
+                    return PostProcessors::cnvStatistics(input.make(entry.target, {entry.reference}), entry.cnRef());
+                } else if constexpr (std::is_same_v<T, PostProcessors::Maf>) {
+                    return PostProcessors::mafStatistics(input.make(entry.target, {entry.reference}));
+                } else {
+                    Expects(!entry.references.empty());
+                    return PostProcessors::gexStatistics(input.make(entry.target, entry.references));
+                }
+            }
+        },
+        configuration);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::targetValue(LibLumet::Index chamber, TargetIndex target) const
+{
+    return compute(chamber, target);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::targetValue(std::vector<LibLumet::Index> chambers, TargetIndex target) const
+{
+    Expects(!chambers.empty());
+    return compute(chambers, target);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::relativeAbundance(LibLumet::Index chamber, TargetIndex target) const
+{
+    if (!isLinkage(*m_dataSet))
+        return {};
+    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+    return linkage.relativeAbundance(chamber, target);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::relativeAbundance(std::vector<LibLumet::Index> chambers,
+                                                                           TargetIndex target) const
+{
+    Expects(!chambers.empty());
+    if (!isLinkage(*m_dataSet))
+        return {};
+    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+    return linkage.relativeAbundance(chambers, target);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::totalFragment(LibLumet::Index chamber) const
+{
+    if (!isLinkage(*m_dataSet))
+        return {};
+    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+    return linkage.totalFragment(chamber);
+}
+
+ConcentrationStatistics PostProcessorStatisticsComputer::totalFragment(std::vector<LibLumet::Index> chambers) const
+{
+    Expects(!chambers.empty());
+    if (!isLinkage(*m_dataSet))
+        return {};
+    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+    return linkage.totalFragment(chambers);
+}
+
+} // namespace Korvan::LibLumetQt::Data

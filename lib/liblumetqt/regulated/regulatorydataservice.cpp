@@ -1,0 +1,175 @@
+#include "liblumetqt/regulated/regulatorydataservice.h"
+
+#include "libelectronicrecords/ruoservice.h"
+#include "liblumetqt/regulated/brandfolders.h"
+#include "libutils/log.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Korvan::LibLumetQt::RegulatoryDataService {
+
+using LibElectronicRecords::IFileService;
+using LibElectronicRecords::IUserService;
+using LibElectronicRecords::UserManagement;
+using LibUtils::Severity;
+
+namespace {
+
+const QString NetworkGroup = QStringLiteral("Network");
+const std::wstring SettingsProblemLog = L"Unable to retrieve connection parameters from the LP950DataService.ini file";
+
+std::unexpected<QString> refuse(const std::wstring& logLine, QString message)
+{
+    LibUtils::log(logLine, Severity::error);
+    return std::unexpected(std::move(message));
+}
+
+template <typename Service>
+SetUpResult install(std::unique_ptr<Service> service)
+{
+    IFileService* fileService = service.get();
+    std::unique_ptr<IUserService> userService(service.release());
+    return RegulatoryServices(std::make_unique<UserManagement>(), std::move(userService), fileService);
+}
+
+// A test switch matches only when written exactly; "--fake-regulatory=1" is another argument.
+bool hasSwitch(const std::vector<std::string>& arguments, const std::string& name)
+{
+    return std::find(arguments.begin(), arguments.end(), name) != arguments.end();
+}
+
+// The client sends credentials to this address, so only a plain http(s) address with a host is
+// accepted: no user part, query or fragment, no blanks or control characters.
+bool isValidHost(const QString& host)
+{
+    if (std::any_of(host.begin(), host.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }))
+        return false;
+    const QUrl url(host.contains(QStringLiteral("://")) ? host : QStringLiteral("http://") + host, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) && !url.host().isEmpty()
+        && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
+}
+
+bool isValidPort(const QString& port, const QString& baseAddress)
+{
+    if (port.isEmpty())
+        return true;
+    if (!std::all_of(port.begin(), port.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    if (!ok || number < 1 || number > 65535)
+        return false;
+    // The port is appended to the host: a host that ends in a path or a port of its own would
+    // turn it into something else.
+    const QUrl url(baseAddress.contains(QStringLiteral("://")) ? baseAddress : QStringLiteral("http://") + baseAddress, QUrl::StrictMode);
+    return url.isValid() && url.port() == number;
+}
+
+QString settingsText(QSettings& settings, const QString& key)
+{
+    settings.beginGroup(NetworkGroup);
+    const QString text = settings.value(key).toString();
+    settings.endGroup();
+    return text;
+}
+
+} // namespace
+
+RegulatoryServices::RegulatoryServices(std::unique_ptr<UserManagement> holder, std::unique_ptr<IUserService> service,
+                                       IFileService* fileService)
+    : m_holder(std::move(holder))
+    , m_service(std::move(service))
+{
+    LibElectronicRecords::publishRegulatoryServices(m_service.get(), fileService, m_holder.get());
+}
+
+RegulatoryServices::~RegulatoryServices()
+{
+    if (m_service && LibElectronicRecords::userService() == m_service.get())
+        LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+    m_service.reset();
+    m_holder.reset();
+}
+
+QString dataServiceSettingsPath()
+{
+    return programDataBrandFolder().absoluteFilePath(QStringLiteral("LP950DataService.ini"));
+}
+
+QString readHost(QSettings& settings)
+{
+    QString host = settingsText(settings, QStringLiteral("host"));
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
+QString readBaseAddress(QSettings& settings)
+{
+    const QString port = settingsText(settings, QStringLiteral("port"));
+    const QString host = readHost(settings);
+    return port.isEmpty() ? host : host + QLatin1Char(':') + port;
+}
+
+SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std::string>& arguments,
+                                   const std::string& privateKey, QObject* application)
+{
+    Q_UNUSED(application) // the parent of the test-automation service
+    if (hasSwitch(arguments, "--fake-regulatory")) {
+        return refuse(L"The in-memory test service is not available in this build",
+                      QObject::tr("The in-memory test service (--fake-regulatory) is not available in this build."));
+    }
+    if (hasSwitch(arguments, "--squish-regulatory")) {
+        return refuse(L"The test-automation service is not available in this build",
+                      QObject::tr("The test-automation service (--squish-regulatory) is not available in this build."));
+    }
+    if (!regulatedEdition)
+        return install(std::make_unique<LibElectronicRecords::RuoService>());
+
+    const QString path = dataServiceSettingsPath();
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QFileInfo file(path);
+    if (file.exists() && (!file.isFile() || !file.isReadable())) {
+        return refuse(SettingsProblemLog,
+                      QObject::tr("Unable to read the LP950 Data Service settings file %1.").arg(shownPath));
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    if (settings.status() != QSettings::NoError) {
+        return refuse(SettingsProblemLog,
+                      QObject::tr("Unable to read the LP950 Data Service settings file %1.").arg(shownPath));
+    }
+    const QString host = readHost(settings);
+    if (host.isEmpty()) {
+        return refuse(SettingsProblemLog,
+                      QObject::tr("No host address for the LP950 Data Service in %1 file.").arg(shownPath));
+    }
+    if (!isValidHost(host)) {
+        return refuse(SettingsProblemLog,
+                      QObject::tr("Invalid host address \"%1\" for the LP950 Data Service in %2 file.").arg(host, shownPath));
+    }
+    const QString baseAddress = readBaseAddress(settings);
+    const QString port = settingsText(settings, QStringLiteral("port"));
+    if (!isValidPort(port, baseAddress)) {
+        return refuse(SettingsProblemLog,
+                      QObject::tr("Invalid port \"%1\" for the LP950 Data Service in %2 file.").arg(port, shownPath));
+    }
+    LibUtils::log(L"starting the LP950 Data Service API", Severity::info);
+    return connectToDataService(baseAddress.toStdString(), privateKey);
+}
+
+SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey)
+{
+    // The data-service client is not part of this build: say so rather than fall back silently.
+    Q_UNUSED(baseAddress)
+    Q_UNUSED(privateKey)
+    return refuse(L"Error while setting up the connection for the lumet\u00ae Data Service Api : "
+                  L"the data-service client is not available in this build",
+                  QObject::tr("Unable to connect to the lumet\u00ae Data Service: the data-service client is not available in this build."));
+}
+
+} // namespace Korvan::LibLumetQt::RegulatoryDataService

@@ -1,0 +1,269 @@
+// oneTBB before any Qt header: Qt's "emit" keyword clashes with a name in its headers.
+#include <tbb/parallel_for.h>
+
+#include "liblumetqt/statistics/populationstatisticscomputer.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/statistics/poisson.h"
+#include "liblumetqt/zoning/populationchannels.h"
+
+#include <gsl/assert>
+#include <gsl/narrow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Korvan::LibLumetQt::Data {
+
+namespace {
+
+// Membership of zone indices in a list, for one walk over a chamber's droplets.
+class ZoneSet
+{
+public:
+    explicit ZoneSet(const std::vector<std::size_t>& zones)
+    {
+        for (const auto zone : zones) {
+            if (zone >= m_members.size())
+                m_members.resize(zone + 1, 0);
+            m_members[zone] = 1;
+        }
+    }
+
+    bool intersects(const LibLumet::DropletZoneList& zones) const
+    {
+        return std::any_of(zones.begin(), zones.end(),
+                           [this](std::size_t zone) { return zone < m_members.size() && m_members[zone] != 0; });
+    }
+
+private:
+    std::vector<unsigned char> m_members;
+};
+
+double distance(const double* point, const std::vector<double>& centre)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < centre.size(); ++k)
+        sum += (point[k] - centre[k]) * (point[k] - centre[k]);
+    return std::sqrt(sum);
+}
+
+} // namespace
+
+PopulationStatisticsComputer::PopulationStatisticsComputer(ExperimentDataSet* dataSet)
+    : QObject(dataSet)
+    , m_dataSet(dataSet)
+{
+    Expects(dataSet != nullptr);
+}
+
+void PopulationStatisticsComputer::computeAll()
+{
+    const std::size_t chambers = m_dataSet->pipeline().bufferModel().bufferCount();
+    m_chambers.resize(chambers);
+    updateZoneCounts();
+    const std::size_t populations = m_dataSet->populationCount();
+    tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) {
+        Expects(position < m_dataSet->pipeline().chamberCount());
+        auto& entry = m_chambers[position];
+        entry.dropletCount = m_dataSet->pipeline().bufferModel().buffer(position).droplets().size();
+        entry.populations.resize(populations);
+        tbb::parallel_for(std::size_t{0}, populations, [&](std::size_t population) {
+            entry.populations[population] = computeStatistics(LibLumet::Index(position), Population::Index(population));
+        });
+    });
+    for (std::size_t population = 0; population < populations; ++population)
+        emit populationUpdated(Population::Index(population));
+}
+
+void PopulationStatisticsComputer::countChamber(std::size_t position)
+{
+    // One walk over the chamber's droplets counts every zone and every zone list at once.
+    auto& entry = m_chambers[position];
+    const auto& buffer = m_dataSet->pipeline().bufferModel().buffer(position).droplets();
+    entry.zoneLists = Zoning::ZoneListCounts::of(buffer);
+    const std::size_t zones = m_dataSet->zoneCount();
+    entry.zoneCounts.assign(zones, 0);
+    for (std::size_t zone = 0; zone < zones; ++zone)
+        entry.zoneCounts[zone] = entry.zoneLists.countInZone(zone);
+}
+
+void PopulationStatisticsComputer::updateZoneCounts()
+{
+    const std::size_t chambers = std::min(m_dataSet->chamberCount(), m_chambers.size());
+    tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) { countChamber(position); });
+}
+
+void PopulationStatisticsComputer::updateNewZoneCounts()
+{
+    const std::size_t zones = m_dataSet->zoneCount();
+    for (const auto& entry : m_chambers)
+        Expects(zones >= entry.zoneCounts.size());
+    updateZoneCounts();
+}
+
+PopulationStatistics PopulationStatisticsComputer::computeStatistics(LibLumet::Index chamber,
+                                                                     Population::Index population) const
+{
+    Expects(population.position < m_dataSet->populationCount());
+    Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
+    Expects(chamber.position < m_dataSet->pipeline().chamberCount());
+
+    const auto& entry = m_chambers[chamber.position];
+    const auto& definition = m_dataSet->population(population);
+    const double volume = m_dataSet->chamberDropletVolume(chamber).value_or(m_dataSet->dropletVolume());
+    // Zone lists are as current as the buffers: the union of the population's zones counts every
+    // droplet once, however many of its zones hold it.
+    const auto counts = Zoning::countPopulation(entry.zoneLists, definition, m_dataSet->zoneCount());
+
+    PopulationStatistics statistics;
+    statistics.positives = counts.positives;
+    statistics.negatives = counts.negatives;
+    const auto k = gsl::narrow<double>(counts.positives);
+    const auto n = gsl::narrow<double>(counts.positives + counts.negatives);
+    statistics.concentration = LibLumet::poissonConcentration(volume, k, n);
+    statistics.concentrationMin = LibLumet::poissonConcentrationLower(volume, k, n);
+    statistics.concentrationMax = LibLumet::poissonConcentrationUpper(volume, k, n);
+    statistics.relativeUncertainty = LibLumet::poissonRelativeUncertainty(volume, k, n);
+    statistics.separability = separabilityScore(chamber, population);
+    const double factor = m_dataSet->dilutionFactor(chamber, population).value_or(1.0);
+    statistics.dilutedConcentration = factor * statistics.concentration;
+    statistics.dilutedConcentrationMin = factor * statistics.concentrationMin;
+    statistics.dilutedConcentrationMax = factor * statistics.concentrationMax;
+    statistics.dilutedRelativeUncertainty = statistics.relativeUncertainty;
+    return statistics;
+}
+
+double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, Population::Index population) const
+{
+    const auto& definition = m_dataSet->population(population);
+    const auto channelSet = Zoning::populationChannels(m_dataSet->experiment().appliedZoning(), definition);
+    const std::vector<std::size_t> channels(channelSet.begin(), channelSet.end());
+    const std::size_t d = channels.size();
+    const ZoneSet positiveZones(definition.zones);
+    const ZoneSet negativeZones(definition.negativeZones);
+    const auto& droplets = m_dataSet->pipeline().bufferModel().buffer(chamber.position).droplets();
+
+    // One walk over the buffer copies the points of each side, packed, and sums the centroids in
+    // droplet order; the distances then read the packed points only.
+    std::vector<double> positivePoints;
+    std::vector<double> negativePoints;
+    std::vector<double> positiveCentre(d, 0.0);
+    std::vector<double> negativeCentre(d, 0.0);
+    for (const auto& droplet : droplets) {
+        std::vector<double>* points = nullptr;
+        std::vector<double>* centre = nullptr;
+        if (positiveZones.intersects(droplet.zones)) {
+            points = &positivePoints;
+            centre = &positiveCentre;
+        } else if (!definition.specificNegativeZones || negativeZones.intersects(droplet.zones)) {
+            points = &negativePoints;
+            centre = &negativeCentre;
+        } else {
+            continue;
+        }
+        for (std::size_t k = 0; k < d; ++k) {
+            const auto value = static_cast<double>(droplet.fluo.at(channels[k]));
+            points->push_back(value);
+            (*centre)[k] += value;
+        }
+    }
+    const std::size_t positives = d == 0 ? 0 : positivePoints.size() / d;
+    const std::size_t negatives = d == 0 ? 0 : negativePoints.size() / d;
+    if (d == 0 || positives < 2 || negatives < 2)
+        return std::numeric_limits<double>::quiet_NaN();
+    for (auto& value : positiveCentre)
+        value /= static_cast<double>(positives);
+    for (auto& value : negativeCentre)
+        value /= static_cast<double>(negatives);
+
+    double positiveSpread = 0;
+    for (std::size_t i = 0; i < positivePoints.size(); i += d)
+        positiveSpread += distance(positivePoints.data() + i, positiveCentre);
+    double negativeSpread = 0;
+    double separation = 0;
+    for (std::size_t i = 0; i < negativePoints.size(); i += d) {
+        negativeSpread += distance(negativePoints.data() + i, negativeCentre);
+        separation += distance(negativePoints.data() + i, positiveCentre);
+    }
+    const auto p = static_cast<double>(positives);
+    const auto q = static_cast<double>(negatives);
+    positiveSpread /= p;
+    negativeSpread /= q;
+    separation /= q;
+    const double denominator = std::sqrt(p / (p - 1)) * positiveSpread + std::sqrt(q / (q - 1)) * negativeSpread;
+    return separation / denominator;
+}
+
+void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Population::Index population)
+{
+    Expects(population.position < m_dataSet->populationCount());
+    Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
+    auto& entry = m_chambers[chamber.position];
+    Expects(population.position < entry.populations.size());
+    entry.populations[population.position] = computeStatistics(chamber, population);
+    emit populationUpdated(population);
+}
+
+void PopulationStatisticsComputer::addPopulation()
+{
+    for (std::size_t position = 0; position < m_chambers.size(); ++position) {
+        auto& entry = m_chambers[position];
+        entry.populations.emplace_back();
+        const Population::Index population(entry.populations.size() - 1);
+        entry.populations.back() = computeStatistics(LibLumet::Index(position), population);
+        emit populationUpdated(population);
+    }
+    Ensures(isConsistent());
+}
+
+void PopulationStatisticsComputer::removePopulation(Population::Index population)
+{
+    const auto position = gsl::narrow<std::int32_t>(population.position);
+    for (auto& entry : m_chambers) {
+        Expects(population.position < entry.populations.size());
+        entry.populations.erase(entry.populations.begin() + position);
+    }
+    Ensures(isConsistent());
+}
+
+void PopulationStatisticsComputer::removeChambers(const std::vector<LibLumet::Index>& chambers)
+{
+    for (const auto chamber : chambers) {
+        const auto position = gsl::narrow<std::int32_t>(chamber.position);
+        Expects(chamber.position < m_chambers.size());
+        m_chambers.erase(m_chambers.begin() + position);
+    }
+}
+
+const PopulationStatistics& PopulationStatisticsComputer::statistics(LibLumet::Index chamber,
+                                                                     Population::Index population) const
+{
+    Expects(chamber.position < m_chambers.size());
+    Expects(population.position < m_chambers[chamber.position].populations.size());
+    return m_chambers[chamber.position].populations[population.position];
+}
+
+std::uint64_t PopulationStatisticsComputer::dropletCount(LibLumet::Index chamber) const
+{
+    return chamber.position < m_chambers.size() ? m_chambers[chamber.position].dropletCount : 0;
+}
+
+bool PopulationStatisticsComputer::isConsistent() const
+{
+    if (m_chambers.size() != m_dataSet->chamberCount())
+        return false;
+    const std::size_t populations = m_dataSet->populationCount();
+    return std::all_of(m_chambers.begin(), m_chambers.end(),
+                       [&](const ChamberStatistics& entry) { return entry.populations.size() == populations; });
+}
+
+const PopulationStatisticsComputer::ChamberStatistics& PopulationStatisticsComputer::chamberStatistics(
+    LibLumet::Index chamber) const
+{
+    Expects(chamber.position < m_chambers.size());
+    return m_chambers[chamber.position];
+}
+
+} // namespace Korvan::LibLumetQt::Data

@@ -1,0 +1,289 @@
+#include "libelectronicrecords/ifileservice.h"
+#include "liblumetqt/regulated/brandfolders.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+using namespace Korvan::LibLumetQt;
+using namespace Korvan::LibLumetQt::RegulatoryDataService;
+using Korvan::TestSupport::TempFolder;
+namespace Records = Korvan::LibElectronicRecords;
+
+namespace {
+
+// Sets or unsets one environment variable for the life of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, std::optional<std::string> value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+enum class Ini { Missing, Valid, NoHost, Unreadable };
+
+void writeIni(const TempFolder& programData, Ini ini)
+{
+    const auto folder = programData.path() / "Hollin";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "LP950DataService.ini";
+    switch (ini) {
+    case Ini::Missing:
+        break;
+    case Ini::Valid:
+        Korvan::TestSupport::writeFile(file, "[Network]\nhost=https://records.example.test/\nport=8443\n");
+        break;
+    case Ini::NoHost:
+        Korvan::TestSupport::writeFile(file, "[Network]\nhost=/\nport=8443\n");
+        break;
+    case Ini::Unreadable:
+        std::filesystem::create_directories(file); // a folder where the file should be
+        break;
+    }
+}
+
+} // namespace
+
+// Which service starts, for every combination of switches, edition and settings file.
+TEST(RegulatoryServiceSetUp, DecisionTable)
+{
+    enum class Outcome { FakeUnavailable, SquishUnavailable, Research, NoHost, Unreadable, ClientUnavailable };
+    struct Row
+    {
+        std::vector<std::string> arguments;
+        bool regulated;
+        Ini ini;
+        Outcome outcome;
+    };
+    const std::vector<std::string> none{"lp950analysis"};
+    const std::vector<std::string> fake{"lp950analysis", "--fake-regulatory"};
+    const std::vector<std::string> squish{"lp950analysis", "--squish-regulatory"};
+    const std::vector<std::string> both{"lp950analysis", "--squish-regulatory", "--fake-regulatory"};
+    const std::vector<std::string> lookalikes{"lp950analysis", "--Fake-Regulatory", "--fake-regulatory=1", "--squish-regulatory ", "-fake-regulatory"};
+
+    std::vector<Row> rows;
+    for (const Ini ini : {Ini::Missing, Ini::Valid, Ini::NoHost, Ini::Unreadable}) {
+        for (const bool regulated : {false, true}) {
+            rows.push_back({fake, regulated, ini, Outcome::FakeUnavailable});
+            rows.push_back({squish, regulated, ini, Outcome::SquishUnavailable});
+            rows.push_back({both, regulated, ini, Outcome::FakeUnavailable});
+        }
+        rows.push_back({none, false, ini, Outcome::Research});
+        rows.push_back({lookalikes, false, ini, Outcome::Research});
+    }
+    rows.push_back({none, true, Ini::Missing, Outcome::NoHost});
+    rows.push_back({none, true, Ini::NoHost, Outcome::NoHost});
+    rows.push_back({none, true, Ini::Unreadable, Outcome::Unreadable});
+    rows.push_back({none, true, Ini::Valid, Outcome::ClientUnavailable});
+    rows.push_back({lookalikes, true, Ini::Valid, Outcome::ClientUnavailable});
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "arguments " << row.arguments.size() << " last " << row.arguments.back() << " regulated "
+                                        << row.regulated << " ini " << static_cast<int>(row.ini));
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        writeIni(programData, row.ini);
+        const QString iniPath = toQString(programData.path() / "Hollin" / "LP950DataService.ini");
+
+        auto result = setUpRegulatoryService(row.regulated, row.arguments, "-----BEGIN RSA PRIVATE KEY-----", nullptr);
+        if (row.outcome == Outcome::Research) {
+            ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+            ASSERT_NE(result->holder(), nullptr);
+            ASSERT_NE(result->service(), nullptr);
+            EXPECT_EQ(Records::userManagement(), result->holder());
+            EXPECT_EQ(Records::userService(), result->service());
+            EXPECT_NE(Records::fileService(), nullptr);
+            EXPECT_FALSE(isRegulated());
+            EXPECT_FALSE(result->holder()->currentUser().has_value());
+            EXPECT_EQ(Records::fileService()->new_uid().get().error().message, L"RuoService::new_uid should not be called");
+            result = std::unexpected(QString()); // destroys the services
+            EXPECT_EQ(Records::userService(), nullptr);
+            EXPECT_EQ(Records::userManagement(), nullptr);
+            continue;
+        }
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(Records::userService(), nullptr);
+        EXPECT_EQ(Records::fileService(), nullptr);
+        EXPECT_EQ(Records::userManagement(), nullptr);
+        const QString message = result.error();
+        switch (row.outcome) {
+        case Outcome::FakeUnavailable:
+            EXPECT_EQ(message, "The in-memory test service (--fake-regulatory) is not available in this build.");
+            break;
+        case Outcome::SquishUnavailable:
+            EXPECT_EQ(message, "The test-automation service (--squish-regulatory) is not available in this build.");
+            break;
+        case Outcome::NoHost:
+            EXPECT_EQ(message, "No host address for the LP950 Data Service in " + iniPath + " file.");
+            break;
+        case Outcome::Unreadable:
+            EXPECT_EQ(message, "Unable to read the LP950 Data Service settings file " + iniPath + ".");
+            break;
+        case Outcome::ClientUnavailable:
+            EXPECT_EQ(message, QString::fromUtf8("Unable to connect to the lumet\u00ae Data Service: the data-service client is not "
+                                                 "available in this build."));
+            break;
+        case Outcome::Research:
+            break;
+        }
+    }
+}
+
+TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
+{
+    struct Row
+    {
+        std::string ini;
+        QString message; // empty: accepted (the client is then found missing)
+    };
+    const QString badHost = "Invalid host address \"%1\" for the LP950 Data Service in %2 file.";
+    const QString badPort = "Invalid port \"%1\" for the LP950 Data Service in %2 file.";
+    const QString noHost = "No host address for the LP950 Data Service in %1 file.";
+    const std::vector<Row> rows{
+        {"[Network]\nhost=http://10.0.0.5\n", {}},
+        {"[Network]\nhost=records.example.test///\nport=8080\n", {}},
+        {"[Network]\nhost=https://records.example.test/api/\n", {}},
+        {"[Network]\nhost=https://records.example.test:9000\n", {}},
+        {"[Network]\nhost=https://records.example.test\nport=\n", {}},
+        {"[network]\nhost=https://records.example.test\n", noHost},
+        {"[Other]\nhost=https://records.example.test\n", noHost},
+        {"[Network]\nhost=///\n", noHost},
+        {"[Network]\nport=8080\n", noHost},
+        {"", noHost},
+        {"\xff\xfe garbage\n", noHost},
+        {"[Network]\nhost=ftp://records.example.test\n", badHost.arg("ftp://records.example.test")},
+        {"[Network]\nhost=file:///etc\n", badHost.arg("file:///etc")},
+        {"[Network]\nhost=https://user:pw@records.example.test\n", badHost.arg("https://user:pw@records.example.test")},
+        {"[Network]\nhost=\"https://records.example.test?x=1\"\n", badHost.arg("https://records.example.test?x=1")},
+        {"[Network]\nhost=\"records example\"\n", badHost.arg("records example")},
+        {"[Network]\nhost=https://records.example.test\nport=80a\n", badPort.arg("80a")},
+        {"[Network]\nhost=https://records.example.test\nport=0\n", badPort.arg("0")},
+        {"[Network]\nhost=https://records.example.test\nport=65536\n", badPort.arg("65536")},
+        {"[Network]\nhost=https://records.example.test\nport=-1\n", badPort.arg("-1")},
+        {"[Network]\nhost=https://records.example.test:9000\nport=8080\n", badPort.arg("8080")},
+        {"[Network]\nhost=https://records.example.test/api\nport=8080\n", badPort.arg("8080")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ini);
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        std::filesystem::create_directories(programData.path() / "Hollin");
+        Korvan::TestSupport::writeFile(programData.path() / "Hollin" / "LP950DataService.ini", row.ini);
+        const QString iniPath = toQString(programData.path() / "Hollin" / "LP950DataService.ini");
+
+        const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+        ASSERT_FALSE(result.has_value());
+        if (row.message.isEmpty())
+            EXPECT_TRUE(result.error().startsWith("Unable to connect to the lumet")) << result.error().toStdString();
+        else
+            EXPECT_EQ(result.error(), row.message.arg(iniPath));
+    }
+}
+
+TEST(RegulatoryServiceSetUp, UnreadableSettingsFileIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    TempFolder programData;
+    ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+    const auto file = programData.path() / "Hollin" / "LP950DataService.ini";
+    std::filesystem::create_directories(file.parent_path());
+    Korvan::TestSupport::writeFile(file, "[Network]\nhost=https://records.example.test\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "Unable to read the LP950 Data Service settings file " + toQString(file) + ".");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Korvan::TestSupport::readFile(file), "[Network]\nhost=https://records.example.test\n"); // nothing written
+}
+
+TEST(RegulatoryServiceSetUp, ReadsHostAndBaseAddress)
+{
+    struct Row
+    {
+        const char* ini;
+        const char* host;
+        const char* baseAddress;
+    };
+    const std::vector<Row> rows{
+        {"[Network]\nhost=http://h/\nport=8080\n", "http://h", "http://h:8080"},
+        {"[Network]\nhost=http://h///\n", "http://h", "http://h"},
+        {"[Network]\nhost=http://h\nport=\n", "http://h", "http://h"},
+        {"[Network]\nhost=/\nport=1\n", "", ":1"},
+        {"[Network]\nport=1\n", "", ":1"},
+        {"", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ini);
+        TempFolder folder;
+        Korvan::TestSupport::writeFile(folder.file("s.ini"), row.ini);
+        QSettings settings(toQString(folder.file("s.ini")), QSettings::IniFormat);
+        EXPECT_EQ(readHost(settings), row.host);
+        EXPECT_EQ(readBaseAddress(settings), row.baseAddress);
+        EXPECT_TRUE(settings.group().isEmpty());
+    }
+}
+
+TEST(BrandFolders, UserFolderIsCreatedOnceUnderPublicOrHome)
+{
+    TempFolder publicFolder;
+    TempFolder home;
+    {
+        ScopedEnvironment pub("PUBLIC", publicFolder.path().string());
+        ScopedEnvironment homeVariable("HOME", home.path().string());
+        const QString first = userBrandFolder("LP950 Analysis");
+        EXPECT_EQ(first, toQString(publicFolder.path() / "Hollin" / "LP950 Analysis"));
+        EXPECT_TRUE(QFileInfo(first).isDir());
+        Korvan::TestSupport::writeFile(publicFolder.path() / "Hollin" / "LP950 Analysis" / "keep.txt", "x");
+        EXPECT_EQ(userBrandFolder("LP950 Analysis"), first);
+        EXPECT_EQ(Korvan::TestSupport::readFile(publicFolder.path() / "Hollin" / "LP950 Analysis" / "keep.txt"), "x");
+    }
+    {
+        ScopedEnvironment pub("PUBLIC", std::string());
+        ScopedEnvironment homeVariable("HOME", home.path().string());
+        EXPECT_EQ(userBrandFolder("App"), toQString(home.path() / "Hollin" / "App"));
+        EXPECT_TRUE(std::filesystem::is_directory(home.path() / "Hollin" / "App"));
+    }
+}
+
+TEST(BrandFolders, ProgramDataFolderFollowsProgramData)
+{
+    TempFolder programData;
+    ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+    const QDir folder = programDataBrandFolder();
+    EXPECT_EQ(folder.absolutePath(), toQString(programData.path() / "Hollin"));
+    EXPECT_TRUE(folder.exists());
+    EXPECT_EQ(programDataBrandFolder().absolutePath(), folder.absolutePath());
+    EXPECT_EQ(dataServiceSettingsPath(), toQString(programData.path() / "Hollin" / "LP950DataService.ini"));
+}

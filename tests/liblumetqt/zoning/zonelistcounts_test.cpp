@@ -1,0 +1,84 @@
+#include "liblumetqt/zoning/zonelistcounts.h"
+#include "liblumetqt/zoning/zoning.h"
+
+#include "support/dropletfixtures.h"
+#include "support/polygonfixtures.h"
+#include "support/populationfixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using Korvan::LibLumet::DropletWithZones;
+using Korvan::LibLumet::Index;
+using Korvan::LibLumetQt::Population::Population;
+using Korvan::TestSupport::withZones;
+namespace Z = Korvan::LibLumetQt::Zoning;
+using Korvan::TestSupport::dropletWith;
+using Korvan::TestSupport::square;
+
+// Two overlapping squares and a third apart; four droplets: one in both overlapping zones, one in
+// the first only, one in the third zone, one in none.
+TEST(ZoneListCounts, ADropletInTwoZonesOfAPopulationCountsOnce)
+{
+    Z::Polygons polygons({0, 1}, 1, false);
+    polygons.addZone(0, 1, square(0, 0, 100));
+    polygons.addZone(0, 1, square(50, 50, 100));
+    polygons.addZone(0, 1, square(500, 500, 10));
+    const Z::Zoning zoning = polygons;
+
+    std::vector<DropletWithZones> droplets;
+    for (const auto& [x, y] : {std::pair{75, 75}, std::pair{10, 10}, std::pair{505, 505}, std::pair{300, 300}})
+        droplets.push_back(Z::zonedDroplet(zoning, Index(0), dropletWith({{0, std::size_t(x)}, {1, std::size_t(y)}})));
+    ASSERT_EQ(droplets[0].zones, (Korvan::LibLumet::ZoneContainer_t{0, 1}));
+
+    const auto counts = Z::ZoneListCounts::of(droplets);
+    EXPECT_EQ(counts.dropletCount(), 4u);
+    EXPECT_EQ(counts.countInZone(0), 2u);
+    EXPECT_EQ(counts.countInZone(1), 1u);
+    EXPECT_EQ(counts.countInAny({0, 1}), 2u); // not 3
+
+    struct Case
+    {
+        Population population;
+        Z::PopulationCounts expected;
+    };
+    const Case cases[] = {
+        {withZones({0, 1}), {2, 2}},
+        {withZones({1, 0, 1}), {2, 2}},                 // a zone listed twice is still one zone
+        {withZones({0, 1, 2}), {3, 1}},
+        {withZones({}), {0, 4}},
+        {withZones({0}, {1, 2}, true), {2, 1}},         // the shared droplet is positive, not negative
+        {withZones({2}, {0, 1}, true), {1, 2}},
+        {withZones({0, 1}, {}, true), {2, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Z::countPopulation(counts, c.population, Z::zoneCount(zoning)), c.expected);
+
+    // Negatives never exceed what is left: the sum of zone counts (3) would have exceeded the
+    // droplets of a smaller chamber and wrapped.
+    const auto small = Z::ZoneListCounts::of(std::vector<DropletWithZones>{droplets[0]});
+    EXPECT_EQ(Z::countPopulation(small, withZones({0, 1}), 3), (Z::PopulationCounts{1, 0}));
+}
+
+TEST(ZoneListCounts, UnionEqualsSumUnderThresholds)
+{
+    Z::PosNegThreshold thresholds({0, 2}, 1, true);
+    thresholds.setThresholdForAllChambers(0, 30000);
+    thresholds.setThresholdForAllChambers(2, 30000);
+    const Z::Zoning zoning = thresholds;
+    std::vector<DropletWithZones> droplets;
+    for (const auto& droplet : Korvan::TestSupport::randomDroplets(400, {0, 2}, 5))
+        droplets.push_back(Z::zonedDroplet(zoning, Index(0), droplet));
+    const auto counts = Z::ZoneListCounts::of(droplets);
+    EXPECT_EQ(counts.countInAny({1, 3}), counts.countInZone(1) + counts.countInZone(3));
+    EXPECT_EQ(counts.countInZone(0) + counts.countInZone(1) + counts.countInZone(2) + counts.countInZone(3), 400u);
+}
+
+TEST(ZoneListCounts, ZoneBeyondTheZoningIsAnError)
+{
+    Z::ZoneListCounts counts;
+    counts.add({0});
+    EXPECT_THROW((void)Z::countPopulation(counts, withZones({4}), 4), std::out_of_range);
+    EXPECT_THROW((void)Z::countPopulation(counts, withZones({0}, {9}, true), 4), std::out_of_range);
+}
