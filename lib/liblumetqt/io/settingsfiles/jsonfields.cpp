@@ -1,7 +1,6 @@
 #include "liblumetqt/io/settingsfiles/jsonfields.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace Korvan::LibLumetQt::IO {

@@ -4,7 +4,6 @@
 
 #include <QPolygonF>
 
-#include <algorithm>
 #include <string>
 #include <tuple>
 #include <variant>

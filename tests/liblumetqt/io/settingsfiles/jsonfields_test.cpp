@@ -54,6 +54,13 @@ struct FieldCase
     std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FieldCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class JsonFieldTable : public ::testing::TestWithParam<FieldCase>
 {
 };

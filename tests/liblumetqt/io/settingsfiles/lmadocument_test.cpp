@@ -101,6 +101,13 @@ struct RefusedCase
     std::string logged;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class LmaRefused : public ::testing::TestWithParam<RefusedCase>
 {
 };

@@ -60,6 +60,13 @@ struct RefusedCase
     std::string text;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class PlotSettingsRefused : public ::testing::TestWithParam<RefusedCase>
 {
 };
