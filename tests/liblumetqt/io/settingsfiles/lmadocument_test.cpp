@@ -151,6 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
                         d["populations"] = json::array();
                     }),
                     ""},
+        // 2^64 zones do not fit a zone count.
+        RefusedCase{"SixtyFourChannels", with([](json& d) {
+                        d["zoning"]["channels"] = json::array();
+                        d["zoning"]["thresholds"] = json::array();
+                        for (int channel = 0; channel < 64; ++channel) {
+                            d["zoning"]["channels"].push_back(channel);
+                            d["zoning"]["thresholds"].push_back(0);
+                        }
+                    }),
+                    "narrowing"},
         RefusedCase{"ThresholdCountDiffers", with([](json& d) { d["zoning"]["thresholds"] = {10}; }), ""},
         RefusedCase{"PolygonZoneOnAnotherChannel", with([](json& d) {
                         d["zoning"] = {{"type", "Polygons"},
@@ -543,6 +553,9 @@ TEST(LmaDocument, EveryWrittenDocumentReadsBackEqual)
     for (const auto& c : generatedDocuments()) {
         SCOPED_TRACE(c.name);
         const std::string text = writeLmaDocument(c.document, c.chamber);
+        if (!c.document.populations.populations().empty()) {
+            EXPECT_NE(text.find("Pop \xc3\xa9"), std::string::npos) << "names are written as UTF-8, unescaped";
+        }
         const auto [logged, read] = readLogged(text);
         ASSERT_TRUE(read) << logged << text;
         expectSameZoning(read->zoning, c.document.zoning, c.chamber);
