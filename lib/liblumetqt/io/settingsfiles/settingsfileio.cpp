@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Korvan::LibLumetQt::IO {
 
 namespace {
@@ -31,7 +34,9 @@ std::expected<void, std::wstring> writeSettingsFile(const QString& path, std::st
         return std::unexpected(failure(L"Unable to create a temporary file for ", path, file.errorString()));
     const auto size = static_cast<qint64>(text.size());
     if (file.write(text.data(), size) != size || !file.commit()) {
-        const QString reason = file.errorString();
+        // A failed rename leaves no error on the file object, only in errno.
+        const int renameError = errno;
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(renameError));
         file.cancel();
         return std::unexpected(failure(L"Unable to write the file ", path, reason));
     }

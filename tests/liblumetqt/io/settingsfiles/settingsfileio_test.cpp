@@ -86,6 +86,19 @@ TEST(SettingsFileIo, AFolderThatDoesNotExistTakesNoFile)
     EXPECT_TRUE(entriesOf(folder.path()).empty());
 }
 
+TEST(SettingsFileIo, AFolderInTheTargetsPlaceIsLeftAloneAndTheReasonGiven)
+{
+    TempFolder folder;
+    const auto path = folder.file("run.lmp");
+    std::filesystem::create_directory(path);
+    Korvan::TestSupport::writeFile(path / "inside", "kept");
+    const auto written = writeSettingsFile(qPath(path), "{}");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find(L"directory"), std::wstring::npos) << std::string(written.error().begin(), written.error().end());
+    EXPECT_EQ(Korvan::TestSupport::readFile(path / "inside"), "kept");
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"run.lmp"});
+}
+
 TEST(SettingsFileIo, AWriteThatFailsHalfWayLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     TempFolder folder;
