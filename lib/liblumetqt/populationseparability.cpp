@@ -2,6 +2,7 @@
 
 #include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/populationchannels.h"
+#include "liblumetqt/zoneset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,29 +11,6 @@
 namespace Korvan::LibLumetQt::Data {
 
 namespace {
-
-// Membership of zone indices in a list, for one walk over a chamber's droplets.
-class ZoneSet
-{
-public:
-    explicit ZoneSet(const std::vector<std::size_t>& zones)
-    {
-        for (const auto zone : zones) {
-            if (zone >= m_members.size())
-                m_members.resize(zone + 1, 0);
-            m_members[zone] = 1;
-        }
-    }
-
-    bool intersects(const LibLumet::DropletZoneList& zones) const
-    {
-        return std::any_of(zones.begin(), zones.end(),
-                           [this](std::size_t zone) { return zone < m_members.size() && m_members[zone] != 0; });
-    }
-
-private:
-    std::vector<unsigned char> m_members;
-};
 
 double distance(const double* point, const std::vector<double>& centre)
 {

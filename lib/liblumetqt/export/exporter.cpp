@@ -22,6 +22,9 @@ void Exporter::writeSignature() { m_impl->writeSignature(); }
 void Exporter::writeResults() { m_impl->writeResults(); }
 void Exporter::writePopulationData() { m_impl->writePopulationData(); }
 void Exporter::writeZoningData() { m_impl->writeZoningData(); }
+void Exporter::writePostProcessingSetup() { m_impl->writePostProcessingSetup(); }
+void Exporter::writePostProcessingResults() { m_impl->writePostProcessingResults(); }
+void Exporter::writeDropletLevelData() { m_impl->writeDropletLevelData(); }
 void Exporter::save() { m_impl->save(); }
 
 QString Exporter::sanitizeFilePath(const QString& path)

@@ -40,6 +40,11 @@ public:
     void writeResults();
     void writePopulationData();
     void writeZoningData();
+    void writePostProcessingSetup();
+    void writePostProcessingResults();
+    // Always CSV; afterwards the exporter's directory is the "droplet-level-data" folder, so no
+    // table may follow it.
+    void writeDropletLevelData();
 
     // Writes the workbook when it is on; does nothing otherwise.
     void save();

@@ -3,7 +3,9 @@
 #include "liblumetqt/experimentdataset.h"
 #include "liblumetqt/export/contexttables.h"
 #include "liblumetqt/export/csvwriter.h"
+#include "liblumetqt/export/dropletlevelwriter.h"
 #include "liblumetqt/export/exportpaths.h"
+#include "liblumetqt/export/postprocessingtables.h"
 #include "liblumetqt/export/qualitytables.h"
 #include "liblumetqt/export/resultstable.h"
 #include "liblumetqt/export/zoningtables.h"
@@ -105,6 +107,21 @@ void Exporter::writePopulationData()
 void Exporter::writeZoningData()
 {
     writeSheet(zoneDetailsTable(*m_dataSet));
+}
+
+void Exporter::writePostProcessingSetup()
+{
+    writeSheet(postProcessingSetupTable(*m_dataSet));
+}
+
+void Exporter::writePostProcessingResults()
+{
+    writeSheet(postProcessingResultTable(*m_dataSet));
+}
+
+void Exporter::writeDropletLevelData()
+{
+    m_directory = writeDropletLevelFiles(*m_dataSet, m_directory);
 }
 
 void Exporter::save()

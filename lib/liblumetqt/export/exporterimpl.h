@@ -31,6 +31,9 @@ public:
     void writeResults();
     void writePopulationData();
     void writeZoningData();
+    void writePostProcessingSetup();
+    void writePostProcessingResults();
+    void writeDropletLevelData();
     void save();
 
     // Writes one table: "<experiment>_<title>.csv" in the directory when CSV output is on, a
