@@ -1,12 +1,20 @@
 #include "datasetfixture.h"
 
 #include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/export/dropletlevelwriter.h"
 #include "liblumetqt/export/resultstable.h"
 #include "liblumetqt/export/xlsxwritter.h"
 
 #include "support/tempfolder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -52,5 +60,37 @@ void BM_ResultsTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResultsTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// Droplet-level files of 12 chambers of 50,000 droplets in 5 channels with 4 populations, raw and
+// compensated: about 6 million CSV lines into a temporary folder.
+void BM_DropletLevelFiles(benchmark::State& state)
+{
+    KorvanBench::ensureApplication();
+    const auto dataSet = KorvanBench::loadedDataSet(12, 50'000, 5, 4);
+    dataSet->setCompensationName(L"bench");
+    Korvan::TestSupport::TempFolder folder;
+    const QDir directory(QString::fromStdString(folder.path().string()));
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const auto written = Korvan::LibLumetQt::IO::writeDropletLevelFiles(*dataSet, directory);
+        state.PauseTiming();
+        lines = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(written.absolutePath().toStdString())) {
+            if (entry.is_regular_file()) {
+                std::ifstream file(entry.path());
+                lines += static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(file), {}, '\n')) - 1;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["lines_per_second"] = benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
+                                                            benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DropletLevelFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
