@@ -1,6 +1,6 @@
-#include "datasetfixture.h"
+#include "support/randomdataset.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/dropletlevelwriter.h"
 #include "liblumetqt/export/resultstable.h"
 #include "liblumetqt/export/xlsxwritter.h"
@@ -52,8 +52,7 @@ BENCHMARK(BM_WorkbookBuildAndSave)->Arg(100'000)->Unit(benchmark::kMillisecond)-
 // The "Results" table of 96 chambers and 16 populations; the statistics are computed beforehand.
 void BM_ResultsTable(benchmark::State& state)
 {
-    KorvanBench::ensureApplication();
-    const auto dataSet = KorvanBench::loadedDataSet(96, 2'000, 4, 16);
+    const auto dataSet = Korvan::TestSupport::randomDataSet(96, 2'000, 4, 16);
     for (auto _ : state) {
         auto table = Korvan::LibLumetQt::IO::resultsTable(*dataSet);
         benchmark::DoNotOptimize(table.rows.data());
@@ -69,8 +68,7 @@ namespace {
 // compensated: about 6 million CSV lines into a temporary folder.
 void BM_DropletLevelFiles(benchmark::State& state)
 {
-    KorvanBench::ensureApplication();
-    const auto dataSet = KorvanBench::loadedDataSet(12, 50'000, 5, 4);
+    const auto dataSet = Korvan::TestSupport::randomDataSet(12, 50'000, 5, 4);
     dataSet->setCompensationName(L"bench");
     Korvan::TestSupport::TempFolder folder;
     const QDir directory(QString::fromStdString(folder.path().string()));

@@ -1,13 +1,13 @@
 #include "liblumetqt/export/contexttables.h"
 
-#include "liblumetqt/audittrailmodel.h"
-#include "liblumetqt/chiptype.h"
-#include "liblumetqt/datamodelconstants.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/experimentmvc/audittrailmodel.h"
+#include "liblumetqt/model/chiptype.h"
+#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/twinfos.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/export/twinfos.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "libutils/textconversion.h"
 

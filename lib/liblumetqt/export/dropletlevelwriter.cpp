@@ -1,10 +1,10 @@
 #include "liblumetqt/export/dropletlevelwriter.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exportpaths.h"
-#include "liblumetqt/savefile.h"
-#include "liblumetqt/zoneset.h"
+#include "liblumetqt/io/savefile.h"
+#include "liblumetqt/zoning/zoneset.h"
 
 #include "libutils/runtimeerror.h"
 

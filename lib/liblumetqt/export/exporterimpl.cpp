@@ -1,6 +1,6 @@
 #include "liblumetqt/export/exporterimpl.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/contexttables.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/dropletlevelwriter.h"
@@ -9,7 +9,7 @@
 #include "liblumetqt/export/qualitytables.h"
 #include "liblumetqt/export/resultstable.h"
 #include "liblumetqt/export/zoningtables.h"
-#include "liblumetqt/savefile.h"
+#include "liblumetqt/io/savefile.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "liblumetqt/export/exportpaths.h"
 
-#include "liblumetqt/savefile.h"
+#include "liblumetqt/io/savefile.h"
 
 #include "libutils/runtimeerror.h"
 

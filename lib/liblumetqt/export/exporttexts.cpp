@@ -1,6 +1,6 @@
 #include "liblumetqt/export/exporttexts.h"
 
-#include "liblumetqt/experiment.h"
+#include "liblumetqt/model/experiment.h"
 
 #include <algorithm>
 

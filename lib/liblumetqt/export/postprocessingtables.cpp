@@ -1,11 +1,11 @@
 #include "liblumetqt/export/postprocessingtables.h"
 
-#include "liblumetqt/displayhelpers.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/overloaded.h"
-#include "liblumetqt/postprocessor.h"
+#include "liblumetqt/model/overloaded.h"
+#include "liblumetqt/postprocessing/postprocessor.h"
 
 #include "libutils/textconversion.h"
 

@@ -1,11 +1,11 @@
 #include "liblumetqt/export/qualitytables.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/populationchannels.h"
-#include "liblumetqt/populationseparability.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/populationchannels.h"
+#include "liblumetqt/statistics/populationseparability.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "libutils/textconversion.h"
 

@@ -1,10 +1,10 @@
 #include "liblumetqt/export/resultstable.h"
 
-#include "liblumetqt/datamodelconstants.h"
-#include "liblumetqt/displayhelpers.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/pooledconcentration.h"
+#include "liblumetqt/statistics/pooledconcentration.h"
 
 namespace Korvan::LibLumetQt::IO {
 

@@ -1,9 +1,9 @@
 #include "liblumetqt/export/zoningtables.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/zoneshape.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/zoneshape.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include <gsl/narrow>
 

@@ -1,12 +1,12 @@
-#include "libelectronicrecords/stubuserservice.h"
-#include "liblumetqt/experimentdataset.h"
+#include "support/stubuserservice.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/contexttables.h"
 #include "liblumetqt/export/qualitytables.h"
 #include "liblumetqt/export/zoningtables.h"
-#include "liblumetqt/polygons.h"
-#include "liblumetqt/populationchannels.h"
-#include "liblumetqt/twinfos.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/zoning/polygons.h"
+#include "liblumetqt/zoning/populationchannels.h"
+#include "liblumetqt/export/twinfos.h"
+#include "liblumetqt/zoning/zoning.h"
 #include "support/datasetfixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "liblumetqt/index.h"
-#include "liblumetqt/populationindex.h"
+#include "liblumetqt/model/index.h"
+#include "liblumetqt/model/populationindex.h"
 
 #include <vector>
 

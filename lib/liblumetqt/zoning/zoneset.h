@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/dropletzonelist.h"
+#include "liblumetqt/model/dropletzonelist.h"
 
 #include <cstddef>
 #include <vector>

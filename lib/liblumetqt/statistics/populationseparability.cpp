@@ -1,8 +1,8 @@
-#include "liblumetqt/populationseparability.h"
+#include "liblumetqt/statistics/populationseparability.h"
 
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/populationchannels.h"
-#include "liblumetqt/zoneset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/zoning/populationchannels.h"
+#include "liblumetqt/zoning/zoneset.h"
 
 #include <algorithm>
 #include <cmath>
