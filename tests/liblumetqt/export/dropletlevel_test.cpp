@@ -5,6 +5,7 @@
 #include "liblumetqt/zoning/populationchannels.h"
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
+#include "support/experimentfixtures.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,36 @@ TEST_F(DropletLevelTest, AFolderThatCannotBeMadeIsNamed)
     } catch (const LibUtils::RuntimeError& error) {
         EXPECT_EQ(error.message(), L"Unable to create directory " + (gone / "droplet-level-data").wstring());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DropletLevelCoordinatesTest, NegativeCoordinatesAndNoPopulation)
+{
+    TestSupport::ensureGuiApplication();
+    LibElectronicRecords::Testing::InstalledStub stub{false};
+    auto experiment = TestSupport::experimentOver({0, 2});
+    std::vector<LibLumet::Droplet> droplets(2);
+    droplets[0].x = -5;
+    droplets[0].y = 3;
+    droplets[1].x = 7;
+    droplets[1].y = -2;
+    for (auto& droplet : droplets) {
+        droplet.fluo[0] = 10;
+        droplet.fluo[2] = 65535;
+    }
+    experiment.addChamber(TestSupport::chamberWithDroplets(L"X", L"Y", {0, 2}, std::move(droplets)));
+    LibLumetQt::Data::ExperimentDataSet dataSet;
+    dataSet.loadExperiment(LibLumetQt::IO::LoadedExperiment(std::move(experiment), {}, {}));
+    dataSet.experiment().name = L"Exp";
+    TestSupport::TempFolder folder;
+    LibLumetQt::IO::writeDropletLevelFiles(dataSet, QDir(QString::fromStdString(folder.path().string())));
+    EXPECT_EQ(fileCount(folder.file("droplet-level-data/RawData")), 1u);
+    EXPECT_EQ(linesOf(folder.file("droplet-level-data/RawData/Exp_X_Y_RawData.csv")),
+              (std::vector<std::string>{"x-coordinate_in_pixel,y-coordinate_in_pixel,Chan1_FluoValue,Chan2_FluoValue,index",
+                                        "-5,3,10,65535,0", "7,-2,10,65535,1"}));
 }
 
 } // namespace

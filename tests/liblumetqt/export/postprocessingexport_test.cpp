@@ -174,6 +174,26 @@ TEST_F(PostProcessingExportTest, CellsOfCnvAndMaf)
     EXPECT_EQ(LibLumetQt::roundSmallForDisplay(0.01234 * 100), 1.23);
 }
 
+TEST_F(PostProcessingExportTest, PoolingRowsShowTheFirstChambersProtocolAndSummedDroplets)
+{
+    LibLumetQt::Data::Protocols protocols;
+    auto named = LibZavCore::Protocol::create();
+    named->setName(L"Forty cycles");
+    protocols.emplace(LibLumetQt::Data::ProtocolKey(1), std::move(named));
+    dataSet.experiment().setProtocols(std::move(protocols));
+    dataSet.experiment().chamber(Index(0)).protocolKey = LibLumetQt::Data::ProtocolKey(1);
+    while (dataSet.populationCount() > 0)
+        dataSet.removePopulation(Pop(0));
+    const auto table = LibLumetQt::IO::postProcessingResultTable(dataSet);
+    ASSERT_EQ(table.rows.size(), 6u);
+    EXPECT_EQ(text(table.rows[1][2]), L"Forty cycles");
+    EXPECT_EQ(std::get<std::uint64_t>(table.rows[1][3]), 200u);
+    EXPECT_EQ(text(table.rows[2][2]), L"Forty cycles");
+    EXPECT_EQ(text(table.rows[3][2]), L"n.a.");
+    EXPECT_EQ(text(table.rows[4][2]), L"Forty cycles");
+    EXPECT_EQ(std::get<std::uint64_t>(table.rows[4][3]), 200u);
+}
+
 TEST_F(PostProcessingExportTest, WorkbookMergesAndCsvQuotesCaptions)
 {
     PP::Gex gex;
