@@ -16,7 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -48,10 +48,14 @@ PdfTableBlock::Cells cells(int count, const std::wstring& prefix)
 // How many different words "<prefix><number>" the text holds.
 std::size_t numbered(const std::string& text, const std::string& prefix)
 {
-    const std::regex word("\\b" + prefix + "(\\d+)\\b");
     std::set<std::string> numbers;
-    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-        numbers.insert((*it)[1]);
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        std::size_t end = at + prefix.size();
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end > at + prefix.size())
+            numbers.insert(text.substr(at + prefix.size(), end - at - prefix.size()));
+    }
     return numbers.size();
 }
 

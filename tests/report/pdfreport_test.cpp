@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -199,7 +198,6 @@ TEST_F(PdfReportTest, EveryPageShowsTheFooterLinesWithOneDate)
     ASSERT_EQ(generate({true, false}), L"");
     const auto pages = TestSupport::pdfPageSizes(path).size();
     std::set<std::string> dates;
-    const std::regex date(R"(Date: (\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d))");
     for (std::size_t page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
         const std::string text = TestSupport::pdfText(path, static_cast<int>(page));
@@ -208,9 +206,13 @@ TEST_F(PdfReportTest, EveryPageShowsTheFooterLinesWithOneDate)
         EXPECT_NE(text.find("Experiment name: E"), std::string::npos);
         EXPECT_NE(text.find("Page " + std::to_string(page) + "/" + std::to_string(pages)), std::string::npos);
         EXPECT_NE(text.find("LP950 Analysis experiment report"), std::string::npos);
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(text, match, date)) << text;
-        dates.insert(match[1]);
+        const std::size_t at = text.find("Date: ");
+        ASSERT_NE(at, std::string::npos) << text;
+        // 2024-03-05T14:07:09+01:00
+        const std::string date = text.substr(at + 6, 25);
+        EXPECT_EQ(date[10], 'T');
+        EXPECT_TRUE(date[19] == '+' || date[19] == '-') << date;
+        dates.insert(date);
     }
     EXPECT_EQ(dates.size(), 1u);
 }

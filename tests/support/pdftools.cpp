@@ -1,7 +1,6 @@
 #include "support/pdftools.h"
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -61,11 +60,19 @@ std::string pdfInfoField(const std::filesystem::path& file, const std::string& k
 
 std::vector<PdfPageSize> pdfPageSizes(const std::filesystem::path& file)
 {
-    const std::string info = run("pdfinfo -f 1 -l 100000 " + quoted(file));
-    static const std::regex sizeLine(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
+    // Lines "Page    2 size: 842 x 595 pts (A4)".
+    std::istringstream lines(run("pdfinfo -f 1 -l 100000 " + quoted(file)));
     std::vector<PdfPageSize> sizes;
-    for (std::sregex_iterator it(info.begin(), info.end(), sizeLine), end; it != end; ++it)
-        sizes.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(" size: ");
+        if (line.rfind("Page ", 0) != 0 || at == std::string::npos)
+            continue;
+        std::istringstream numbers(line.substr(at + 7));
+        PdfPageSize size;
+        std::string times;
+        if (numbers >> size.width >> times >> size.height)
+            sizes.push_back(size);
+    }
     return sizes;
 }
 
@@ -76,12 +83,22 @@ std::string pdfText(const std::filesystem::path& file, int page)
 
 std::vector<PdfWord> pdfWords(const std::filesystem::path& file, int page)
 {
-    const std::string html = run("pdftotext -bbox" + pageRange(page) + " " + quoted(file) + " -");
-    static const std::regex wordTag(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    // Lines '<word xMin="72.0" yMin="80.1" xMax="90.2" yMax="91.3">text</word>'.
+    std::istringstream lines(run("pdftotext -bbox" + pageRange(page) + " " + quoted(file) + " -"));
+    const auto attribute = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find(name + "=\"");
+        return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
+    };
     std::vector<PdfWord> words;
-    for (std::sregex_iterator it(html.begin(), html.end(), wordTag), end; it != end; ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t open = line.find("<word ");
+        const std::size_t textStart = line.find('>', open);
+        const std::size_t textEnd = line.find("</word>");
+        if (open == std::string::npos || textStart == std::string::npos || textEnd == std::string::npos)
+            continue;
+        words.push_back({line.substr(textStart + 1, textEnd - textStart - 1), attribute(line, "xMin"),
+                         attribute(line, "yMin"), attribute(line, "xMax"), attribute(line, "yMax")});
+    }
     return words;
 }
 
