@@ -366,6 +366,20 @@ TEST_F(PdfDocumentTest, FooterRangeOfTheCallerHoldsOnEveryPage)
     }
 }
 
+TEST_F(PdfDocumentTest, FooterRangeOfTheFirstPageHoldsOnLandscapePages)
+{
+    auto document = open("firstrange.pdf");
+    document->setFooter(PdfTextArea{}, L"", L"", true);
+    document->setPageOrientation(PdfOrientation::Landscape);
+    document->newPage();
+    document->save();
+    const auto first = Korvan::TestSupport::pdfWords(folder.file("firstrange.pdf"), 1);
+    const auto second = Korvan::TestSupport::pdfWords(folder.file("firstrange.pdf"), 2);
+    ASSERT_EQ(first.size(), 2u); // "Page" "1/2"
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NEAR(second.front().xMin, first.front().xMin, 0.5);
+}
+
 TEST_F(PdfDocumentTest, HeaderAndFooterImagesAreLoadedAtOnce)
 {
     writePng(folder.file("header.png"), 1190, 144);
