@@ -12,7 +12,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev qt3d5-dev
   qt5-image-formats-plugins libqwt-qt5-dev libqt5opengl5-dev
   # numerics, images, documents
-  libeigen3-dev libopencv-dev libtbb-dev libpodofo-dev libxlsxwriter-dev
+  libeigen3-dev libopencv-dev libtbb-dev libpodofo-dev libfontconfig-dev libxlsxwriter-dev
   # formats and parsing
   libyaml-cpp-dev nlohmann-json3-dev libdocopt-dev libzip-dev libquazip5-dev zlib1g-dev
   # boost: log, locale, filesystem, signals2, property_tree, geometry, date_time, asio
