@@ -58,8 +58,10 @@ CommandLineOutcome parseCommandLine(std::vector<std::string> arguments)
     if (!arguments.empty())
         arguments.erase(arguments.begin());
 
+    // Help and version are read from the parsed values rather than by the parser, which would
+    // answer --help before it noticed an undeclared switch beside it.
     const auto parse = [&](const std::string& text) {
-        return docopt::docopt_parse(text, arguments, /*help=*/true, /*version=*/true, /*options_first=*/false);
+        return docopt::docopt_parse(text, arguments, /*help=*/false, /*version=*/false, /*options_first=*/false);
     };
     std::map<std::string, docopt::value> values;
     try {
@@ -69,16 +71,6 @@ CommandLineOutcome parseCommandLine(std::vector<std::string> arguments)
             static const std::string withPrivateBlock = combinedText();
             values = parse(withPrivateBlock);
         }
-    } catch (const docopt::DocoptExitHelp&) {
-        // The public text only: the test switches stay unlisted.
-        outcome.standardOutput = usageText() + "\n";
-        outcome.exitCode = 0;
-        return outcome;
-    } catch (const docopt::DocoptExitVersion&) {
-        const TWInfos infos;
-        outcome.standardOutput = LibUtils::toUtf8(infos.softwareName + L" - " + versionText(infos.version)) + "\n";
-        outcome.exitCode = 0;
-        return outcome;
     } catch (const docopt::DocoptLanguageError& error) {
         outcome.standardError = std::string("Docopt usage string could not be parsed\n") + error.what() + "\n";
         outcome.exitCode = -1;
@@ -90,12 +82,35 @@ CommandLineOutcome parseCommandLine(std::vector<std::string> arguments)
         return outcome;
     }
 
+    const auto isSet = [&](const char* name) {
+        const auto found = values.find(name);
+        return found != values.end() && found->second.isBool() && found->second.asBool();
+    };
+    if (isSet("--help")) {
+        // The public text only: the test switches stay unlisted.
+        outcome.standardOutput = usageText() + "\n";
+        outcome.exitCode = 0;
+        return outcome;
+    }
+    if (isSet("--version")) {
+        const TWInfos infos;
+        outcome.standardOutput = LibUtils::toUtf8(infos.softwareName + L" - " + versionText(infos.version)) + "\n";
+        outcome.exitCode = 0;
+        return outcome;
+    }
+
     std::error_code ignored;
     const auto exportDirectory = values.find("--default_export_directory");
     if (exportDirectory != values.end() && exportDirectory->second.isString()) {
         const std::filesystem::path path(exportDirectory->second.asString());
-        if (std::filesystem::is_directory(path, ignored))
-            outcome.exportDirectory = LibUtils::fromUtf8(exportDirectory->second.asString());
+        if (std::filesystem::is_directory(path, ignored)) {
+            try {
+                outcome.exportDirectory = LibUtils::fromUtf8(exportDirectory->second.asString());
+            } catch (const std::exception&) {
+                // A folder name that is not UTF-8 cannot be shown or joined to other texts: ignored
+                // like a folder that does not exist.
+            }
+        }
     }
     const auto input = values.find("<input_file>");
     if (input != values.end() && input->second.isString() && std::filesystem::exists(input->second.asString(), ignored))

@@ -136,19 +136,18 @@ int runApplication(int argc, char** argv)
         initTranslations();
 
         const TWInfos infos;
-        LibLumetQt::RegulatoryDataService::SetUpResult services = std::unexpected(QString());
+        auto services = [&]() -> LibLumetQt::RegulatoryDataService::SetUpResult {
 #ifndef KORVAN_TEST_SERVICES
-        // A delivered regulated build never runs on a test service, whatever the command line says.
-        if (infos.regulatedEdition && asksForTestServices(arguments)) {
-            LibUtils::log(L"The test services are not part of this build", Severity::error);
-            services = std::unexpected(QObject::tr("The test services are not part of this build."));
-        } else
+            // A delivered regulated build never runs on a test service, whatever the command line says.
+            if (infos.regulatedEdition && asksForTestServices(arguments)) {
+                LibUtils::log(L"The test services are not part of this build", Severity::error);
+                return std::unexpected(QObject::tr("The test services are not part of this build."));
+            }
 #endif
-        {
             // The signing key is read by the data-service set-up from the file its settings name.
-            services = LibLumetQt::RegulatoryDataService::setUpRegulatoryService(infos.regulatedEdition, arguments,
-                                                                                 std::string(), &application);
-        }
+            return LibLumetQt::RegulatoryDataService::setUpRegulatoryService(infos.regulatedEdition, arguments, std::string(),
+                                                                             &application);
+        }();
 
         const QString code = readLanguageCode();
         std::vector<std::unique_ptr<QTranslator>> translators;

@@ -19,7 +19,7 @@ using namespace Korvan::Gui;
 
 namespace {
 
-struct Run
+struct ProgramRun
 {
     int exitCode = 0;
     QByteArray out;
@@ -27,7 +27,7 @@ struct Run
 };
 
 // Runs the built program with a fresh home folder, offscreen.
-Run runProgram(const QStringList& arguments)
+ProgramRun runProgram(const QStringList& arguments)
 {
     QTemporaryDir home;
     QProcess process;
@@ -59,7 +59,7 @@ TEST(CommandLine, UsageTextIsByteExact)
 
 TEST(CommandLine, VersionPrintsNameAndBuild)
 {
-    const Run run = runProgram({"--version"});
+    const ProgramRun run = runProgram({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QByteArray("LP950 Quellan System Analysis Software - 1.5.8.3-47849\n"));
 }
@@ -71,7 +71,7 @@ TEST(CommandLine, HelpPrintsOnlyThePublicText)
     std::ofstream(input) << "x";
     for (const QStringList& arguments : {QStringList{"--help"}, QStringList{QString::fromStdString(input.string()), "--help"},
                                          QStringList{"--fake-regulatory", "--help"}, QStringList{"-h", "--squish-regulatory"}}) {
-        const Run run = runProgram(arguments);
+        const ProgramRun run = runProgram(arguments);
         EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString();
         EXPECT_EQ(run.out, golden) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.out.contains("Private")) << arguments.join(' ').toStdString();
@@ -83,7 +83,7 @@ TEST(CommandLine, AnUndeclaredSwitchFailsWithTheUsage)
 {
     const QByteArray golden = goldenUsage();
     for (const QStringList& arguments : {QStringList{"--colour"}, QStringList{"--help", "--colour"}}) {
-        const Run run = runProgram(arguments);
+        const ProgramRun run = runProgram(arguments);
         EXPECT_EQ(run.exitCode, 255) << arguments.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_EQ(run.out, "\n" + golden) << arguments.join(' ').toStdString();

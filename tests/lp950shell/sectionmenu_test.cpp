@@ -2,6 +2,7 @@
 #include "shell/centraltabwidget/graphicscenewithclick.h"
 #include "shell/centraltabwidget/menu.h"
 #include "shell/centraltabwidget/tabitem.h"
+#include "shell/metatypes.h"
 
 #include "guisupport/widgetapplication.h"
 
@@ -24,26 +25,28 @@ protected:
     void SetUp() override
     {
         Korvan::TestSupport::ensureWidgetApplication();
+        Korvan::Gui::registerMetaTypes();
+        m_widget = std::make_unique<CentralTabWidget>();
         const std::vector<std::pair<QString, std::vector<QString>>> sections = {
             {"SETUP", {"Edit\nExperiment", "Compensation"}},
             {"ANALYZE DATA", {"Explore", "Zoning", "Plots"}},
             {"EXPORT", {"Export"}},
         };
         for (const auto& [title, subTabs] : sections) {
-            const std::size_t tab = widget.addTab(title);
+            const std::size_t tab = m_widget->addTab(title);
             for (const auto& subTab : subTabs) {
                 auto* page = new QLabel(title + "/" + subTab);
                 pages.push_back(page);
-                widget.addSubTab(tab, subTab, page);
+                m_widget->addSubTab(tab, subTab, page);
             }
         }
-        widget.resize(1000, 400);
-        widget.show();
+        m_widget->resize(1000, 400);
+        m_widget->show();
         QCoreApplication::processEvents();
     }
 
-    QGraphicsView* view() const { return widget.menu()->view(); }
-    GraphicSceneWithClick* scene() const { return widget.menu()->scene(); }
+    QGraphicsView* view() const { return m_widget->menu()->view(); }
+    GraphicSceneWithClick* scene() const { return m_widget->menu()->scene(); }
     TabItem* item(std::size_t i) const { return scene()->tabItems()[i]; }
 
     // Paints the view, which is what gives the sub-entries their cells.
@@ -65,7 +68,7 @@ protected:
         QApplication::sendEvent(view()->viewport(), &event);
     }
 
-    CentralTabWidget widget;
+    std::unique_ptr<CentralTabWidget> m_widget;
     std::vector<QLabel*> pages;
 };
 
@@ -75,12 +78,12 @@ TEST_F(SectionMenuTest, AnOpenSectionPushesItsRightNeighbours)
 {
     EXPECT_EQ(item(0)->state(), TabItem::State::Open);
     EXPECT_EQ(item(0)->chosenSubTab(), -1);
-    widget.openTab(1, 0);
+    m_widget->openTab(1, 0);
     EXPECT_DOUBLE_EQ(item(1)->pos().x(), 170);
     EXPECT_DOUBLE_EQ(item(2)->pos().x(), 410);
     EXPECT_EQ(item(0)->state(), TabItem::State::Normal);
 
-    widget.resize(760, 400);
+    m_widget->resize(760, 400);
     QCoreApplication::processEvents();
     ASSERT_EQ(view()->width(), 760);
     EXPECT_DOUBLE_EQ(item(2)->menuScale(), 0.8);
@@ -90,22 +93,22 @@ TEST_F(SectionMenuTest, AnOpenSectionPushesItsRightNeighbours)
 
 TEST_F(SectionMenuTest, AClickOnASubEntryOpensItsPage)
 {
-    widget.openTab(1, 0);
+    m_widget->openTab(1, 0);
     paint();
-    QSignalSpy opened(widget.menu(), &Menu::itemOpened);
-    QSignalSpy shown(&widget, &CentralTabWidget::tabOpened);
+    QSignalSpy opened(m_widget->menu(), &Menu::itemOpened);
+    QSignalSpy shown(m_widget.get(), &CentralTabWidget::tabOpened);
     ASSERT_EQ(item(1)->subTabRects().size(), 3);
     press(Qt::LeftButton, viewPoint(1, item(1)->subTabRects()[2].center()));
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened[0][0].value<std::size_t>(), 1u);
     EXPECT_EQ(opened[0][1].value<std::size_t>(), 2u);
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(widget.currentPage(), pages[4]);
+    EXPECT_EQ(m_widget->currentPage(), pages[4]);
 }
 
 TEST_F(SectionMenuTest, RightAndMiddlePressesChangeNothing)
 {
-    QSignalSpy opened(widget.menu(), &Menu::itemOpened);
+    QSignalSpy opened(m_widget->menu(), &Menu::itemOpened);
     for (const auto button : {Qt::RightButton, Qt::MiddleButton})
         press(button, viewPoint(1, QPointF(90, 30)));
     EXPECT_EQ(opened.count(), 0);
@@ -118,7 +121,7 @@ TEST_F(SectionMenuTest, AClickBesideTheCellsOfAHoveredSectionOpensItsFirstEntry)
     move(viewPoint(1, QPointF(90, 30)));
     ASSERT_EQ(item(1)->state(), TabItem::State::Hovered);
     paint();
-    QSignalSpy opened(widget.menu(), &Menu::itemOpened);
+    QSignalSpy opened(m_widget->menu(), &Menu::itemOpened);
     // The title row lies above the cells.
     press(Qt::LeftButton, viewPoint(1, QPointF(130, 8)));
     ASSERT_EQ(opened.count(), 1);
@@ -126,15 +129,16 @@ TEST_F(SectionMenuTest, AClickBesideTheCellsOfAHoveredSectionOpensItsFirstEntry)
     EXPECT_EQ(opened[0][1].value<std::size_t>(), 0u);
     EXPECT_EQ(item(1)->state(), TabItem::State::Open);
     EXPECT_EQ(scene()->hoveredItem(), nullptr);
-    EXPECT_EQ(widget.currentPage(), pages[2]);
+    EXPECT_EQ(m_widget->currentPage(), pages[2]);
 }
 
 TEST_F(SectionMenuTest, LeavingTheMenuClearsTheHover)
 {
     move(viewPoint(2, QPointF(90, 30)));
     ASSERT_EQ(item(2)->state(), TabItem::State::Hovered);
-    EXPECT_DOUBLE_EQ(item(2)->pos().x(), 340);
+    // The open first section still pushes it; hovering does not move the hovered one itself.
+    EXPECT_DOUBLE_EQ(item(2)->pos().x(), 410);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(scene(), &leave);
+    QApplication::sendEvent(view()->viewport(), &leave);
     EXPECT_EQ(item(2)->state(), TabItem::State::Normal);
 }
