@@ -66,10 +66,11 @@ std::unique_ptr<QSplashScreen> showSplash()
         painter.setFont(QFont(QStringLiteral("Verdana"), 17, 50));
         painter.drawText(text.translated(0, 130), Qt::AlignCenter,
                          QCoreApplication::translate("SplashScreen", "for the %1").arg(QString::fromStdWString(instrumentSystemName())));
-        const QPixmap logo = QPixmap(QStringLiteral(":/images/logo-korvan-petit.png"))
-                                 .scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!logo.isNull())
+        const QPixmap logoPicture(QStringLiteral(":/images/logo-korvan-petit.png"));
+        if (!logoPicture.isNull()) {
+            const QPixmap logo = logoPicture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             painter.drawPixmap(pixmap.width() / 2 - logo.width() / 2, pixmap.height() - 150, logo);
+        }
     }
     auto splash = std::make_unique<QSplashScreen>(pixmap);
     splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
