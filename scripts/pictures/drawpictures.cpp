@@ -145,6 +145,7 @@ int main(int argc, char** argv)
     draw("Global_Check_disable.png", 60, 20, [](QPainter& p) { toggleSwitch(p, true, grey, lightGrey); });
     draw("List_Up_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, true); });
     draw("List_Down_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
+    draw("arrow_down.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
     draw("btn_up.png", 20, 20, [](QPainter& p) { arrow(p, dark, 20, true); });
     draw("btn_down.png", 20, 20, [](QPainter& p) { arrow(p, dark, 20, false); });
     draw("btn_up_hover.png", 20, 20, [](QPainter& p) { arrow(p, green, 20, true); });

@@ -1,6 +1,6 @@
 #include "liblumetgui/popup/dialogbuttonstylesheet.h"
 
-#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/datamodelconstants.h"
 
 namespace Korvan::LibLumetGui {
 
