@@ -1,6 +1,6 @@
 #include "liblumetqt/datasetnames.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include <gsl/assert>
 

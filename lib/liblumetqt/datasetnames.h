@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/index.h"
+#include "liblumetqt/model/index.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "home/languagepopup.h"
 
 #include "liblumetgui/shell/applicationsettings.h"
+#include "liblumetgui/shell/comboboxstylesheet.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
 
 #include <QComboBox>
@@ -11,22 +12,6 @@
 
 namespace Korvan::Gui {
 
-namespace {
-
-QString languageComboStyleSheet()
-{
-    return QStringLiteral(
-        "QComboBox{border: 1px solid #E4E4E4; background-color:white; height:1.6em;padding-left: 5px;}QComboBox:hover{"
-        "background-color:#E4E4E4; border: 1px solid #E4E4E4; }QComboBox::drop-down:button{border: "
-        "none;background-color:white;}QComboBox::drop-down{border: none;background-color:white;}QComboBox::drop-down:hover{"
-        "border: none;background-color:#E4E4E4;}QComboBox QAbstractItemView {border: 1px solid #E4E4E4;background-color: "
-        "white; color: black; selection-background-color: #F4F4F4 ; selection-color: #000000;}QComboBox QAbstractItemView { "
-        "outline: 1px solid #E4E4E4;}QComboBox::down-arrow{image:url(:/images/arrow_down.png); border: "
-        "none;background-color:white;width:8px}QComboBox::down-arrow:hover{image:url(:/images/arrow_down.png); border: "
-        "none;background-color:#E4E4E4;width:10px;}");
-}
-
-} // namespace
 
 QList<QPair<QString, QString>> LanguagePopup::languages()
 {
@@ -38,7 +23,7 @@ LanguagePopup::LanguagePopup()
     , m_restartMessage(new QLabel(tr("Please restart the application to apply changes")))
     , m_languages(languages())
 {
-    setStyleSheet(languageComboStyleSheet() + StyleSheetRegistry::instance().buttonStyleSheet() +
+    setStyleSheet(comboBoxStyleSheet() + StyleSheetRegistry::instance().buttonStyleSheet() +
                   QStringLiteral("QLabel{color: #000000; font-size: 10pt; text-align:center;}"));
     setContentsMargins(20, 0, 20, 0);
 

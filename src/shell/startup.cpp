@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "shell/commandline.h"
+#include "shell/mainwindow.h"
 #include "shell/metatypes.h"
 
 #include "liblumetgui/popup/popupwidget.h"
@@ -11,6 +12,9 @@
 
 #include "liblumetqt/regulated/brandfolders.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"
+
+#include "libelectronicrecords/regulatoryservices.h"
+#include "libelectronicrecords/usermanagement.h"
 
 #include "libutils/future.h"
 #include "libutils/log.h"
@@ -24,6 +28,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -167,15 +172,22 @@ int runApplication(int argc, char** argv)
             splash->close();
             exitCode = -1;
         } else {
-            // The window of the application shell: an empty frame until the pages are in.
-            QMainWindow window;
-            window.setMinimumSize(1000, 563);
+            MainWindow window;
             window.setWindowIcon(QIcon(QStringLiteral(":/zav/zav_analyzer_icon.png")));
-            window.setWindowTitle(QString::fromStdWString(infos.softwareName));
             splash->finish(&window);
-            window.show();
-            if (commandLine.inputFile)
-                LibUtils::log(L"Input file: " + LibUtils::fromUtf8Lossy(*commandLine.inputFile), Severity::info);
+            showMainWindow(window, !commandLine.inputFile.has_value());
+            if (commandLine.inputFile) {
+                const QString path = QString::fromStdString(*commandLine.inputFile);
+                if (infos.regulatedEdition) {
+                    // The file opens only once the start-up login gave a user.
+                    QTimer::singleShot(2, &window, [&window, path] {
+                        if (LibElectronicRecords::userManagement() != nullptr && LibElectronicRecords::userManagement()->currentUser())
+                            window.openExperiment(path);
+                    });
+                } else {
+                    window.openExperiment(path);
+                }
+            }
             exitCode = application.exec();
             // Every task of the private pool ends before the window and the data set go.
             LibUtils::Futures::joinThreadPool();

@@ -1,7 +1,7 @@
 #include "liblumetqt/channelpairs.h"
 #include "liblumetqt/datasetnames.h"
-#include "liblumetqt/experimentdataset.h"
-#include "liblumetqt/zoning.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/zoning/zoning.h"
 
 #include "support/datasetfixtures.h"
 #include "support/saveservices.h"

@@ -1,6 +1,6 @@
 #include "liblumetgui/popup/dialogbuttonstylesheet.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 namespace Korvan::LibLumetGui {
 

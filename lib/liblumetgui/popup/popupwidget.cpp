@@ -4,7 +4,7 @@
 #include "liblumetgui/popup/boxlayouts.h"
 #include "liblumetgui/resources/guiresources.h"
 
-#include "liblumetqt/displayhelpers.h"
+#include "liblumetqt/display/displayhelpers.h"
 
 #include <QAction>
 #include <QFontMetricsF>

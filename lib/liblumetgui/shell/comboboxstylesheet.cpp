@@ -1,6 +1,6 @@
 #include "liblumetgui/shell/comboboxstylesheet.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 namespace Korvan::Gui {
 

@@ -3,7 +3,7 @@
 #include "liblumetgui/shell/guiconfiguration.h"
 
 #include "liblumetqt/datasetnames.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "liblumetgui/shell/guiconfiguration.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include <gsl/narrow>
 

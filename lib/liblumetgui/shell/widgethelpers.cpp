@@ -2,7 +2,7 @@
 
 #include "liblumetgui/resources/guiresources.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include <QIntValidator>
 #include <QLineEdit>

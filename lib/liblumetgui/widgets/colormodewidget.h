@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/colormode.h"
+#include "liblumetqt/display/colormode.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/widgets/commenteditor.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include "libelectronicrecords/permission.h"
 

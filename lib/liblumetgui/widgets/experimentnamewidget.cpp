@@ -3,8 +3,8 @@
 #include "liblumetgui/resources/guiresources.h"
 #include "liblumetgui/shell/guiconfiguration.h"
 
-#include "liblumetqt/datamodelconstants.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

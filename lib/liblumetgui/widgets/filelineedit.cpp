@@ -1,6 +1,6 @@
 #include "liblumetgui/widgets/filelineedit.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/widgets/filelineedit.h"
 
-#include "liblumetqt/datamodelconstants.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

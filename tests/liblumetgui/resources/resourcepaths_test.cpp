@@ -2,7 +2,7 @@
 
 #include "liblumetgui/resources/guiresources.h"
 
-#include "liblumetqt/displayhelpers.h"
+#include "liblumetqt/display/displayhelpers.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -6,7 +6,7 @@
 #include "liblumetgui/widgets/togglablebutton.h"
 
 #include "liblumetqt/datasetnames.h"
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include "support/datasetfixtures.h"
 #include "support/saveservices.h"

@@ -8,7 +8,7 @@
 #include "liblumetgui/widgets/experimentnamewidget.h"
 #include "liblumetgui/widgets/labelandvaluewidget.h"
 
-#include "liblumetqt/experimentdataset.h"
+#include "liblumetqt/dataset/experimentdataset.h"
 
 #include "support/datasetfixtures.h"
 #include "support/saveservices.h"
