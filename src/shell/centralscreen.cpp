@@ -32,23 +32,20 @@ namespace {
 using LibUtils::Severity;
 using SortedIndex = LibLumetQt::ExperimentMvc::SortedIndex;
 
-const char* const SelectionSlot = "setChamberSelection(QList<LibLumetQt::ExperimentMvc::SortedIndex>)";
-
 bool hasSelectionSlot(const QObject* page)
 {
-    const QMetaObject* meta = page->metaObject();
-    return meta->indexOfSlot(SelectionSlot) >= 0 ||
-           meta->indexOfSlot(QMetaObject::normalizedSignature(
-                                 "setChamberSelection(const QList<Korvan::LibLumetQt::ExperimentMvc::SortedIndex>&)")
-                                 .constData()) >= 0;
+    static const QByteArray signature =
+        QMetaObject::normalizedSignature("setChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>&)");
+    return page->metaObject()->indexOfSlot(signature.constData()) >= 0;
 }
 
 void giveSelection(QObject* page, const QList<SortedIndex>& indexes)
 {
     if (!hasSelectionSlot(page))
         return;
+    // The pages declare the slot with the type spelled inside their own namespace.
     QMetaObject::invokeMethod(page, "setChamberSelection", Qt::AutoConnection,
-                              Q_ARG(QList<Korvan::LibLumetQt::ExperimentMvc::SortedIndex>, indexes));
+                              QGenericArgument("QList<LibLumetQt::ExperimentMvc::SortedIndex>", &indexes));
 }
 
 } // namespace

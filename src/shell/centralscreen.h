@@ -102,6 +102,8 @@ private:
     QFutureWatcher<ConcurrentTaskResult>* m_watcher = nullptr;
     PlotExporter* m_plotExporter;
     QList<LibLumetQt::ExperimentMvc::SortedIndex> m_selection;
+    // A task was started and its result not handled yet.
+    bool m_resultPending = false;
 };
 
 // Throws when a file of the other edition is opened.

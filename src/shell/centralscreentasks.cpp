@@ -27,6 +27,8 @@
 #include "libutils/textconversion.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
@@ -94,20 +96,22 @@ bool CentralScreen::isTaskRunning() const
 
 void CentralScreen::waitForTask()
 {
-    if (!m_watcher->isRunning() && !m_watcher->isFinished())
-        return;
-    m_watcher->waitForFinished();
-    QCoreApplication::processEvents();
+    // The tasks hand model announcements to this thread and wait for them, so the wait keeps the
+    // event loop turning; the result is handled before it returns.
+    while (m_watcher->isRunning() || m_resultPending) {
+        QEventLoop loop;
+        connect(m_watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 void CentralScreen::startTask(std::function<ConcurrentTaskResult()> task)
 {
     // A task still under way finishes first: the data set's save takes no lock, so a load must
     // never overlap it, and its result (a failed save) must still be shown.
-    if (m_watcher->isRunning()) {
-        m_watcher->waitForFinished();
-        QCoreApplication::sendPostedEvents(m_watcher);
-    }
+    waitForTask();
+    m_resultPending = true;
     m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(task)));
 }
 
@@ -385,10 +389,10 @@ void CentralScreen::setCompensation(LibLumet::CompensationWithName compensation,
 
 void CentralScreen::onConcurrentTaskFinished()
 {
-    if (m_watcher->future().resultCount() == 0)
+    if (!m_resultPending || m_watcher->future().resultCount() == 0)
         return;
     const ConcurrentTaskResult result = m_watcher->result();
-    m_watcher->setFuture(QFuture<ConcurrentTaskResult>());
+    m_resultPending = false;
     emit heavyProcessingFinished();
     if (result.status != 0) {
         LibLumetGui::PopUpWidget::displayError(this, result.message, StyleSheetRegistry::instance().buttonStyleSheet());

@@ -45,6 +45,7 @@ void registerMetaTypes()
     qRegisterMetaType<QList<QwtLegendData>>("QList<QwtLegendData>");
     qRegisterMetaType<QwtPlotRenderer*>("QwtPlotRenderer*");
     qRegisterMetaType<QList<LibLumet::Index>>("QList<Korvan::LibLumet::Index>");
+    qRegisterMetaType<QList<SortedIndex>>("QList<LibLumetQt::ExperimentMvc::SortedIndex>");
 }
 
 } // namespace Korvan::Gui

@@ -35,9 +35,10 @@
 #include <iostream>
 #include <memory>
 
-static void initTranslationResource()
+static void initShellResource()
 {
     Q_INIT_RESOURCE(translations);
+    Q_INIT_RESOURCE(shell);
 }
 
 namespace Korvan::Gui {
@@ -85,9 +86,10 @@ std::unique_ptr<QSplashScreen> showSplash()
 
 } // namespace
 
-void initTranslations()
+void initShellResources()
 {
-    initTranslationResource();
+    LibLumetGui::initResources();
+    initShellResource();
 }
 
 void initLogging(const QString& applicationName)
@@ -138,8 +140,7 @@ int runApplication(int argc, char** argv)
     {
         QApplication application(argc, argv);
         application.setApplicationName(applicationName);
-        LibLumetGui::initResources();
-        initTranslations();
+        initShellResources();
 
         const TWInfos infos;
         auto services = [&]() -> LibLumetQt::RegulatoryDataService::SetUpResult {

@@ -10,8 +10,9 @@ class QTranslator;
 
 namespace Korvan::Gui {
 
-// Registers the compiled catalogues under ":/translations/" (they live in a static library).
-void initTranslations();
+// Registers the pictures of the widget library and of the shell, and the compiled catalogues
+// under ":/translations/" (they live in static libraries).
+void initShellResources();
 
 // The whole run of the program, from the command line to the last teardown; main only calls it.
 int runApplication(int argc, char** argv);

@@ -62,7 +62,7 @@ TEST(Translations, EveryCatalogueLoadsAndAMissingOneIsReported)
 {
     Korvan::TestSupport::ensureWidgetApplication();
     auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
-    initTranslations();
+    initShellResources();
     for (const char* catalogue : {"tarnwell_", "liblumetgui_", "liblumetqt_"}) {
         for (const char* code : {"en", "zh"}) {
             QTranslator translator;

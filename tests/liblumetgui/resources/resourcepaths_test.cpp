@@ -33,7 +33,8 @@ TEST(ResourcePathsTest, EveryResourcePathInTheSourcesResolves)
     const QRegularExpression pathPattern(QStringLiteral("(?:\"|url\\()(:/[^\"()]*[^\"()/_])(?:\"|\\))"));
     int checked = 0;
     QStringList missing;
-    for (const QString& folder : {QStringLiteral("lib"), QStringLiteral("src")}) {
+    // The application's own pictures are checked by the shell's suite, which links them.
+    for (const QString& folder : {QStringLiteral("lib")}) {
         QDirIterator files(sourceRoot() + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
