@@ -71,7 +71,7 @@ LibLumetQt::IO::LoadedExperiment patternRun(const std::vector<PatternChamber>& c
         }
         experiment.addChamber(LibLumetQt::Data::Chamber(L"C1", L"A" + std::to_wstring(c + 1), L"S", L"", std::move(droplets),
                                                         std::move(channelData), {}, {}, L"run.zavdata",
-                                                        LibLumetQt::Data::ChamberQuality{L"Green", {}}, {}, std::nullopt,
+                                                        chambers[c].quality, {}, std::nullopt,
                                                         chambers[c].dropletVolume));
     }
     applyThresholdsOf1000(experiment, channels);

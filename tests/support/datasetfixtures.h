@@ -1,6 +1,7 @@
 #pragma once
 
 #include "liblumetqt/io/loadedexperiment.h"
+#include "liblumetqt/model/chamberquality.h"
 #include "liblumetqt/zoning/population.h"
 
 #include "libelectronicrecords/regulatorydata.h"
@@ -34,6 +35,7 @@ struct PatternChamber
     std::map<std::uint64_t, std::size_t> counts;
     std::optional<double> dropletVolume;
     double dilution = 1.0;
+    LibLumetQt::Data::ChamberQuality quality{L"Green", {}};
 };
 
 // A run "E" with thresholds of 1000 applied, chambers C1-A1, C1-A2, ... and the given populations;

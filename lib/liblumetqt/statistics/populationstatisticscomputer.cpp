@@ -5,6 +5,7 @@
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/statistics/poisson.h"
+#include "liblumetqt/statistics/populationseparability.h"
 #include "liblumetqt/zoning/populationchannels.h"
 
 #include <gsl/assert>
@@ -15,41 +16,6 @@
 #include <limits>
 
 namespace Korvan::LibLumetQt::Data {
-
-namespace {
-
-// Membership of zone indices in a list, for one walk over a chamber's droplets.
-class ZoneSet
-{
-public:
-    explicit ZoneSet(const std::vector<std::size_t>& zones)
-    {
-        for (const auto zone : zones) {
-            if (zone >= m_members.size())
-                m_members.resize(zone + 1, 0);
-            m_members[zone] = 1;
-        }
-    }
-
-    bool intersects(const LibLumet::DropletZoneList& zones) const
-    {
-        return std::any_of(zones.begin(), zones.end(),
-                           [this](std::size_t zone) { return zone < m_members.size() && m_members[zone] != 0; });
-    }
-
-private:
-    std::vector<unsigned char> m_members;
-};
-
-double distance(const double* point, const std::vector<double>& centre)
-{
-    double sum = 0;
-    for (std::size_t k = 0; k < centre.size(); ++k)
-        sum += (point[k] - centre[k]) * (point[k] - centre[k]);
-    return std::sqrt(sum);
-}
-
-} // namespace
 
 PopulationStatisticsComputer::PopulationStatisticsComputer(ExperimentDataSet* dataSet)
     : QObject(dataSet)
@@ -137,63 +103,7 @@ PopulationStatistics PopulationStatisticsComputer::computeStatistics(LibLumet::I
 
 double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, Population::Index population) const
 {
-    const auto& definition = m_dataSet->population(population);
-    const auto channelSet = Zoning::populationChannels(m_dataSet->experiment().appliedZoning(), definition);
-    const std::vector<std::size_t> channels(channelSet.begin(), channelSet.end());
-    const std::size_t d = channels.size();
-    const ZoneSet positiveZones(definition.zones);
-    const ZoneSet negativeZones(definition.negativeZones);
-    const auto& droplets = m_dataSet->pipeline().bufferModel().buffer(chamber.position).droplets();
-
-    // One walk over the buffer copies the points of each side, packed, and sums the centroids in
-    // droplet order; the distances then read the packed points only.
-    std::vector<double> positivePoints;
-    std::vector<double> negativePoints;
-    std::vector<double> positiveCentre(d, 0.0);
-    std::vector<double> negativeCentre(d, 0.0);
-    for (const auto& droplet : droplets) {
-        std::vector<double>* points = nullptr;
-        std::vector<double>* centre = nullptr;
-        if (positiveZones.intersects(droplet.zones)) {
-            points = &positivePoints;
-            centre = &positiveCentre;
-        } else if (!definition.specificNegativeZones || negativeZones.intersects(droplet.zones)) {
-            points = &negativePoints;
-            centre = &negativeCentre;
-        } else {
-            continue;
-        }
-        for (std::size_t k = 0; k < d; ++k) {
-            const auto value = static_cast<double>(droplet.fluo.at(channels[k]));
-            points->push_back(value);
-            (*centre)[k] += value;
-        }
-    }
-    const std::size_t positives = d == 0 ? 0 : positivePoints.size() / d;
-    const std::size_t negatives = d == 0 ? 0 : negativePoints.size() / d;
-    if (d == 0 || positives < 2 || negatives < 2)
-        return std::numeric_limits<double>::quiet_NaN();
-    for (auto& value : positiveCentre)
-        value /= static_cast<double>(positives);
-    for (auto& value : negativeCentre)
-        value /= static_cast<double>(negatives);
-
-    double positiveSpread = 0;
-    for (std::size_t i = 0; i < positivePoints.size(); i += d)
-        positiveSpread += distance(positivePoints.data() + i, positiveCentre);
-    double negativeSpread = 0;
-    double separation = 0;
-    for (std::size_t i = 0; i < negativePoints.size(); i += d) {
-        negativeSpread += distance(negativePoints.data() + i, negativeCentre);
-        separation += distance(negativePoints.data() + i, positiveCentre);
-    }
-    const auto p = static_cast<double>(positives);
-    const auto q = static_cast<double>(negatives);
-    positiveSpread /= p;
-    negativeSpread /= q;
-    separation /= q;
-    const double denominator = std::sqrt(p / (p - 1)) * positiveSpread + std::sqrt(q / (q - 1)) * negativeSpread;
-    return separation / denominator;
+    return populationSeparability(*m_dataSet, chamber, population).separability;
 }
 
 void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Population::Index population)

@@ -2,11 +2,14 @@
 
 #include "liblumetqt/compensation/compensationfile.h"
 #include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/io/settingsfiles/lmadocument.h"
+#include "liblumetqt/io/settingsfiles/plotsettingsfile.h"
 #include "liblumetqt/io/zavdata/importedexperimentsetup.h"
 #include "liblumetqt/model/plotsets.h"
 #include "liblumetqt/io/zavdata/zavdatachambers.h"
 #include "liblumetqt/io/zavdata/zavdatagathering.h"
 
+#include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 #include "libzavcore/experimentfile.h"
@@ -38,21 +41,42 @@ std::wstring channelText(std::uint64_t channel)
     return std::to_wstring(channel);
 }
 
-// The analysis and plot settings an assay may store. The readers of those two file kinds
-// (IO::readLmaDocument, IO::readPlotSettings) do not exist yet; until they do, nothing is read and
-// the defaults stay in place, as they do for an unreadable file.
-struct StoredAnalysisSettings
+void warnStoredFileUnused(const LibUtils::TextPair& file, const std::wstring& reason)
 {
-    ZoningAndPopulations zoningAndPopulations;
-    PostProcessors::PostProcessor postProcessor;
-};
-std::optional<StoredAnalysisSettings> readStoredAnalysisSettings(const std::string& /*utf8*/)
-{
-    return std::nullopt;
+    LibUtils::log(L"The stored file " + file.name + L" of the zavdata is not used (" + reason + L"); the defaults apply instead.",
+                  LibUtils::Severity::warning);
 }
-std::optional<Data::PlotSets> readStoredPlotSettings(const std::string& /*utf8*/)
+
+// The plot pages an assay stores, when they read and name only the experiment's channels; the
+// default pages otherwise. Neither case stops the import.
+void applyPlotSettings(Data::Experiment& experiment, const std::optional<LibZavCore::IO::Assay>& assay,
+                       const std::vector<std::uint64_t>& channelList)
 {
-    return std::nullopt;
+    if (assay && assay->plotSettingsFile) {
+        const auto& file = *assay->plotSettingsFile;
+        if (const auto plotSets = readPlotSettings(LibUtils::toUtf8Lossy(file.text))) {
+            try {
+                experiment.setPlotSets(*plotSets);
+                return;
+            } catch (const LibUtils::RuntimeError& e) {
+                warnStoredFileUnused(file, e.message());
+            }
+        } else {
+            warnStoredFileUnused(file, L"not a plot settings file");
+        }
+    }
+    experiment.setPlotSets(Data::makeDefaultPlotSets(channelList));
+}
+
+std::optional<LmaDocument> storedAnalysisSettings(const std::optional<LibZavCore::IO::Assay>& assay)
+{
+    if (!assay || !assay->analysisSettingsFile)
+        return std::nullopt;
+    const auto& file = *assay->analysisSettingsFile;
+    auto document = readLmaDocument(LibUtils::toUtf8Lossy(file.text));
+    if (!document)
+        warnStoredFileUnused(file, L"not an analysis settings file");
+    return document;
 }
 
 Data::ExperimentChannel defaultChannel(std::uint64_t channel, const std::optional<std::wstring>& fluorophore,
@@ -175,22 +199,17 @@ LoadedExperiment readArchive(const std::wstring& path)
     const ChamberInputs inputs{values.readerInfo, values.scanningParameters, path, archive.fileVersion};
     const auto poolings = addChambers(file, experiment, inputs);
 
-    std::optional<Data::PlotSets> plotSets;
-    if (values.assay && values.assay->plotSettingsFile)
-        plotSets = readStoredPlotSettings(LibUtils::toUtf8Lossy(values.assay->plotSettingsFile->text));
-    experiment.setPlotSets(plotSets ? *plotSets : Data::makeDefaultPlotSets(channelList));
+    applyPlotSettings(experiment, values.assay, channelList);
 
     for (const auto& [id, members] : poolings) {
         if (members.size() >= 2)
             experiment.addPooling(members);
     }
 
-    std::optional<StoredAnalysisSettings> analysis;
-    if (values.assay && values.assay->analysisSettingsFile)
-        analysis = readStoredAnalysisSettings(LibUtils::toUtf8Lossy(values.assay->analysisSettingsFile->text));
+    auto analysis = storedAnalysisSettings(values.assay);
     if (analysis) {
         experiment.setThresholds(Zoning::PosNegThreshold(experiment.channelIds(), experiment.chamberCount(), true));
-        experiment.setZoningAndPopulations(std::move(analysis->zoningAndPopulations));
+        experiment.setZoningAndPopulations(ZoningAndPopulations{std::move(analysis->zoning), analysis->populations.populations()});
         experiment.setPostProcessor(std::move(analysis->postProcessor));
     } else {
         Data::setUpDefaultAnalysis(experiment, compensation.compensation, channelList, channels);
