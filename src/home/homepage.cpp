@@ -4,7 +4,7 @@
 
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

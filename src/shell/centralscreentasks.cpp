@@ -9,7 +9,7 @@
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/filenamehelpers.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/io/experimentfile/lmrfilereadwrite.h"

@@ -6,7 +6,7 @@
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/guiconfiguration.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/display/displayhelpers.h"
 

@@ -8,7 +8,7 @@
 #include "liblumetgui/resources/guiresources.h"
 #include "liblumetgui/shell/applicationsettings.h"
 #include "liblumetgui/shell/guiconfiguration.h"
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/regulated/brandfolders.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"

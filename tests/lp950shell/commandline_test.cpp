@@ -1,6 +1,6 @@
 #include "shell/commandline.h"
 
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
 #include "liblumetgui/shell/applicationsettings.h"
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include "guisupport/widgetapplication.h"
 #include "support/streamcapture.h"

@@ -1,4 +1,4 @@
-#include "liblumetgui/shell/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 
 #include <QCoreApplication>
 #include <QString>
