@@ -1,3 +1,4 @@
+#include "shell/metatypes.h"
 #include "shell/tabwidget.h"
 
 #include "guisupport/widgetapplication.h"
@@ -16,6 +17,7 @@ namespace {
 std::unique_ptr<TabWidget> threeTabs()
 {
     Korvan::TestSupport::ensureWidgetApplication();
+    registerMetaTypes();
     auto widget = std::make_unique<TabWidget>();
     for (const char* title : {"One", "Two", "Three"})
         widget->addTab(title, new QLabel(title));

@@ -33,8 +33,13 @@ namespace ColorModes = LibLumetQt::ColorModes;
 class DisplayWidgetsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestSupport::ensureWidgetApplication(); }
-    TestSupport::SaveServices services{false, nullptr};
+    // The widget application first: the services' fixture would otherwise make a plain one.
+    void SetUp() override
+    {
+        TestSupport::ensureWidgetApplication();
+        services = std::make_unique<TestSupport::SaveServices>(false, nullptr);
+    }
+    std::unique_ptr<TestSupport::SaveServices> services;
 };
 
 TEST_F(DisplayWidgetsTest, ColorSwatchIsEighteenOrNineteenPixelsCentred)
