@@ -1,6 +1,6 @@
 # Every third-party package is found once, here, so that library folders only name targets.
 find_package(Threads REQUIRED)
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test LinguistTools)
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup locale filesystem system date_time thread)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Microsoft.GSL REQUIRED)
@@ -22,3 +22,5 @@ find_package(benchmark REQUIRED)
 # Boost.Log is linked dynamically; the header switch must match the library.
 add_compile_definitions(BOOST_LOG_DYN_LINK BOOST_ALL_NO_LIB BOOST_ALLOW_DEPRECATED_HEADERS)
 pkg_check_modules(QUAZIP REQUIRED IMPORTED_TARGET quazip)
+pkg_check_modules(QWT REQUIRED IMPORTED_TARGET Qt5Qwt6)
+find_package(docopt REQUIRED)

@@ -23,4 +23,4 @@ fi
 demo="$root/resources/demo/demo.lmr"
 args=()
 if [[ -f "$demo" ]]; then args+=("$demo"); else args+=("$archive"); fi
-exec "$build/src/lp950analysis" "${args[@]}" "$@"
+exec "$build/src/LP950Analysis" "${args[@]}" "$@"

@@ -6,7 +6,7 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/export/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 #include "liblumetqt/zoning/zoning.h"
 
 #include "libutils/textconversion.h"
@@ -39,7 +39,7 @@ std::wstring sampleTypeText(std::int32_t type)
 
 } // namespace
 
-ExportTable chamberDetailsTable(const Data::ExperimentDataSet& dataSet, const TWInfos& infos)
+ExportTable chamberDetailsTable(const Data::ExperimentDataSet& dataSet, const Gui::TWInfos& infos)
 {
     const auto& experiment = dataSet.experiment();
     const auto channels = dataSet.channelIds();
@@ -102,7 +102,7 @@ ExportTable chamberDetailsTable(const Data::ExperimentDataSet& dataSet, const TW
     return table;
 }
 
-ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const TWInfos& infos, const QDateTime& now)
+ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const Gui::TWInfos& infos, const QDateTime& now)
 {
     const auto& experiment = dataSet.experiment();
     const auto& exposures = experiment.channelValues().exposureTimes;
@@ -116,7 +116,7 @@ ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const
     for (std::size_t i = 1; i <= exposures.size(); ++i)
         table.header.push_back(L"Scan_LED" + std::to_wstring(i) + L"_ExcitationTime");
     table.header.insert(table.header.end(),
-                        {L"Is_spillover_compensation_applied", infos.analysisSoftwareName + L" version", L"Export timestamp",
+                        {L"Is_spillover_compensation_applied", infos.softwareName + L" version", L"Export timestamp",
                          L"Thresholding Scope", L"Thresholding Type", L"Chip Type", L"Mix Name", L"Kit Name",
                          L"Instrument Type", L"Standard Experiment Name", L"Official Template", L"ChipHolder ID"});
 
@@ -141,7 +141,7 @@ ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const
     const LibLumet::LumetInfos reader = experiment.chamberCount() > 0 ? experiment.chamberInfos(LibLumet::Index(0))
                                                                       : LibLumet::LumetInfos{};
     row.emplace_back(std::wstring(dataSet.isCompensated() ? L"yes" : L"no"));
-    row.emplace_back(infos.version.toWString());
+    row.emplace_back(Gui::shortVersionText(infos.version));
     row.emplace_back(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdWString());
     row.emplace_back(std::wstring(Zoning::areValuesLockedTogether(zoning) ? L"Common for all chambers" : L"Individual per chamber"));
     row.emplace_back(std::wstring(Zoning::isThresholdZoning(zoning) ? L"Lines" : L"Polygons"));

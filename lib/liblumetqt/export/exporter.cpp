@@ -16,8 +16,8 @@ Exporter::~Exporter() = default;
 
 void Exporter::writeAdvancedQcData() { m_impl->writeAdvancedQcData(); }
 void Exporter::writeQcIndicators() { m_impl->writeQcIndicators(); }
-void Exporter::writeChamberContextData(const TWInfos& infos) { m_impl->writeChamberContextData(infos); }
-void Exporter::writeExperimentContextData(const TWInfos& infos) { m_impl->writeExperimentContextData(infos); }
+void Exporter::writeChamberContextData(const Gui::TWInfos& infos) { m_impl->writeChamberContextData(infos); }
+void Exporter::writeExperimentContextData(const Gui::TWInfos& infos) { m_impl->writeExperimentContextData(infos); }
 void Exporter::writeSignature() { m_impl->writeSignature(); }
 void Exporter::writeResults() { m_impl->writeResults(); }
 void Exporter::writePopulationData() { m_impl->writePopulationData(); }

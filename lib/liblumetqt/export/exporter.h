@@ -5,7 +5,9 @@
 
 #include <memory>
 
+namespace Korvan::Gui {
 struct TWInfos;
+}
 
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
@@ -34,8 +36,8 @@ public:
 
     void writeAdvancedQcData();
     void writeQcIndicators();
-    void writeChamberContextData(const TWInfos& infos);
-    void writeExperimentContextData(const TWInfos& infos);
+    void writeChamberContextData(const Gui::TWInfos& infos);
+    void writeExperimentContextData(const Gui::TWInfos& infos);
     void writeSignature();
     void writeResults();
     void writePopulationData();

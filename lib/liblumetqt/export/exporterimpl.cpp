@@ -79,12 +79,12 @@ void Exporter::writeQcIndicators()
     writeSheet(qcIndicatorsTable(*m_dataSet));
 }
 
-void Exporter::writeChamberContextData(const TWInfos& infos)
+void Exporter::writeChamberContextData(const Gui::TWInfos& infos)
 {
     writeSheet(chamberDetailsTable(*m_dataSet, infos));
 }
 
-void Exporter::writeExperimentContextData(const TWInfos& infos)
+void Exporter::writeExperimentContextData(const Gui::TWInfos& infos)
 {
     writeSheet(experimentDetailsTable(*m_dataSet, infos, QDateTime::currentDateTime()));
 }

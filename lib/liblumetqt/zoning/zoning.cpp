@@ -2,6 +2,7 @@
 
 #include "liblumetqt/model/overloaded.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace Korvan::LibLumetQt::Zoning {
@@ -89,6 +90,18 @@ void setZoningThreshold(Zoning& zoning, std::size_t channel, LibLumet::Index cha
 {
     if (auto* thresholds = std::get_if<PosNegThreshold>(&zoning))
         thresholds->setThreshold(channel, chamber, threshold);
+}
+
+std::size_t zoningThresholdOfChannel(const Zoning& zoning, std::size_t channel, LibLumet::Index chamber)
+{
+    const auto* thresholds = std::get_if<PosNegThreshold>(&zoning);
+    if (!thresholds)
+        return 0;
+    const auto ofChamber = thresholds->thresholds(chamber);
+    const auto found = ofChamber.find(channel);
+    if (found == ofChamber.end())
+        throw std::out_of_range("invalid map<K, T> key");
+    return found->second;
 }
 
 void eraseZone(Zoning& zoning, std::size_t zone)

@@ -40,6 +40,9 @@ void addChambers(Zoning& zoning, std::size_t count);
 void removeChamber(Zoning& zoning, LibLumet::Index chamber);
 // Does nothing under polygon zoning.
 void setZoningThreshold(Zoning& zoning, std::size_t channel, LibLumet::Index chamber, std::size_t threshold);
+// The threshold of the channel in the chamber under threshold zoning (std::out_of_range "invalid
+// map<K, T> key" when the channel has none); 0 under polygon zoning. Contract: an existing chamber.
+std::size_t zoningThresholdOfChannel(const Zoning& zoning, std::size_t channel, LibLumet::Index chamber);
 // Does nothing under threshold zoning.
 void eraseZone(Zoning& zoning, std::size_t zone);
 std::vector<std::size_t> undefinedZoneIds(const Zoning& zoning);

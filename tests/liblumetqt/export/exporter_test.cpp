@@ -4,7 +4,7 @@
 #include "liblumetqt/export/resultstable.h"
 #include "liblumetqt/zoning/populationchannels.h"
 #include "liblumetqt/statistics/populationstatistics.h"
-#include "liblumetqt/export/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
 #include "support/tempfolder.h"
@@ -110,7 +110,7 @@ TEST(ResultsCellsTest, DisplayRoundingOfChamberCells)
 
 TEST_F(ExporterTest, WorkbookOnlyHoldsTheSheetsInCallOrder)
 {
-    const TWInfos infos;
+    const Korvan::Gui::TWInfos infos;
     {
         Exporter exporter(&dataSet, exportFolder("Run 12"), false, true);
         exporter.writeExperimentContextData(infos);

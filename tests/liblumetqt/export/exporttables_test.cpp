@@ -5,7 +5,7 @@
 #include "liblumetqt/export/zoningtables.h"
 #include "liblumetqt/zoning/polygons.h"
 #include "liblumetqt/zoning/populationchannels.h"
-#include "liblumetqt/export/twinfos.h"
+#include "liblumetqt/model/twinfos.h"
 #include "liblumetqt/zoning/zoning.h"
 #include "support/datasetfixtures.h"
 
@@ -176,7 +176,7 @@ TEST_F(ExportTablesTest, ChamberDetails)
     experiment.chamber(Index(2)).channelData.at(2).referenceConcentration = 250.0;
     experiment.chamber(Index(0)).infos.holderPosition = 3;
 
-    TWInfos infos;
+    Korvan::Gui::TWInfos infos;
     infos.controlSoftwareName = L"Reader";
     const auto table = LibLumetQt::IO::chamberDetailsTable(dataSet, infos);
     expectRectangular(table);
@@ -212,9 +212,9 @@ TEST_F(ExportTablesTest, ExperimentDetailsIsOneRow)
     load({chamber()}, {0, 2});
     dataSet.experiment().channelValues().exposureTimes = {{0, 150}, {2, 300}};
     dataSet.experiment().comment = L"line one\nline, two";
-    TWInfos infos;
-    infos.analysisSoftwareName = L"Analysis";
-    infos.version = LibUtils::KorvanVersion(2, 1, 0, 14);
+    Korvan::Gui::TWInfos infos;
+    infos.softwareName = L"Analysis";
+    infos.version = LibUtils::BuildVersion(2, 1, 0, 14, 305);
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
     auto table = LibLumetQt::IO::experimentDetailsTable(dataSet, infos, now);
     expectRectangular(table);
@@ -238,7 +238,7 @@ TEST_F(ExportTablesTest, ExperimentDetailsIsOneRow)
 TEST_F(ExportTablesTest, EveryTableWithoutChambers)
 {
     load({}, {0, 2});
-    const TWInfos infos;
+    const Korvan::Gui::TWInfos infos;
     for (const auto& table :
          {LibLumetQt::IO::qcIndicatorsTable(dataSet), LibLumetQt::IO::advancedQcTable(dataSet),
           LibLumetQt::IO::chamberDetailsTable(dataSet, infos), LibLumetQt::IO::zoneDetailsTable(dataSet),

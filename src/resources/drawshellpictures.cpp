@@ -1,0 +1,151 @@
+// Draws the pictures of the application shell into src/resources/images. They are the project's
+// own simple drawings; run this again after changing one and commit the PNG files:
+//   g++ -std=c++17 -fPIC drawshellpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawshellpictures
+//   QT_QPA_PLATFORM=offscreen /tmp/drawshellpictures images
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+#include <functional>
+#include <iostream>
+
+namespace {
+
+const QColor green(0x00, 0xa6, 0x51);
+const QColor dark(0x33, 0x33, 0x33);
+const QColor grey(0x9b, 0x9b, 0x9b);
+
+QString folder;
+
+void draw(const QString& name, int width, int height, const std::function<void(QPainter&)>& paint)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint(painter);
+    painter.end();
+    if (!image.save(folder + QLatin1Char('/') + name, "PNG"))
+        std::cerr << "cannot write " << name.toStdString() << '\n';
+}
+
+// Three droplets in a row, the mark of the application.
+void droplets(QPainter& p, QRectF box, QColor colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const double r = box.height() / 2;
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(box.left() + r + i * (box.width() - 2 * r) / 2, box.center().y()), r * (0.7 + 0.15 * i), r * (0.7 + 0.15 * i));
+}
+
+void wordmark(QPainter& p, QRectF box, QColor colour, const QString& text, int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+void floppy(QPainter& p, QColor colour)
+{
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(5, 5, 20, 20), 2, 2);
+    p.drawRect(QRectF(10, 5, 10, 7));
+    p.drawRect(QRectF(9, 16, 12, 9));
+}
+
+void vectorMark(QPainter& p, QColor colour)
+{
+    floppy(p, colour);
+    p.setPen(QPen(colour, 1.5));
+    p.drawLine(QPointF(11, 23), QPointF(19, 18));
+}
+
+void copyMark(QPainter& p, QColor colour)
+{
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(5, 9, 14, 16), 2, 2);
+    p.drawRoundedRect(QRectF(11, 5, 14, 16), 2, 2);
+}
+
+void questionMark(QPainter& p, QColor ring, QColor mark)
+{
+    p.setPen(QPen(ring, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(3, 3, 24, 24));
+    wordmark(p, QRectF(3, 3, 24, 24), mark, QStringLiteral("?"), 17);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: drawshellpictures <folder>\n";
+        return 2;
+    }
+    folder = QString::fromLocal8Bit(argv[1]);
+
+    draw("logo-korvan.png", 200, 100, [](QPainter& p) {
+        droplets(p, QRectF(8, 36, 60, 28), green);
+        wordmark(p, QRectF(70, 0, 130, 100), Qt::white, QStringLiteral("LP950"), 34);
+    });
+    draw("logo-korvan-petit.png", 128, 128, [](QPainter& p) {
+        droplets(p, QRectF(14, 50, 100, 28), green);
+    });
+    draw("logo-hollin-inverted.png", 300, 150, [](QPainter& p) {
+        droplets(p, QRectF(20, 55, 90, 40), Qt::white);
+        wordmark(p, QRectF(110, 0, 190, 150), Qt::white, QStringLiteral("LP950"), 52);
+    });
+    draw("language_icon.png", 30, 30, [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 2));
+        p.drawEllipse(QRectF(4, 4, 22, 22));
+        p.drawEllipse(QRectF(10, 4, 10, 22));
+        p.drawLine(QPointF(4, 15), QPointF(26, 15));
+    });
+    draw("tool_bar-save_normal.png", 30, 30, [](QPainter& p) { floppy(p, Qt::white); });
+    draw("tool_bar-save_hover.png", 30, 30, [](QPainter& p) { floppy(p, green); });
+    draw("tool_bar-save_vect_normal.png", 30, 30, [](QPainter& p) { vectorMark(p, Qt::white); });
+    draw("tool_bar-save_vect_hover.png", 30, 30, [](QPainter& p) { vectorMark(p, green); });
+    draw("tool_bar-copy_screenshot_normal.png", 30, 30, [](QPainter& p) { copyMark(p, Qt::white); });
+    draw("tool_bar-copy_screenshot_hover.png", 30, 30, [](QPainter& p) { copyMark(p, green); });
+    draw("tool_bar-arrow_down_white.png", 10, 10, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(1, 3), QPointF(9, 3), QPointF(5, 8)}));
+    });
+    draw("help_1-3.png", 30, 30, [](QPainter& p) { questionMark(p, Qt::white, Qt::white); });
+    draw("help_2.png", 30, 30, [](QPainter& p) { questionMark(p, green, green); });
+    draw("homepage_background.png", 400, 240, [](QPainter& p) {
+        QLinearGradient gradient(0, 0, 400, 240);
+        gradient.setColorAt(0, QColor(0x1d, 0x2b, 0x24));
+        gradient.setColorAt(1, QColor(0x00, 0x5e, 0x2e));
+        p.fillRect(QRect(0, 0, 400, 240), gradient);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 18));
+        for (int i = 0; i < 14; ++i)
+            p.drawEllipse(QPointF(30 + 27 * i, 200 - (i * 37) % 160), 9 + i % 4 * 3, 9 + i % 4 * 3);
+    });
+    draw("homepage_getting_started.png", 40, 40, [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 3));
+        p.drawPolyline(QPolygonF({QPointF(8, 30), QPointF(18, 18), QPointF(24, 24), QPointF(33, 10)}));
+    });
+    draw("hompage_start_guide.png", 32, 32, [](QPainter& p) {
+        p.setPen(QPen(dark, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(7, 4, 18, 24));
+        for (int y : {11, 16, 21})
+            p.drawLine(QPointF(11, y), QPointF(21, y));
+    });
+    return 0;
+}

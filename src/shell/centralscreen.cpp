@@ -1,0 +1,184 @@
+#include "shell/centralscreen.h"
+
+#include "shell/experimentfiles.h"
+#include "shell/plotexporter.h"
+
+#include "home/homepage.h"
+#include "pages/placeholderpage.h"
+
+#include "liblumetgui/dialogs/dialogservice.h"
+#include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/shell/filenamehelpers.h"
+#include "liblumetgui/shell/stylesheetregistry.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/experimentmvc/audittrailmodel.h"
+
+#include "libutils/log.h"
+#include "libutils/runtimeerror.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMetaMethod>
+#include <QTableView>
+
+#include <cmath>
+
+namespace Korvan::Gui {
+
+namespace {
+
+using LibUtils::Severity;
+using SortedIndex = LibLumetQt::ExperimentMvc::SortedIndex;
+
+bool hasSelectionSlot(const QObject* page)
+{
+    static const QByteArray signature =
+        QMetaObject::normalizedSignature("setChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>&)");
+    return page->metaObject()->indexOfSlot(signature.constData()) >= 0;
+}
+
+void giveSelection(QObject* page, const QList<SortedIndex>& indexes)
+{
+    if (!hasSelectionSlot(page))
+        return;
+    // The pages declare the slot with the type spelled inside their own namespace.
+    QMetaObject::invokeMethod(page, "setChamberSelection", Qt::AutoConnection,
+                              QGenericArgument("QList<LibLumetQt::ExperimentMvc::SortedIndex>", &indexes));
+}
+
+} // namespace
+
+CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotExporter* plotExporter, QWidget* parent)
+    : CentralTabWidget::CentralTabWidget(parent)
+    , m_dataSet(dataSet)
+    , m_plotExporter(plotExporter)
+{
+    setObjectName(QStringLiteral("CentralScreen"));
+    setStyleSheet(styleSheet() + QStringLiteral("#CentralScreen{background-color:blue;}"));
+    setAutoFillBackground(true);
+
+    const std::size_t quality = addTab(tr("QUALITY CONTROL"));
+    addPage(quality, tr("QC\nOutput"), new PlaceholderPage(tr("Quality control"), this));
+    const std::size_t setup = addTab(tr("SETUP"));
+    addPage(setup, tr("Edit\nExperiment"), new PlaceholderPage(tr("Edit experiment"), this));
+    addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
+    const std::size_t analyse = addTab(tr("ANALYZE DATA"));
+    addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this));
+    addPage(analyse, tr("Explore\nVessims"), new PlaceholderPage(tr("Explore chambers"), this));
+    const std::size_t results = addTab(tr("VIEW RESULTS"));
+    addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this));
+    addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this));
+    const std::size_t post = addTab(tr("POST PROCESSING"));
+    addPage(post, tr("Setup"), new PlaceholderPage(tr("Post-processing set-up"), this));
+    addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this));
+    const std::size_t exportTab = addTab(tr("EXPORT"));
+    addPage(exportTab, QString(), new PlaceholderPage(tr("Export"), this));
+
+    openTab(2, 0);
+
+    m_watcher = new QFutureWatcher<ConcurrentTaskResult>(this);
+    connect(m_watcher, &QFutureWatcherBase::finished, this, &CentralScreen::onConcurrentTaskFinished);
+    connect(this, &CentralTabWidget::tabOpened, this, &CentralScreen::onCurrentIndexChanged);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, this, &CentralScreen::onAxisUpdated);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::clearSelection, this, &CentralScreen::clearChamberSelection);
+}
+
+void CentralScreen::addPage(std::size_t tab, const QString& title, QWidget* page)
+{
+    addSubTab(tab, title, page);
+}
+
+void CentralScreen::checkWidgetsPermissions()
+{
+    // The pages that are in place have nothing to refresh yet; the window enables its menus.
+    emit experimentLoaded();
+}
+
+void CentralScreen::broadcastChamberSelection(const QList<SortedIndex>& indexes)
+{
+    m_selection = indexes;
+    for (QWidget* page : pages())
+        giveSelection(page, indexes);
+}
+
+void CentralScreen::clearChamberSelection()
+{
+    broadcastChamberSelection({});
+}
+
+void CentralScreen::selectTabAfterOpenExperiment()
+{
+    QAbstractItemModel* model = m_dataSet->chamberNameFilterModel();
+    QList<SortedIndex> rows;
+    const int count = model == nullptr ? 0 : model->rowCount(QModelIndex());
+    for (int row = 0; row < count; ++row)
+        rows.append(SortedIndex(row));
+    m_dataSet->onChamberSelectionChanged(rows);
+    broadcastChamberSelection(rows);
+    openTab(2, 0);
+}
+
+void CentralScreen::onCurrentIndexChanged()
+{
+    if (QWidget* page = currentPage())
+        giveSelection(page, m_selection);
+}
+
+void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter>)
+{
+    // The plot pages take the channel configuration when they are in place.
+}
+
+void CentralScreen::refreshPlotSets()
+{
+    // The plot pages take the plot sets when they are in place.
+}
+
+QSize CentralScreen::popupSize(int percent) const
+{
+    const auto scaled = [percent](int length) { return static_cast<int>(std::lround(length * percent / 100.0)); };
+    return {scaled(width()), scaled(height())};
+}
+
+void CentralScreen::displayHomePage(QStringList recent_files)
+{
+    auto* home = new HomePage(recent_files, this);
+    LibLumetGui::PopUpWidget popup(this, home, popupSize(60), nullptr, false, true, true, QStringLiteral("PopUpWidget"),
+                                   LibLumetQt::backgroundRect());
+    popup.container()->setStyleSheet(
+        QStringLiteral(".QWidget{border-image: url(:/images/homepage_background.png)  0 0 0 0 stretch stretch;}"));
+    connect(home, &HomePage::openExperiment, this, [this, &popup] {
+        popup.close();
+        openExperiment();
+    });
+    connect(home, &HomePage::doOpenExperiment, this, [this, &popup](const QString& path) {
+        popup.close();
+        doOpenExperiment(path);
+    });
+    connect(home, &HomePage::help, this, [this, &popup] {
+        popup.close();
+        emit help();
+    });
+    LibLumetGui::dialogs().runModal(popup);
+}
+
+void CentralScreen::displayAuditTrail()
+{
+    LibLumetQt::AuditTrailModel model(&m_dataSet->experiment());
+    auto* view = new QTableView();
+    view->setModel(&model);
+    view->horizontalHeader()->setStretchLastSection(true);
+    LibLumetGui::PopUpWidget popup(this, view, popupSize(75), nullptr, true, true, false, QStringLiteral("PopUpWidget"),
+                                   LibLumetQt::backgroundRect());
+    LibLumetGui::dialogs().runModal(popup);
+}
+
+void CentralScreen::loadCompensation(const LibLumet::CompensationWithName& compensation)
+{
+    // The compensation page takes it when it is in place; until then it is applied at once.
+    setCompensation(compensation, true);
+}
+
+} // namespace Korvan::Gui

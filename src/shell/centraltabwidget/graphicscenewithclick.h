@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QGraphicsScene>
+
+#include <cstddef>
+#include <vector>
+
+namespace Korvan::Gui::CentralTabWidget {
+
+class TabItem;
+
+// The scene of the menu strip: holds the sections in order (a section's position is its id), lays
+// them out for the view's width and turns pointer moves and left presses into hover and open.
+class GraphicSceneWithClick : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    GraphicSceneWithClick();
+
+    std::size_t addTab(const QString& title);
+    // Contract: `tab` names an existing section.
+    std::size_t addSubTab(std::size_t tab, const QString& title);
+    void selectTab(std::size_t tab, std::size_t subTab);
+    void layoutTabs();
+
+    const std::vector<TabItem*>& tabItems() const { return m_items; }
+    TabItem* openItem() const { return m_open; }
+    TabItem* hoveredItem() const { return m_hovered; }
+
+signals:
+    void itemOpened(std::size_t tab, std::size_t subTab);
+
+protected:
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TabItem* tabItemAt(const QPointF& position) const;
+    void clearHovered();
+
+    TabItem* m_hovered = nullptr;
+    TabItem* m_open = nullptr;
+    std::vector<TabItem*> m_items;
+};
+
+} // namespace Korvan::Gui::CentralTabWidget

@@ -1,0 +1,28 @@
+#include "shell/experimentfiles.h"
+
+#include <algorithm>
+
+namespace Korvan::Gui {
+
+std::vector<std::wstring> openableExperimentExtensions()
+{
+    if constexpr (legacyFormatSwitch)
+        return {L".zavdata", L".zavresult", L".lmx", L".lmr"};
+    return {L".zavdata", L".zavresult"};
+}
+
+bool hasOpenableExtension(const std::wstring& path)
+{
+    const auto extensions = openableExperimentExtensions();
+    return std::any_of(extensions.begin(), extensions.end(), [&](const std::wstring& extension) { return path.ends_with(extension); });
+}
+
+QString experimentFileFilter()
+{
+    QStringList patterns;
+    for (const auto& extension : openableExperimentExtensions())
+        patterns << QStringLiteral("*") + QString::fromStdWString(extension);
+    return QStringLiteral("Experiment (%1)").arg(patterns.join(' '));
+}
+
+} // namespace Korvan::Gui

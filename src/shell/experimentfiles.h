@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace Korvan::Gui {
+
+// Off in this build: the reader's experiment archives (.lmx) and the old result files (.lmr) are
+// not offered for opening.
+inline constexpr bool legacyFormatSwitch = false;
+
+std::vector<std::wstring> openableExperimentExtensions();
+// Case-sensitive: "run.ZAVDATA" is not openable.
+bool hasOpenableExtension(const std::wstring& path);
+QString experimentFileFilter();
+
+} // namespace Korvan::Gui

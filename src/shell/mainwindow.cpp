@@ -1,0 +1,292 @@
+#include "shell/mainwindow.h"
+
+#include "shell/centralscreen.h"
+#include "shell/colours.h"
+#include "shell/experimentfiles.h"
+#include "shell/header.h"
+#include "shell/menulabel.h"
+
+#include "home/languagepopup.h"
+
+#include "liblumetgui/dialogs/dialogservice.h"
+#include "liblumetgui/dialogs/guardedcall.h"
+#include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/shell/applicationsettings.h"
+#include "liblumetgui/shell/stylesheetregistry.h"
+
+#include "liblumetqt/compensation/compensationfile.h"
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
+
+#include "libelectronicrecords/permission.h"
+#include "libelectronicrecords/regulatoryservices.h"
+
+#include "libutils/log.h"
+#include "libutils/runtimeerror.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace Korvan::Gui {
+
+namespace {
+
+using LibUtils::Severity;
+
+QString buttonStyle()
+{
+    return StyleSheetRegistry::instance().buttonStyleSheet();
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+{
+    m_dataSet = new LibLumetQt::Data::ExperimentDataSet(this);
+    m_plotExporter = std::make_unique<PlotExporter>(m_dataSet);
+    connect(
+        m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentNameChanged, this,
+        [this](const QString& name) { QMetaObject::invokeMethod(this, "setWindowTitle", Qt::AutoConnection, Q_ARG(QString, name)); },
+        Qt::DirectConnection);
+
+    m_centralScreen = new CentralScreen(m_dataSet, m_plotExporter.get(), this);
+    connect(m_centralScreen, &CentralScreen::exit, this, &QWidget::close);
+    connect(m_centralScreen, &CentralScreen::heavyProcessingStarted, this, &MainWindow::freeze);
+    connect(m_centralScreen, &CentralScreen::heavyProcessingFinished, this, &MainWindow::unfreeze);
+    connect(m_centralScreen, &CentralScreen::recentFileOpened, this, [](const QString& path) { updateRecentFiles(path); });
+    connect(m_centralScreen, &CentralScreen::experimentLoaded, this, &MainWindow::setEnabledViewByPermissions);
+
+    m_centralScreen->menuLeftLayout()->addWidget(makeHeaderLeft(*this));
+    m_centralScreen->menuRightLayout()->addWidget(makeHeaderRight(*this));
+
+    setCentralWidget(m_centralScreen);
+    setAcceptDrops(true);
+    m_helpAutoLaunch = readHelpAutoLaunch();
+    setWindowTitle(m_dataSet->experimentDisplayName());
+}
+
+MainWindow::~MainWindow()
+{
+    // Tasks on Qt's pool write into the data set: none may outlive it.
+    m_centralScreen->waitForTask();
+}
+
+void MainWindow::setupResolutions()
+{
+    showMaximized();
+    setMinimumSize(1000, 563);
+    repaint();
+    publishBackground();
+}
+
+void MainWindow::publishBackground()
+{
+    LibLumetQt::backgroundRect() = frameGeometry();
+    emit backgroundRectUpdated(frameGeometry());
+}
+
+void MainWindow::freeze()
+{
+    m_frozen = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::unfreeze()
+{
+    m_frozen = false;
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+}
+
+void MainWindow::openFile(const QString& path)
+{
+    m_centralScreen->doOpenExperiment(path);
+    updateRecentFiles(path);
+}
+
+void MainWindow::openExperiment(QString file_path)
+{
+    LibLumetGui::guardedCall(this, [&] {
+        if (hasOpenableExtension(file_path.toStdWString())) {
+            openFile(file_path);
+            return;
+        }
+        LibUtils::log(L"Unable to load this file extension with the application", Severity::error);
+        LibLumetGui::PopUpWidget::displayError(this, tr("Unable to load file extension with the application"), buttonStyle());
+    });
+}
+
+void MainWindow::setEnabledViewByPermissions()
+{
+    const auto& holder = m_dataSet->experiment();
+    m_menuBar->setAnalyseActionEnabled(holder.isAllowed(LibElectronicRecords::Permission(0)));
+    m_menuBar->setIoActionsEnabled(holder.isAllowed(LibElectronicRecords::Permission(9)));
+}
+
+void MainWindow::displayLanguageSettings()
+{
+    LibLumetGui::guardedCall(this, [&] {
+        LibLumetGui::PopUpWidget popup(this, new LanguagePopup(), QSize(400, 300), nullptr, true, true, true,
+                                       QStringLiteral("PopUpWidget"), LibLumetQt::backgroundRect());
+        LibLumetGui::dialogs().runModal(popup);
+    });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    publishBackground();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    StyleSheetRegistry::instance().onWindowResized(size());
+    publishBackground();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    bool keepOpen = false;
+    LibLumetGui::guardedCall(this, [&] {
+        if (m_dataSet->isModified()) {
+            const int answer =
+                LibLumetGui::PopUpWidget::askQuestion(this, tr("The current experiment is modified.\nDo you want to save it before exiting?"),
+                                                      true, tr("Yes"), tr("No"), buttonStyle(), QPixmap(":/images/Global_Help_1.png"));
+            if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+                keepOpen = true;
+                return;
+            }
+            if (answer == QMessageBox::Yes) {
+                m_centralScreen->waitForTask();
+                try {
+                    m_centralScreen->saveExperiment(false);
+                } catch (const std::exception&) {
+                    // A failed save keeps the window open, unfrozen, with the error shown.
+                    keepOpen = true;
+                    throw;
+                }
+                // A cancelled Save As leaves the experiment modified: nothing was written.
+                if (m_dataSet->isModified()) {
+                    keepOpen = true;
+                    return;
+                }
+            }
+        }
+    });
+    if (keepOpen) {
+        if (m_frozen)
+            unfreeze();
+        event->ignore();
+        return;
+    }
+    auto settings = applicationSettings();
+    settings.beginGroup(QStringLiteral("help"));
+    settings.setValue(QStringLiteral("help_auto_launch"), m_helpAutoLaunch);
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (hasOpenableExtension(path.toStdWString())) {
+            dropOpenOrAdd(path);
+            return;
+        }
+        if (path.endsWith(".lmm") && m_dataSet->hasExperiment())
+            dropLoadCompensation(path);
+    }
+}
+
+void MainWindow::dropOpenOrAdd(const QString& path)
+{
+    LibLumetGui::guardedCall(this, [&] {
+        if (!m_dataSet->hasExperiment()) {
+            openFile(path);
+            return;
+        }
+        const int answer = LibLumetGui::PopUpWidget::askQuestion(
+            this, tr("Do you wish to open this experiment : %1, or add its chamber to the current experiment ?)").arg(QFileInfo(path).fileName()),
+            true, tr("Open"), tr("Add"), buttonStyle(), QPixmap(":/images/Global_Help_1.png"));
+        if (answer == QMessageBox::Yes) {
+            // Replacing a modified experiment asks to save it first, as the menu's open does.
+            if (m_dataSet->isModified()) {
+                const int save = LibLumetGui::PopUpWidget::askQuestion(
+                    this, tr("The current experiment is modified.\nDo you want to save it before opening another one?"), true, tr("Yes"),
+                    tr("No"), buttonStyle(), QPixmap(":/images/Global_Help_1.png"));
+                if (save == QMessageBox::Yes)
+                    m_centralScreen->saveExperiment(true);
+                else if (save != QMessageBox::No)
+                    return;
+            }
+            openFile(path);
+        } else if (answer == QMessageBox::No) {
+            // Adding needs the right to analyse.
+            if (!m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(0)))
+                return;
+            m_centralScreen->addNewExperiment(path);
+        }
+    });
+}
+
+void MainWindow::dropLoadCompensation(const QString& path)
+{
+    LibLumetGui::guardedCall(this, [&] {
+        if (!m_dataSet->hasExperiment() || !m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(9)))
+            return;
+        LibLumet::CompensationWithName compensation{QFileInfo(path).completeBaseName().toStdWString(),
+                                                    LibLumet::readCompensationFile(path.toStdWString(),
+                                                                                   m_dataSet->experiment().channelValues().exposureTimes)};
+        m_centralScreen->loadCompensation(compensation);
+    });
+}
+
+void showMainWindow(MainWindow& window, bool showHomePage)
+{
+    window.setupResolutions();
+    QTimer::singleShot(1, &window, [&window, showHomePage] { startupCheck(window, showHomePage); });
+}
+
+void startupCheck(MainWindow& window, bool showHomePage)
+{
+    if (showHomePage)
+        window.centralScreen()->displayHomePage(readRecentFiles());
+}
+
+QStringList readRecentFiles()
+{
+    return readRecentFileList();
+}
+
+void updateRecentFiles(const QString& path)
+{
+    QStringList files = readRecentFileList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > 10)
+        files.removeLast();
+    auto settings = applicationSettings();
+    settings.beginGroup(QStringLiteral("recent"));
+    settings.setValue(QStringLiteral("recent_files_list"), files);
+}
+
+} // namespace Korvan::Gui

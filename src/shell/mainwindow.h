@@ -1,0 +1,87 @@
+#pragma once
+
+#include "shell/plotexporter.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+namespace Korvan::LibElectronicRecords {
+struct User;
+}
+namespace Korvan::LibLumetQt::Data {
+class ExperimentDataSet;
+}
+
+class QToolBar;
+class QToolButton;
+
+namespace Korvan::Gui {
+
+class CentralScreen;
+class MenuLabel;
+
+// The application's window: owns the data set, the plot exporter and the section screen, decides
+// how files reach the section screen (menu, command line, drop, recent list), freezes while
+// background work runs and asks before a modified experiment is closed.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    LibLumetQt::Data::ExperimentDataSet* dataSet() const { return m_dataSet; }
+    CentralScreen* centralScreen() const { return m_centralScreen; }
+    MenuLabel* menuBarLabel() const { return m_menuBar; }
+    QToolButton* screenshotButton() const { return m_screenshotButton; }
+    bool isFrozen() const { return m_frozen; }
+
+    void dropOpenOrAdd(const QString& path);
+    void dropLoadCompensation(const QString& path);
+
+signals:
+    void displayUserInitials(const Korvan::LibElectronicRecords::User& user);
+    void backgroundRectUpdated(QRect background_rect);
+
+public slots:
+    void setupResolutions();
+    void freeze();
+    void unfreeze();
+    void openExperiment(QString file_path);
+    void setEnabledViewByPermissions();
+    void displayLanguageSettings();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    friend QWidget* makeHeaderLeft(MainWindow& window);
+    friend QWidget* makeHeaderRight(MainWindow& window);
+    friend QToolBar* makeScreenshotToolBar(MainWindow& window);
+
+    void publishBackground();
+    void openFile(const QString& path);
+
+    bool m_helpAutoLaunch = true;
+    LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;
+    std::unique_ptr<PlotExporter> m_plotExporter;
+    CentralScreen* m_centralScreen = nullptr;
+    MenuLabel* m_menuBar = nullptr;
+    QToolButton* m_screenshotButton = nullptr;
+    bool m_frozen = false;
+};
+
+// Shows the window maximised and, 1 ms into the event loop, runs the start-up check.
+void showMainWindow(MainWindow& window, bool showHomePage);
+void startupCheck(MainWindow& window, bool showHomePage);
+QStringList readRecentFiles();
+void updateRecentFiles(const QString& path);
+
+} // namespace Korvan::Gui

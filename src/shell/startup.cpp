@@ -1,0 +1,201 @@
+#include "shell/startup.h"
+
+#include "shell/commandline.h"
+#include "shell/mainwindow.h"
+#include "shell/metatypes.h"
+
+#include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/resources/guiresources.h"
+#include "liblumetgui/shell/applicationsettings.h"
+#include "liblumetgui/shell/guiconfiguration.h"
+#include "liblumetqt/model/twinfos.h"
+
+#include "liblumetqt/regulated/brandfolders.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
+
+#include "libelectronicrecords/regulatoryservices.h"
+#include "libelectronicrecords/usermanagement.h"
+
+#include "libutils/future.h"
+#include "libutils/log.h"
+#include "libutils/platform.h"
+#include "libutils/textconversion.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+static void initShellResource()
+{
+    Q_INIT_RESOURCE(translations);
+    Q_INIT_RESOURCE(shell);
+}
+
+namespace Korvan::Gui {
+
+namespace {
+
+using LibUtils::Severity;
+
+void writeOut(std::ostream& stream, const std::string& text)
+{
+    if (!text.empty()) {
+        stream << text;
+        stream.flush();
+    }
+}
+
+std::unique_ptr<QSplashScreen> showSplash()
+{
+    const QPixmap picture(QStringLiteral(":/zav/splash_screen_zav_analyzer.png"));
+    QPixmap pixmap = picture.isNull() ? QPixmap(1024, 768)
+                                      : picture.scaled(1024, 768, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (picture.isNull())
+        pixmap.fill(Qt::white);
+    {
+        QPainter painter(&pixmap);
+        painter.setPen(QColor(60, 60, 80, 255));
+        QRect text(0, 0, 800, 100);
+        text.moveCenter(pixmap.rect().center());
+        painter.setFont(QFont(QStringLiteral("Verdana"), 18, 81));
+        painter.drawText(text.translated(0, 100), Qt::AlignCenter, QString::fromStdWString(TWInfos().softwareName));
+        painter.setFont(QFont(QStringLiteral("Verdana"), 17, 50));
+        painter.drawText(text.translated(0, 130), Qt::AlignCenter,
+                         QCoreApplication::translate("SplashScreen", "for the %1").arg(QString::fromStdWString(instrumentSystemName())));
+        const QPixmap logoPicture(QStringLiteral(":/images/logo-korvan-petit.png"));
+        if (!logoPicture.isNull()) {
+            const QPixmap logo = logoPicture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter.drawPixmap(pixmap.width() / 2 - logo.width() / 2, pixmap.height() - 150, logo);
+        }
+    }
+    auto splash = std::make_unique<QSplashScreen>(pixmap);
+    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->show();
+    return splash;
+}
+
+} // namespace
+
+void initShellResources()
+{
+    LibLumetGui::initResources();
+    initShellResource();
+}
+
+void initLogging(const QString& applicationName)
+{
+    const QString folder = LibLumetQt::userBrandFolder(applicationName);
+    LibUtils::setUpLogSinks(folder.toStdWString(), applicationName.toStdWString());
+    LibUtils::log(L"log initialized in " + folder.toStdWString(), Severity::trace);
+    const TWInfos infos;
+    LibUtils::log(L"Starting " + infos.softwareName + L" - " + versionText(infos.version), Severity::info);
+}
+
+void loadTranslator(QApplication& application, QTranslator& translator, const QString& path)
+{
+    if (!translator.load(path)) {
+        std::cout << "Failed to load the translation file " << path.toStdString() << "\n";
+        std::cout.flush();
+        return;
+    }
+    if (!application.installTranslator(&translator)) {
+        std::cout << "Failed to install the translation file " << path.toStdString() << "\n";
+        std::cout.flush();
+    }
+}
+
+bool asksForTestServices(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return argument == "--fake-regulatory" || argument == "--squish-regulatory"; });
+}
+
+int runApplication(int argc, char** argv)
+{
+    const std::vector<std::string> arguments = LibUtils::Platform::utf8Arguments(argc, argv);
+    const CommandLineOutcome commandLine = parseCommandLine(arguments);
+    if (commandLine.exitCode) {
+        writeOut(std::cerr, commandLine.standardError);
+        writeOut(std::cout, commandLine.standardOutput);
+        return *commandLine.exitCode;
+    }
+    if (commandLine.exportDirectory)
+        guiConfig().defaultExportDirectory = commandLine.exportDirectory;
+
+    const QString applicationName = QString::fromStdWString(LibUtils::Platform::executableName());
+    initLogging(applicationName);
+    registerMetaTypes();
+
+    int exitCode = 0;
+    {
+        QApplication application(argc, argv);
+        application.setApplicationName(applicationName);
+        initShellResources();
+
+        const TWInfos infos;
+        auto services = [&]() -> LibLumetQt::RegulatoryDataService::SetUpResult {
+#ifndef KORVAN_TEST_SERVICES
+            // A delivered regulated build never runs on a test service, whatever the command line says.
+            if (infos.regulatedEdition && asksForTestServices(arguments)) {
+                LibUtils::log(L"The test services are not part of this build", Severity::error);
+                return std::unexpected(QObject::tr("The test services are not part of this build."));
+            }
+#endif
+            // The signing key is read by the data-service set-up from the file its settings name.
+            return LibLumetQt::RegulatoryDataService::setUpRegulatoryService(infos.regulatedEdition, arguments, std::string(),
+                                                                             &application);
+        }();
+
+        const QString code = readLanguageCode();
+        std::vector<std::unique_ptr<QTranslator>> translators;
+        for (const char* catalogue : {"tarnwell_", "liblumetgui_", "liblumetqt_"}) {
+            translators.push_back(std::make_unique<QTranslator>());
+            loadTranslator(application, *translators.back(), QStringLiteral(":/translations/") + catalogue + code + ".qm");
+        }
+
+        auto splash = showSplash();
+        application.setApplicationDisplayName(QString::fromStdWString(infos.softwareName));
+        QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                         [] { LibUtils::log(L"Exiting " + applicationShortName(), Severity::info); }, Qt::DirectConnection);
+
+        if (!services) {
+            LibLumetGui::PopUpWidget::displayErrorOnPrimaryScreen(splash.get(), services.error(), QString());
+            splash->close();
+            exitCode = -1;
+        } else {
+            MainWindow window;
+            window.setWindowIcon(QIcon(QStringLiteral(":/zav/zav_analyzer_icon.png")));
+            splash->finish(&window);
+            showMainWindow(window, !commandLine.inputFile.has_value());
+            if (commandLine.inputFile) {
+                const QString path = QString::fromStdString(*commandLine.inputFile);
+                if (infos.regulatedEdition) {
+                    // The file opens only once the start-up login gave a user.
+                    QTimer::singleShot(2, &window, [&window, path] {
+                        if (LibElectronicRecords::userManagement() != nullptr && LibElectronicRecords::userManagement()->currentUser())
+                            window.openExperiment(path);
+                    });
+                } else {
+                    window.openExperiment(path);
+                }
+            }
+            exitCode = application.exec();
+            // Every task of the private pool ends before the window and the data set go.
+            LibUtils::Futures::joinThreadPool();
+        }
+    }
+    LibUtils::Futures::joinThreadPool();
+    return exitCode;
+}
+
+} // namespace Korvan::Gui

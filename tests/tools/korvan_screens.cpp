@@ -1,0 +1,83 @@
+// Saves a picture of every page of the real main window with an experiment loaded, to look at
+// what a user sees. Runs offscreen; dialogs are answered by a scripted service so nothing blocks.
+//
+//   korvan_screens <output folder> <experiment file>
+
+#include "shell/centralscreen.h"
+#include "shell/mainwindow.h"
+#include "shell/metatypes.h"
+#include "shell/startup.h"
+
+#include "guisupport/scripteddialogs.h"
+
+#include "liblumetgui/resources/guiresources.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/regulated/regulatorydataservice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <iostream>
+
+using namespace Korvan;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: korvan_screens <output folder> <experiment file>\n";
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Gui::registerMetaTypes();
+    QApplication application(argc, argv);
+    Gui::initShellResources();
+    auto services = LibLumetQt::RegulatoryDataService::setUpRegulatoryService(false, {}, {}, &application);
+    if (!services) {
+        std::cerr << services.error().toStdString() << "\n";
+        return 1;
+    }
+    TestSupport::ScriptedDialogs dialogs;
+
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    if (!output.mkpath(".")) {
+        std::cerr << "cannot create " << argv[1] << "\n";
+        return 1;
+    }
+    Gui::MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    QApplication::processEvents();
+    window.openExperiment(QString::fromLocal8Bit(argv[2]));
+    window.centralScreen()->waitForTask();
+    QApplication::processEvents();
+    if (window.dataSet()->chamberCount() == 0) {
+        std::cerr << "the experiment did not load\n";
+        return 1;
+    }
+
+    int saved = 0;
+    const QStringList sections = {"quality_control", "setup", "analyze_data", "view_results", "post_processing", "export"};
+    const std::vector<std::vector<QString>> subPages = {{"qc_output"},
+                                                        {"edit_experiment", "compensate_spillover"},
+                                                        {"plots_and_populations", "explore_vessims"},
+                                                        {"result_table", "advanced_graphs"},
+                                                        {"setup", "results"},
+                                                        {"export"}};
+    for (std::size_t tab = 0; tab < subPages.size(); ++tab) {
+        for (std::size_t sub = 0; sub < subPages[tab].size(); ++sub) {
+            window.centralScreen()->openTab(tab, sub);
+            QApplication::processEvents();
+            const QString path = output.filePath(QStringLiteral("%1_%2-%3.png").arg(tab).arg(sections[int(tab)], subPages[tab][sub]));
+            if (!window.grab().save(path)) {
+                std::cerr << "cannot write " << path.toStdString() << "\n";
+                return 1;
+            }
+            ++saved;
+        }
+    }
+    std::cout << saved << " pages saved in " << output.absolutePath().toStdString() << "\n";
+    return 0;
+}
