@@ -2,7 +2,7 @@
 
 #include "liblumetgui/shell/guiconfiguration.h"
 
-#include "liblumetqt/datasetnames.h"
+#include "liblumetqt/dataset/datasetnames.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "liblumetgui/shell/widgethelpers.h"
 #include "liblumetgui/widgets/togglablebutton.h"
 
-#include "liblumetqt/datasetnames.h"
+#include "liblumetqt/dataset/datasetnames.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include "support/datasetfixtures.h"

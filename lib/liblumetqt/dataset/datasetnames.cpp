@@ -1,4 +1,4 @@
-#include "liblumetqt/datasetnames.h"
+#include "liblumetqt/dataset/datasetnames.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 

@@ -1,5 +1,5 @@
-#include "liblumetqt/channelpairs.h"
-#include "liblumetqt/datasetnames.h"
+#include "liblumetqt/display/channelpairs.h"
+#include "liblumetqt/dataset/datasetnames.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/zoning/zoning.h"
 

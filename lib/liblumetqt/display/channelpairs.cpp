@@ -1,4 +1,4 @@
-#include "liblumetqt/channelpairs.h"
+#include "liblumetqt/display/channelpairs.h"
 
 #include <gsl/assert>
 #include <gsl/narrow>
