@@ -16,7 +16,9 @@ TEST(ShellResources, EveryResourcePathInTheApplicationResolves)
 {
     Korvan::TestSupport::ensureWidgetApplication();
     Korvan::Gui::initShellResources();
-    const QRegularExpression pathPattern(QStringLiteral("(?:\"|url\\()(:/[^\"()]*[^\"()/_])(?:\"|\\))"));
+    // Placeholders in comments ("<name>", "%1") are no paths.
+    const QRegularExpression pathPattern(
+        QStringLiteral("(?:\"|url\\()(:/[^\"()<>%]*[^\"()<>%/_])(?:\"|\\))"));
     const QString root = QDir::cleanPath(QStringLiteral(KORVAN_TEST_DATA_DIR "/../../../src"));
     int checked = 0;
     QStringList missing;
