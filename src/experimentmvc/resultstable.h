@@ -16,6 +16,7 @@ public:
     ResultsTable(QAbstractItemModel* model, QWidget* parent, QString buttonName, QString toolTip);
 
     bool isExpanded() const { return m_isExpanded; }
+    using ChamberDataTable::isExpanded;
     QWidget* createControlWidget() override;
 
 public slots:

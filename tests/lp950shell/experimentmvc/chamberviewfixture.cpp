@@ -11,7 +11,7 @@ void ChamberViewFixture::SetUp()
     loadFixture();
 }
 
-void ChamberViewFixture::loadFixture()
+void loadChamberFixture(LibLumetQt::Data::ExperimentDataSet& dataSet)
 {
     const PatternChamber chamber{{{0, 50}, {1, 20}, {2, 10}, {3, 5}, {5, 4}}, std::nullopt, 1.0};
     dataSet.loadExperiment(patternRun({chamber, chamber, chamber, chamber, chamber}, {0, 2, 4},

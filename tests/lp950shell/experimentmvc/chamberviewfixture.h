@@ -13,13 +13,16 @@
 
 namespace Korvan::TestSupport {
 
-// A data set of five chambers over 3 channels with two populations; chambers 3 and 4 pooled, so the
-// top level holds four rows: the pooling "S" with its two chambers, then chambers C1-A1 to C1-A3.
+// Five chambers over 3 channels with two populations; chambers 3 and 4 pooled, so the top level
+// holds four rows: the pooling "S" with its two chambers, then chambers C1-A1 to C1-A3.
+void loadChamberFixture(LibLumetQt::Data::ExperimentDataSet& dataSet);
+
+// A data set loaded with that fixture, in the research edition.
 class ChamberViewFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void loadFixture();
+    void loadFixture() { loadChamberFixture(dataSet); }
 
     std::unique_ptr<LibElectronicRecords::Testing::InstalledStub> stub =
         std::make_unique<LibElectronicRecords::Testing::InstalledStub>(false);
