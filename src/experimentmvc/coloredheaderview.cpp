@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 #include <gsl/assert>
 
@@ -35,7 +36,11 @@ void ColoredHeaderView::onModelSorted(int column, Qt::SortOrder order)
         return;
     }
     setSortIndicatorShown(true);
+    // Only the arrow follows: the model is sorted already, and every view whose header changed
+    // would otherwise sort it again.
+    const QSignalBlocker blocker(this);
     setSortIndicator(column, order);
+    viewport()->update();
 }
 
 void ColoredHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

@@ -120,7 +120,8 @@ TEST_F(ChamberTableTest, HeaderClickSortsBothViewsUntilSortingIsTurnedOff)
     const QHeaderView* header = table->header();
     QTest::mouseClick(table->header()->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + 10, 20));
-    ASSERT_GE(sorted.count(), 1);
+    // Once: the other header's arrow follows without sorting again.
+    ASSERT_EQ(sorted.count(), 1);
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 2);
     EXPECT_EQ(table->frozenView()->header()->sortIndicatorSection(), 2);
