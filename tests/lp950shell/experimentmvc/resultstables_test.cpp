@@ -133,7 +133,9 @@ protected:
             check->setData(false, Qt::CheckStateRole);
             model.appendRow({new QStandardItem(QString::number(r)), check});
         }
-        table.setChamberSelection({SortedIndex(0), SortedIndex(1), SortedIndex(2), SortedIndex(3), SortedIndex(4)});
+        // Built here, once the application exists.
+        table = std::make_unique<SpreadingTable>(&model);
+        table->setChamberSelection({SortedIndex(0), SortedIndex(1), SortedIndex(2), SortedIndex(3), SortedIndex(4)});
     }
 
     std::vector<bool> checks()
@@ -145,7 +147,7 @@ protected:
     }
 
     RefusingModel model{0, 2};
-    SpreadingTable table{&model};
+    std::unique_ptr<SpreadingTable> table;
 };
 
 TEST_F(CheckSpreadingTest, TickInASelectedRowTicksEverySelectedRow)
