@@ -146,6 +146,18 @@ int main(int argc, char** argv)
     draw("List_Up_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, true); });
     draw("List_Down_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
     draw("arrow_down.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
+    // The expand button of the result tables: two arrows pointing apart.
+    draw("Global_Expand.png", 24, 24, [](QPainter& p) {
+        p.setPen(QPen(dark, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(8, 8), QPointF(4, 12), QPointF(8, 16)}));
+        p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
+    });
+    // Laid over a quality flag when the chamber has excluded areas: a red diagonal bar.
+    draw("flag_overlay_excluded.png", 18, 18, [](QPainter& p) {
+        p.setPen(QPen(red, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 15), QPointF(15, 3));
+    });
     draw("btn_up.png", 20, 20, [](QPainter& p) { arrow(p, dark, 20, true); });
     draw("btn_down.png", 20, 20, [](QPainter& p) { arrow(p, dark, 20, false); });
     draw("btn_up_hover.png", 20, 20, [](QPainter& p) { arrow(p, green, 20, true); });

@@ -65,14 +65,14 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     addPage(setup, tr("Edit\nExperiment"), new PlaceholderPage(tr("Edit experiment"), this));
     addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
-    addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this));
-    addPage(analyse, tr("Explore\nVessims"), new PlaceholderPage(tr("Explore chambers"), this));
+    addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
+    addPage(analyse, tr("Explore\nVessims"), new PlaceholderPage(tr("Explore chambers"), this, m_dataSet));
     const std::size_t results = addTab(tr("VIEW RESULTS"));
-    addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this));
-    addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this));
+    addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this, m_dataSet));
+    addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this, m_dataSet));
     const std::size_t post = addTab(tr("POST PROCESSING"));
     addPage(post, tr("Setup"), new PlaceholderPage(tr("Post-processing set-up"), this));
-    addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this));
+    addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this, m_dataSet));
     const std::size_t exportTab = addTab(tr("EXPORT"));
     addPage(exportTab, QString(), new PlaceholderPage(tr("Export"), this));
 
