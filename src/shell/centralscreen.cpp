@@ -32,20 +32,26 @@ namespace {
 using LibUtils::Severity;
 using SortedIndex = LibLumetQt::ExperimentMvc::SortedIndex;
 
-bool hasSelectionSlot(const QObject* page)
+// The selection slot of a page, declared with the type spelled inside the page's namespace or in
+// full; -1 when the page has none.
+int selectionSlotOf(const QObject* page)
 {
-    static const QByteArray signature =
+    static const QByteArray shortForm =
         QMetaObject::normalizedSignature("setChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>&)");
-    return page->metaObject()->indexOfSlot(signature.constData()) >= 0;
+    static const QByteArray fullForm =
+        QMetaObject::normalizedSignature("setChamberSelection(const QList<Korvan::LibLumetQt::ExperimentMvc::SortedIndex>&)");
+    const QMetaObject* meta = page->metaObject();
+    const int index = meta->indexOfSlot(shortForm.constData());
+    return index >= 0 ? index : meta->indexOfSlot(fullForm.constData());
 }
 
 void giveSelection(QObject* page, const QList<SortedIndex>& indexes)
 {
-    if (!hasSelectionSlot(page))
+    const int index = selectionSlotOf(page);
+    if (index < 0)
         return;
-    // The pages declare the slot with the type spelled inside their own namespace.
-    QMetaObject::invokeMethod(page, "setChamberSelection", Qt::AutoConnection,
-                              QGenericArgument("QList<LibLumetQt::ExperimentMvc::SortedIndex>", &indexes));
+    const QMetaMethod method = page->metaObject()->method(index);
+    method.invoke(page, Qt::AutoConnection, QGenericArgument(method.parameterTypes().value(0).constData(), &indexes));
 }
 
 } // namespace
