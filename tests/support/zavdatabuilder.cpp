@@ -91,6 +91,26 @@ std::string ZavDataBuilder::png(int width, int height, std::uint16_t value)
     return png(width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), value));
 }
 
+std::string ZavDataBuilder::pngDeclaring(std::uint32_t width, std::uint32_t height)
+{
+    std::string bytes = png(4, 4, 7);
+    for (int k = 0; k < 4; ++k) {
+        bytes[static_cast<std::size_t>(16 + k)] = static_cast<char>(width >> (24 - 8 * k));
+        bytes[static_cast<std::size_t>(20 + k)] = static_cast<char>(height >> (24 - 8 * k));
+    }
+    // The CRC-32 of the IHDR chunk's type and data (13 bytes), stored after them.
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<std::size_t>(29 + k)] = static_cast<char>(crc >> (24 - 8 * k));
+    return bytes;
+}
+
 nlohmann::json ZavDataBuilder::detectionSettings()
 {
     return nlohmann::json::parse(R"({

@@ -261,6 +261,19 @@ TEST_F(ZavDataImport, SkippedChambersAreLoggedOnceEach)
     EXPECT_EQ(count(noneLog, "was not scanned"), 2u);
 }
 
+TEST_F(ZavDataImport, AChamberImageDeclaringTooManyPixelsSkipsTheChamber)
+{
+    ZavRunBuilder builder;
+    builder.chip(0).chamber(0, "A1").chamber(0, "B1");
+    builder.raw().chamberFile(0, "B1", "B1_CH_1.png", ZavDataBuilder::pngDeclaring(20000, 20000));
+
+    const auto [log, error] = logAndErrorOf(builder);
+    EXPECT_EQ(error, L"<loaded>");
+    EXPECT_EQ(count(log, "LibZavCore error: {code: Unknown, message: The image lmts/1/1/2.1/B1_CH_1.png cannot be decoded"), 1u) << log;
+    const auto content = load(builder);
+    EXPECT_EQ(chamberIds(content.experiment), std::vector<std::wstring>{L"/A1"});
+}
+
 TEST_F(ZavDataImport, FileVersionsAndChannelCounts)
 {
     for (const std::uint64_t version : {0, 1, 2, 3}) {
