@@ -261,6 +261,26 @@ TEST_F(ZavDataImport, SkippedChambersAreLoggedOnceEach)
     EXPECT_EQ(count(noneLog, "was not scanned"), 2u);
 }
 
+TEST_F(ZavDataImport, AnAnalysedChamberWithoutGeneralFlagIsImportedRed)
+{
+    ZavRunBuilder builder;
+    ZavChamber unflagged;
+    unflagged.generalFlag.reset();
+    builder.chip(0).chamber(0, "A1").chamber(0, "B1", unflagged);
+
+    StreamCapture out(std::cout);
+    Korvan::LibUtils::initConsoleLogging();
+    const auto content = load(builder);
+    Korvan::LibUtils::removeLogSinks();
+    const std::string log = out.text();
+
+    ASSERT_EQ(chamberIds(content.experiment), (std::vector<std::wstring>{L"/A1", L"/B1"}));
+    EXPECT_EQ(content.experiment.chamber(Index(1)).quality().flag, L"Red");
+    EXPECT_EQ(content.experiment.chamber(Index(0)).quality().flag, L"Green");
+    EXPECT_EQ(count(log, "[warning]"), 1u) << log;
+    EXPECT_EQ(count(log, "No general_flag for chip id 0 and chamber B1: the chamber is imported with the general flag Red"), 1u) << log;
+}
+
 TEST_F(ZavDataImport, AChamberImageDeclaringTooManyPixelsSkipsTheChamber)
 {
     ZavRunBuilder builder;
