@@ -240,6 +240,27 @@ TEST_P(ExperimentFileTest, AnExperimentWithoutChambers)
     expectSameExperiment(experiment, back.experiment);
 }
 
+TEST_P(ExperimentFileResearchTest, ACompensationOfAnotherSizeIsSavedOnlyAsAnIdentity)
+{
+    Data::Experiment experiment = Korvan::TestSupport::experimentOver({0, 1, 2, 3, 4, 5, 6});
+    const fs::path target = folder.file("seven.lmr");
+
+    // The default identity of three channels becomes the identity of the experiment's seven.
+    LmrFileReadWrite::write(experiment, {L"m", Korvan::LibLumet::Compensation()}, {}, qpath(target));
+    EXPECT_EQ(LmrFileReadWrite::read(qpath(target)).compensation.compensation, Korvan::LibLumet::Compensation(7));
+
+    const std::string saved = readFile(target);
+    const Korvan::LibLumet::Compensation spill({1.0, 0.1, 0.0, 0.05, 1.0, 0.2, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0});
+    try {
+        LmrFileReadWrite::write(experiment, {L"m", spill}, {}, qpath(target));
+        FAIL() << "a spill-over matrix of three channels cannot serve seven";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.message(), L"Unable to write matrix: the compensation has 3 channels, the experiment 7: " + target.wstring());
+    }
+    EXPECT_EQ(readFile(target), saved);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"seven.lmr"});
+}
+
 TEST_P(ExperimentFileResearchTest, FailedSavesLeaveTheTargetAsItWas)
 {
     Data::Experiment experiment = fullExperiment(2, 10);
