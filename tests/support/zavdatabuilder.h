@@ -42,6 +42,8 @@ public:
     // A small grey PNG whose header declares another size (its checksum kept valid), as a
     // decompression bomb would: a decoder that trusts it allocates width x height pixels.
     static std::string pngDeclaring(std::uint32_t width, std::uint32_t height);
+    // The same for a small grey TIFF file.
+    static std::string tiffDeclaring(std::uint32_t width, std::uint32_t height);
 
     // A complete detection-settings document (maxima detection, fluorescence by percentile).
     static nlohmann::json detectionSettings();

@@ -294,6 +294,24 @@ TEST_F(ZavDataImport, AChamberImageDeclaringTooManyPixelsSkipsTheChamber)
     EXPECT_EQ(chamberIds(content.experiment), std::vector<std::wstring>{L"/A1"});
 }
 
+TEST_F(ZavDataImport, AnOldTiffImageDeclaringTooManyPixelsIsLeftOut)
+{
+    ZavRunBuilder builder(std::map<std::uint64_t, std::int32_t>{{0, 100}, {1, 200}, {2, 300}}, 0);
+    builder.chip(0).chamber(0, "A1");
+    builder.raw().chamberFile(0, "A1", "raw1.tif", ZavDataBuilder::tiffDeclaring(4, 4));
+    builder.raw().chamberFile(0, "A1", "raw2.tif", ZavDataBuilder::tiffDeclaring(20000, 20000));
+
+    StreamCapture out(std::cout);
+    Korvan::LibUtils::initConsoleLogging();
+    const auto content = load(builder);
+    Korvan::LibUtils::removeLogSinks();
+    const auto& images = content.experiment.chamber(Index(0)).images();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images.at(0).size(), QSize(4, 4));
+    EXPECT_TRUE(images.at(1).isNull());
+    EXPECT_EQ(count(out.text(), "A TIFF image of the chamber 0_A1 declares 20000x20000 pixels; it is left out"), 1u) << out.text();
+}
+
 TEST_F(ZavDataImport, FileVersionsAndChannelCounts)
 {
     for (const std::uint64_t version : {0, 1, 2, 3}) {
