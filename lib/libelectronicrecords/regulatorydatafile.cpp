@@ -1,6 +1,7 @@
 #include "libelectronicrecords/regulatorydatafile.h"
 
 #include "libutils/jsonlookup.h"
+#include "libutils/nestingdepth.h"
 #include "libutils/textconversion.h"
 
 #include <nlohmann/json.hpp>
@@ -178,7 +179,10 @@ std::wstring serializeRegulatoryData(const RegulatoryData& data)
 Result<RegulatoryData> parseRegulatoryData(const std::wstring& text)
 {
     try {
-        const json document = json::parse(toUtf8(text), nullptr, true, false);
+        const std::string utf8 = toUtf8(text);
+        if (LibUtils::jsonNestsDeeperThan(utf8))
+            return makeError(ErrorCodes::RegulatoryDataParseError);
+        const json document = json::parse(utf8, nullptr, true, false);
         return readDocument(document);
     } catch (...) {
         // Not JSON, or text that cannot be decoded: the caller words its own message.

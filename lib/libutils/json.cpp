@@ -1,5 +1,6 @@
 #include "libutils/json.h"
 
+#include "libutils/nestingdepth.h"
 #include "libutils/textconversion.h"
 
 #include <nlohmann/json.hpp>
@@ -65,7 +66,10 @@ Expected<nlohmann::json, std::wstring> parseJson(const std::wstring& text)
     try {
         // Parsed in its UTF-8 form; text that is not valid Unicode fails the conversion and is
         // reported like any other parse failure.
-        return nlohmann::json::parse(toUtf8(text), nullptr, true, false);
+        const std::string utf8 = toUtf8(text);
+        if (jsonNestsDeeperThan(utf8))
+            return unexpected(L"Exception caught while parsing JSON: the document" + tooDeepReason());
+        return nlohmann::json::parse(utf8, nullptr, true, false);
     } catch (const std::exception& e) {
         return unexpected(L"Exception caught while parsing JSON: " + fromUtf8Lossy(e.what()));
     } catch (...) {

@@ -18,7 +18,8 @@ Expected<std::wstring, std::wstring> getWString(const nlohmann::json& value); //
 Expected<bool, std::wstring> getBool(const nlohmann::json& value);
 
 // Parses one whole JSON document (no comments). Never throws for malformed input: the failure is
-// "Exception caught while parsing JSON: " followed by the parser's message.
+// "Exception caught while parsing JSON: " followed by the parser's message, or by "the document
+// nests deeper than 64 levels" (nestingdepth.h).
 Expected<nlohmann::json, std::wstring> parseJson(const std::wstring& text);
 
 } // namespace Korvan::LibUtils

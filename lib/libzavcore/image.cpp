@@ -8,6 +8,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cstring>
+
 namespace Korvan::LibImageProcessing {
 
 namespace {
@@ -34,6 +36,9 @@ Image decodeScaled(const std::vector<char>& bytes, double scale)
     // both become one clear error here.
     if (bytes.empty())
         throw LibUtils::RuntimeError(L"Unable to decode image: no data");
+    if (const auto declared = pngDeclaredSize(bytes.data(), bytes.size()); declared && !isDecodableImageSize(*declared))
+        throw LibUtils::RuntimeError(L"Unable to decode image: it declares " + std::to_wstring(declared->width) + L"x" +
+                                     std::to_wstring(declared->height) + L" pixels, more than an image can have here");
     const cv::Mat encoded(1, gsl::narrow<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
     const cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_ANYDEPTH);
     if (decoded.empty())
@@ -159,6 +164,26 @@ Image normalize(const Image& image, double low, double high)
     cv::Mat output;
     cv::normalize(image.mat(), output, low, high, cv::NORM_MINMAX, -1);
     return Image::fromMat(output);
+}
+
+std::optional<ImageSize> pngDeclaredSize(const char* bytes, size_t count)
+{
+    // Signature (8 bytes), then the IHDR chunk: length (4), type (4), width (4), height (4).
+    static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (count < 24 || std::memcmp(bytes, signature, sizeof signature) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto bigEndian = [&](size_t at) {
+        size_t value = 0;
+        for (size_t k = 0; k < 4; ++k)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+        return value;
+    };
+    return ImageSize{bigEndian(16), bigEndian(20)};
+}
+
+bool isDecodableImageSize(ImageSize size)
+{
+    return size.width <= maxImageSide && size.height <= maxImageSide && size.width * size.height <= maxImagePixels;
 }
 
 Image decodeImage8(const std::vector<char>& bytes)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The matrix type stays forward-declared so that users of images do not pull OpenCV's headers.
@@ -86,9 +87,21 @@ Image multiply(const Image& a, const Image& b);
 // Min-max normalisation: the smallest pixel becomes `low`, the largest `high`.
 Image normalize(const Image& image, double low, double high);
 
+// The largest image we decode. A PNG of a few hundred kilobytes can declare 20,000 x 20,000 pixels
+// and take gigabytes once decoded; a real chamber image is a few thousand pixels on a side.
+inline constexpr size_t maxImageSide = 16384;
+inline constexpr size_t maxImagePixels = size_t{1} << 26; // 64 Mpixels, 256 MB as floats
+
+// The size a PNG declares in its header, read without decoding; none for bytes that do not start
+// with a PNG signature and an IHDR chunk.
+std::optional<ImageSize> pngDeclaredSize(const char* bytes, size_t count);
+// True when neither side exceeds maxImageSide and the area does not exceed maxImagePixels.
+bool isDecodableImageSize(ImageSize size);
+
 // Decode an encoded file (PNG, TIFF, ...) as one grey channel at the file's own bit depth and
 // scale it to CV_32FC1: by 1/255 for 8-bit files, by 1/65535 for 16-bit files. Bytes that are
-// empty or do not decode throw Korvan::LibUtils::RuntimeError.
+// empty or do not decode, and a PNG whose declared size `isDecodableImageSize` refuses (checked
+// before decoding), throw Korvan::LibUtils::RuntimeError.
 Image decodeImage8(const std::vector<char>& bytes);
 Image decodeImage16(const std::vector<char>& bytes);
 

@@ -2,6 +2,8 @@
 
 #include "libzavcore/textutils.h"
 
+#include "libutils/nestingdepth.h"
+
 namespace Korvan::LibZavCore::Json {
 
 std::wstring addFieldContext(const std::string& key, const std::wstring& message)
@@ -20,7 +22,11 @@ const nlohmann::json* findField(const nlohmann::json& document, const std::strin
 Field<nlohmann::json> parseDocument(const std::wstring& text)
 {
     try {
-        return nlohmann::json::parse(Text::encodeUtf8(text).value_or(std::string()), nullptr, true, false);
+        const std::string utf8 = Text::encodeUtf8(text).value_or(std::string());
+        // The message would otherwise carry the whole document; its depth is what is wrong.
+        if (LibUtils::jsonNestsDeeperThan(utf8))
+            return std::unexpected(L"Error when parsing json string: the document" + LibUtils::tooDeepReason());
+        return nlohmann::json::parse(utf8, nullptr, true, false);
     } catch (const nlohmann::json::exception& e) {
         return std::unexpected(L"Error when parsing json string " + text + L": " + Text::decodeLenient(e.what()));
     }

@@ -2,6 +2,8 @@
 
 #include "libzavcore/textutils.h"
 
+#include "libutils/nestingdepth.h"
+
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <sstream>
@@ -10,6 +12,9 @@ namespace Korvan::LibZavCore {
 
 Result<void> readPartitionProgram(PartitionProgram& program, const std::string& xml)
 {
+    // The parser recurses once per element: a document nested too deep never reaches it.
+    if (LibUtils::xmlNestsDeeperThan(xml))
+        return makeError(ErrorCodes::XmlInvalid, L"Invalid XML format: the document" + LibUtils::tooDeepReason());
     try {
         boost::property_tree::ptree tree;
         std::istringstream stream(xml);

@@ -1,6 +1,8 @@
 #include "libzavcore/scanningprogram.h"
 
 #include "libzavcore/textutils.h"
+
+#include "libutils/nestingdepth.h"
 #include "libzavcore/xmlnumbers.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -48,6 +50,9 @@ Result<ScanningChannel> parseChannel(const wptree& channel)
 
 Result<std::map<std::uint64_t, ScanningChannel>> parseScanningChannels(const std::wstring& xml)
 {
+    // The parser recurses once per element: a document nested too deep never reaches it.
+    if (LibUtils::xmlNestsDeeperThan(xml))
+        return makeUnknownError(L"Error parsing scanning program: the document" + LibUtils::tooDeepReason());
     wptree document;
     try {
         std::wistringstream stream(xml);

@@ -1,6 +1,8 @@
 #include "libzavcore/thermocycling.h"
 
 #include "libzavcore/textutils.h"
+
+#include "libutils/nestingdepth.h"
 #include "libzavcore/xmlnumbers.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -107,6 +109,9 @@ Result<void> deleteStep(ThermalStepList& program, const ProgramIndex& index)
 Result<void> readThermocyclingProgram(ThermalStepList& program, const std::string& xml)
 {
     try {
+        // The parser recurses once per element: a document nested too deep never reaches it.
+        if (LibUtils::xmlNestsDeeperThan(xml))
+            return makeError(ErrorCodes::XmlInvalid, L"Invalid XML format: the document" + LibUtils::tooDeepReason());
         ptree document;
         std::istringstream stream(xml);
         boost::property_tree::read_xml(stream, document, boost::property_tree::xml_parser::trim_whitespace);

@@ -109,7 +109,7 @@ std::optional<std::uint64_t> ZipArchive::locate(const std::string& name) const
     return static_cast<std::uint64_t>(index);
 }
 
-std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t index) const
+std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t index, std::uint64_t limit) const
 {
     if (m_archive == nullptr)
         return std::unexpected(std::string("archive not open"));
@@ -120,6 +120,13 @@ std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t ind
         logArchiveError(text);
         return std::unexpected(std::move(text));
     }
+    const auto tooLarge = [limit] {
+        std::string text = "the entry holds more than " + std::to_string(limit) + " bytes once inflated";
+        logArchiveError(text);
+        return std::unexpected(std::move(text));
+    };
+    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit)
+        return tooLarge();
     zip_file_t* file = zip_fopen_index(m_archive, index, 0);
     if (file == nullptr) {
         auto text = archiveErrorText(m_archive);
@@ -143,6 +150,11 @@ std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t ind
         }
         if (got == 0)
             break;
+        // A header may understate what the data inflates to.
+        if (bytes.size() + static_cast<std::uint64_t>(got) > limit) {
+            zip_fclose(file);
+            return tooLarge();
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     zip_fclose(file);

@@ -10,6 +10,11 @@ struct zip;
 
 namespace Korvan::LibZavCore::IO {
 
+// The most bytes one entry may hold once inflated. The largest entries of a real run (raw chamber
+// images, droplet results) hold tens of megabytes; a few hundred kilobytes of zip can inflate to
+// gigabytes, so larger entries are refused before they are read.
+inline constexpr std::uint64_t maxEntryBytes = std::uint64_t{128} << 20;
+
 // A thin owning layer over one libzip archive handle. Names are the archive's raw bytes
 // (UTF-8 for the archives this library reads); failures come back as libzip's explanation.
 class ZipArchive
@@ -32,7 +37,8 @@ public:
     // The names of the entries in their current state, in archive order.
     std::vector<std::string> entryNames() const;
     std::optional<std::uint64_t> locate(const std::string& name) const;
-    std::expected<std::vector<char>, std::string> read(std::uint64_t index) const;
+    // Refuses an entry that declares, or turns out to hold, more than `limit` bytes.
+    std::expected<std::vector<char>, std::string> read(std::uint64_t index, std::uint64_t limit = maxEntryBytes) const;
 
     // Adds or replaces an entry, stored without compression.
     std::expected<void, std::string> add(const std::string& name, const std::vector<char>& bytes);

@@ -175,6 +175,10 @@ TEST(RegulatoryDataFile, TextThatIsNotOneJsonValueIsAParseError)
         L"{\"audit_trail\":[],}",
         L"{\"audit_trail\":[{\"timestamp\":1,\"username\":\"\\ud800\",\"message\":\"m\"}]}",
         std::wstring(L"{\"audit_trail\":[],\"signature\":{\"name\":\"") + static_cast<wchar_t>(0xDC00) + L"\"}}",
+        // Nested deep enough to overflow the stack of any recursive visit.
+        L"{\"audit_trail\":[{\"timestamp\":1,\"username\":\"u\",\"message\":" + std::wstring(100000, L'[') +
+            std::wstring(100000, L']') + L"}]}",
+        L"{\"audit_trail\":[],\"signature\":{\"name\":" + std::wstring(100000, L'{') + std::wstring(100000, L'}') + L"}}",
     };
     for (const auto& text : texts) {
         const auto read = parseRegulatoryData(text);

@@ -236,6 +236,35 @@ TEST_F(ArchiveContent, ProgramFolderErrors)
     EXPECT_TRUE(open(none).programs().value().empty());
 }
 
+TEST_F(ArchiveContent, DeeplyNestedProgramFilesAreRefused)
+{
+    std::string xml;
+    for (int i = 0; i < 30000; ++i)
+        xml += "<a>";
+    for (int i = 0; i < 30000; ++i)
+        xml += "</a>";
+    const std::string arrays = std::string(100000, '[') + std::string(100000, ']');
+    const auto programWith = [](const std::string& name, const std::string& bytes) {
+        ZavDataBuilder builder;
+        builder.experiment({{"chip_type", "VaskoV2"}}).chip(0);
+        addProgram(builder, 10, json::object());
+        builder.programFile(10, name, bytes);
+        return builder;
+    };
+    const std::wstring reason = L"the document nests deeper than 64 levels";
+    const std::vector<std::pair<ZavDataBuilder, std::wstring>> cases = {
+        {programWith("Thermocycling.xml", xml), L"Error in programs/10/Thermocycling.xml reading XML : Invalid XML format: " + reason},
+        {programWith("Partition.xml", xml), L"Error in programs/10/Partition.xml reading XML : Invalid XML format: " + reason},
+        {programWith("Release.xml", xml), L"Error in programs/10/Release.xml reading XML : Invalid XML format: " + reason},
+        {programWith("Scanning.xml", xml), L"Error in programs/10/Scanning.xml reading XML : LibZavCore error: {code: Unknown, message: Error parsing scanning program: " + reason + L", context: }"},
+        {programWith("details.json", arrays), L"Error when parsing json string: " + reason},
+        {programWith("standard.zavdetection", R"({"general": )" + arrays + "}"),
+         L"Error in parsing zavdetection to produce a configuration: Exception caught while parsing JSON: " + reason},
+    };
+    for (const auto& [builder, message] : cases)
+        EXPECT_EQ(errorOf(open(builder).program(10)), message);
+}
+
 TEST_F(ArchiveContent, ChamberWithoutProgram)
 {
     auto& file = open(ZavDataBuilder().experiment({{"chip_type", "VaskoV2"}}).chip(0).chamber(0, "A1", {{"sample_id", 1}}));

@@ -1,6 +1,7 @@
 #include "libzavcore/image.h"
 
 #include "libutils/runtimeerror.h"
+#include "support/zavdatabuilder.h"
 
 #include <gsl/narrow>
 #include <gtest/gtest.h>
@@ -273,4 +274,38 @@ TEST(Image, UndecodableBytesGiveAClearError)
         }
         EXPECT_THROW(decodeImage16(bytes), Korvan::LibUtils::RuntimeError);
     }
+}
+
+TEST(Image, APngDeclaringTooManyPixelsIsRefusedBeforeDecoding)
+{
+    using Korvan::TestSupport::ZavDataBuilder;
+    const auto bytesOf = [](const std::string& text) { return std::vector<char>(text.begin(), text.end()); };
+    const struct
+    {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool decodable;
+    } sizes[] = {
+        {20000, 20000, false}, {16385, 1, false}, {1, 16385, false}, {8193, 8192, false},
+        {16384, 4096, true},   {8192, 8192, true}, {4, 4, true},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const auto bytes = bytesOf(ZavDataBuilder::pngDeclaring(size.width, size.height));
+        ASSERT_EQ(pngDeclaredSize(bytes.data(), bytes.size()), (ImageSize{size.width, size.height}));
+        EXPECT_EQ(isDecodableImageSize({size.width, size.height}), size.decodable);
+    }
+
+    try {
+        (void)decodeImage8(bytesOf(ZavDataBuilder::pngDeclaring(20000, 20000)));
+        FAIL() << "decoded";
+    } catch (const Korvan::LibUtils::RuntimeError& e) {
+        EXPECT_EQ(e.message(), L"Unable to decode image: it declares 20000x20000 pixels, more than an image can have here");
+    }
+    EXPECT_EQ(decodeImage8(bytesOf(ZavDataBuilder::png(3, 2, 255))).size(), (ImageSize{3, 2}));
+
+    // Not a PNG, or cut inside its header: nothing declared.
+    const std::string png = ZavDataBuilder::png(3, 2, 255);
+    EXPECT_EQ(pngDeclaredSize(png.data(), 23), std::nullopt);
+    EXPECT_EQ(pngDeclaredSize("GIF89a and more bytes than a header", 35), std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "libzavcore/partitionprogram.h"
 #include "libzavcore/protocol.h"
 #include "libzavcore/scanningprogram.h"
+#include "libzavcore/thermocycling.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +138,32 @@ TEST(Protocol, PartitionType)
     p.setPartitionType(static_cast<PartitionType>(7));
     EXPECT_EQ(p.altitudeProfile(), PartitionType::AdditionCycles);
     EXPECT_EQ(partitionTypeToText(p.partitionType()), L"AdditionCycles");
+}
+
+// The XML parser recurses once per element: 30,000 nested elements would overflow the stack.
+TEST(ProgramXml, DeepNestingIsRefusedBeforeParsing)
+{
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "</a>";
+    const std::wstring reason = L"the document nests deeper than 64 levels";
+
+    PartitionProgram partition;
+    const auto partitionRead = readPartitionProgram(partition, deep);
+    ASSERT_FALSE(partitionRead.has_value());
+    EXPECT_EQ(partitionRead.error().code, ErrorCodes::XmlInvalid);
+    EXPECT_EQ(partitionRead.error().message, L"Invalid XML format: " + reason);
+
+    ThermalStepList cycling;
+    const auto cyclingRead = readThermocyclingProgram(cycling, "<ThermoCycle>" + deep + "</ThermoCycle>");
+    ASSERT_FALSE(cyclingRead.has_value());
+    EXPECT_EQ(cyclingRead.error().code, ErrorCodes::XmlInvalid);
+    EXPECT_EQ(cyclingRead.error().message, L"Invalid XML format: " + reason);
+
+    const auto scanning = parseScanningChannels(L"<ScanningForm><Channels>" + std::wstring(deep.begin(), deep.end()) + L"</Channels></ScanningForm>");
+    ASSERT_FALSE(scanning.has_value());
+    EXPECT_EQ(scanning.error().code, ErrorCodes::Unknown);
+    EXPECT_EQ(scanning.error().message, L"Error parsing scanning program: " + reason);
 }

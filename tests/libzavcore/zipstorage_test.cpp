@@ -1,3 +1,4 @@
+#include "libzavcore/ziparchive.h"
 #include "libzavcore/zipstorage.h"
 
 #include "support/tempfolder.h"
@@ -182,4 +183,22 @@ TEST(ZipStorage, BadNamesAndDamagedEntriesAreErrors)
     const auto damaged = storage.readBinary(L"good/a.json");
     ASSERT_FALSE(damaged.has_value());
     EXPECT_EQ(damaged.error().message.rfind(L"Unable to read the file good/a.json in ", 0), 0u);
+}
+
+// A few hundred kilobytes of zip can inflate to gigabytes: an entry is judged by the size its
+// header declares before a byte is inflated.
+TEST(ZipStorage, EntriesLargerThanTheLimitAreRefusedBeforeInflating)
+{
+    TempFolder folder;
+    const auto path = folder.file("padded.zavdata");
+    ZipArchiveBuilder().add("lmts/1/1/1.1/AnalysisResults.json", "{}" + std::string(5000, ' ')).write(path);
+
+    auto archive = ZipArchive::open(path.string(), ZipArchive::Mode::ReadOnly);
+    ASSERT_TRUE(archive.has_value());
+    const auto index = archive->locate("lmts/1/1/1.1/AnalysisResults.json");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(archive->read(*index, 5001), std::unexpected(std::string("the entry holds more than 5001 bytes once inflated")));
+    EXPECT_EQ(archive->read(*index, 5002).value().size(), 5002u);
+    EXPECT_EQ(archive->read(*index).value().size(), 5002u);
+    EXPECT_EQ(maxEntryBytes, std::uint64_t{128} << 20);
 }

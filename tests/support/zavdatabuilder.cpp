@@ -2,6 +2,11 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+
 #include <stdexcept>
 
 namespace Korvan::TestSupport {
@@ -89,6 +94,59 @@ std::string ZavDataBuilder::png(int width, int height, const std::vector<std::ui
 std::string ZavDataBuilder::png(int width, int height, std::uint16_t value)
 {
     return png(width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), value));
+}
+
+std::string ZavDataBuilder::pngDeclaring(std::uint32_t width, std::uint32_t height)
+{
+    std::string bytes = png(4, 4, 7);
+    for (int k = 0; k < 4; ++k) {
+        bytes[static_cast<std::size_t>(16 + k)] = static_cast<char>(width >> (24 - 8 * k));
+        bytes[static_cast<std::size_t>(20 + k)] = static_cast<char>(height >> (24 - 8 * k));
+    }
+    // The CRC-32 of the IHDR chunk's type and data (13 bytes), stored after them.
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<std::size_t>(29 + k)] = static_cast<char>(crc >> (24 - 8 * k));
+    return bytes;
+}
+
+std::string ZavDataBuilder::tiffDeclaring(std::uint32_t width, std::uint32_t height)
+{
+    QImage image(4, 4, QImage::Format_Grayscale8);
+    image.fill(7);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "tif").write(image))
+        throw std::runtime_error("cannot encode a TIFF image");
+    // Little-endian ("II"): the first directory's offset, its entry count, then 12-byte entries
+    // of tag, type, count and value; ImageWidth is tag 256, ImageLength 257.
+    const auto get = [&](int at, int size) {
+        std::uint32_t value = 0;
+        for (int k = size - 1; k >= 0; --k)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+        return value;
+    };
+    if (bytes.left(2) != "II")
+        throw std::runtime_error("expected a little-endian TIFF file");
+    const int directory = get(4, 4);
+    for (std::uint32_t i = 0; i < get(directory, 2); ++i) {
+        const int entry = directory + 2 + 12 * static_cast<int>(i);
+        const std::uint32_t tag = get(entry, 2);
+        if (tag != 256 && tag != 257)
+            continue;
+        const std::uint32_t value = tag == 256 ? width : height;
+        const int size = get(entry + 2, 2) == 3 ? 2 : 4; // SHORT or LONG
+        for (int k = 0; k < size; ++k)
+            bytes[entry + 8 + k] = static_cast<char>(value >> (8 * k));
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 nlohmann::json ZavDataBuilder::detectionSettings()

@@ -39,6 +39,11 @@ public:
     // A PNG file of one grey channel (8-bit, or 16-bit when any value is above 255).
     static std::string png(int width, int height, const std::vector<std::uint16_t>& pixels);
     static std::string png(int width, int height, std::uint16_t value);
+    // A small grey PNG whose header declares another size (its checksum kept valid), as a
+    // decompression bomb would: a decoder that trusts it allocates width x height pixels.
+    static std::string pngDeclaring(std::uint32_t width, std::uint32_t height);
+    // The same for a small grey TIFF file.
+    static std::string tiffDeclaring(std::uint32_t width, std::uint32_t height);
 
     // A complete detection-settings document (maxima detection, fluorescence by percentile).
     static nlohmann::json detectionSettings();

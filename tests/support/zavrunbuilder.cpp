@@ -136,8 +136,12 @@ ZavRunBuilder& ZavRunBuilder::chamber(std::uint64_t chip, const std::string& id,
     if (chamber.assayId)
         details["assay_id"] = *chamber.assayId;
     m_archive.chamber(chip, id, details);
-    if (chamber.status)
-        m_archive.chamberResults(chip, id, {{"status", *chamber.status}, {"general_flag", chamber.generalFlag}, {"flags", chamber.flags}});
+    if (chamber.status) {
+        nlohmann::json results = {{"status", *chamber.status}, {"flags", chamber.flags}};
+        if (chamber.generalFlag)
+            results["general_flag"] = *chamber.generalFlag;
+        m_archive.chamberResults(chip, id, results);
+    }
 
     std::vector<ZavDroplet> droplets = chamber.droplets;
     if (droplets.empty()) {

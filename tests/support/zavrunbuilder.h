@@ -39,7 +39,8 @@ struct ZavChamber
     std::optional<std::uint64_t> poolingId;
     std::optional<std::uint64_t> assayId;
     std::uint64_t sampleId = 1;
-    std::string generalFlag = "Green";
+    // No value: "results.json" has no "general_flag".
+    std::optional<std::string> generalFlag = "Green";
     nlohmann::json flags = nlohmann::json::array();
     // Empty: 50 clustered droplets of the run's channels.
     std::vector<ZavDroplet> droplets;

@@ -1,5 +1,6 @@
 #include "liblumetqt/compensation/compensationfile.h"
 
+#include "libutils/nestingdepth.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
@@ -165,6 +166,8 @@ Compensation compensationFromJson(const json& object)
 Compensation parseCompensation(const std::string& text, const ExposureTimes& exposureTimes)
 {
     try {
+        if (LibUtils::jsonNestsDeeperThan(text))
+            throw LibUtils::RuntimeError(L"the document" + LibUtils::tooDeepReason() + L".");
         const json object = json::parse(text);
         Compensation compensation = compensationFromJson(object);
         if (compensation.size() != exposureTimes.size())

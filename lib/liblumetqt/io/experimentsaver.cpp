@@ -123,8 +123,17 @@ ExperimentSaver::SaveTask ExperimentSaver::registerChecksum(const std::wstring& 
 
 void ExperimentSaver::cancelSave(SaveFile* file)
 {
+    // A temporary file that was never created leaves nothing to remove: say what failed instead.
+    if (!file->holdsTemporaryFile()) {
+        LibUtils::log(L"Unable to create a temporary file for " + file->targetPath().toStdWString() + L": " +
+                          file->errorString().toStdWString(),
+                      LibUtils::Severity::error);
+        return;
+    }
+    const std::wstring temporary = file->fileName().toStdWString();
     if (!file->cancel())
-        LibUtils::log(L"Failed to cancel the file writting", LibUtils::Severity::error);
+        LibUtils::log(L"Unable to remove the temporary file " + temporary + L": " + file->errorString().toStdWString(),
+                      LibUtils::Severity::error);
 }
 
 } // namespace Korvan::LibLumetQt::IO

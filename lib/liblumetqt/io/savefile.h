@@ -36,6 +36,9 @@ public:
     // object did not create, nor the target after a commit.
     bool cancel();
 
+    // True while this object holds a temporary file it created and has not yet committed or removed.
+    bool holdsTemporaryFile() const { return m_created && !m_committed; }
+
 private:
     QString m_targetPath;
     bool m_created = false;

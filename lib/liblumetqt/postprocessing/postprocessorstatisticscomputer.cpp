@@ -111,6 +111,10 @@ template <typename Source>
 ConcentrationStatistics PostProcessorStatisticsComputer::compute(const Source& source, TargetIndex target) const
 {
     const auto& configuration = m_dataSet->postProcessorManager().appliedPostProcessor();
+    // None has no rows, yet tables may still ask for one while they follow a change of analysis:
+    // every request answers zeros.
+    if (std::holds_alternative<PostProcessors::None>(configuration))
+        return {};
     Expects(target < PostProcessors::targetCount(configuration));
     // Removing a population leaves the applied set-up naming it: such a row is undefined, as the
     // tables show degenerate results.

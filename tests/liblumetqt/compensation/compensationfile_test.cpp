@@ -152,6 +152,12 @@ TEST(CompensationFile, EveryFailureIsOneParseError)
     }
 }
 
+TEST(CompensationFile, ADeeplyNestedDocumentIsRefusedBeforeParsing)
+{
+    const std::string deep = R"({"rotation":[1],"translation":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(parseError(deep, {{0, 100}}), L"Unable to parse matrix: the document nests deeper than 64 levels.");
+}
+
 TEST(CompensationFile, ExposureTimesThatCannotScaleAreRefused)
 {
     const Compensation c({1, 0.5, 0, 1, 10, 20});

@@ -237,7 +237,8 @@ TEST_P(ExperimentSaverTest, AFolderThatCannotTakeTheFileFailsWithThePath)
     EXPECT_EQ(result, std::unexpected(L"Unable to write in file" + unreachable.wstring()));
     EXPECT_FALSE(writerRan);
     EXPECT_FALSE(fs::exists(unreachable.parent_path()));
-    EXPECT_NE(log().find("[error] - Failed to cancel the file writting"), std::string::npos) << log();
+    EXPECT_NE(log().find("[error] - Unable to create a temporary file for " + unreachable.string() + ": "), std::string::npos) << log();
+    EXPECT_EQ(log().find("cancel"), std::string::npos) << log();
     EXPECT_TRUE(files.calls().empty());
     EXPECT_TRUE(object.uid.empty());
     expectOldTargetIntact();

@@ -169,6 +169,14 @@ TEST_F(PostProcessingTest, NoAnalysisGivesZeros)
     const auto none = dataSet.totalFragment(Index(0));
     EXPECT_EQ(none.value, 0.0);
     EXPECT_EQ(none.upperBound, 0.0);
+    // A table cell may still ask for a row while it follows the change to None.
+    for (const auto& value : {dataSet.postProcessingValue(0, Index(0)), dataSet.postProcessingValueForChambers(3, {Index(0)}),
+                              dataSet.relativeAbundance(0, Index(0))}) {
+        EXPECT_EQ(value.value, 0.0);
+        EXPECT_EQ(value.lowerBound, 0.0);
+        EXPECT_EQ(value.upperBound, 0.0);
+        EXPECT_EQ(value.relativeUncertainty, 0.0);
+    }
 }
 
 TEST_F(PostProcessingTest, ChamberAndPoolingValuesFollowTheStatistics)

@@ -120,15 +120,20 @@ LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVers
     const std::size_t count = requireCountFits(stream, qFromBigEndian<quint32>(header + 16), 16, L"a droplet's fluorescence");
     if (count == 0)
         return droplet;
-    char local[16 * 8];
-    std::vector<char> large(count > 8 ? count * 16 : 0);
-    char* entries = count > 8 ? large.data() : local;
+    // The compact map holds the reader's seven channels: more values, or another id, is damage.
+    if (count > LibLumet::FluorescenceMap::maxChannels)
+        throwDamagedFile(L"a droplet has " + std::to_wstring(count) + L" fluorescence values, more than the " +
+                         std::to_wstring(LibLumet::FluorescenceMap::maxChannels) + L" channels of the reader.");
+    char entries[16 * LibLumet::FluorescenceMap::maxChannels];
     if (stream.readRawData(entries, gsl::narrow<int>(count * 16)) != static_cast<int>(count * 16))
         throwDamagedFile(L"it ends inside a droplet's fluorescence.");
+    unsigned seen = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char* entry = entries + 16 * i;
+        const quint64 channel = qFromBigEndian<quint64>(entry);
+        requireNewReaderChannel(channel, seen, L"a droplet");
         // The writer goes from the largest channel down, so each entry lands at the front.
-        droplet.fluo.insert_or_assign(droplet.fluo.begin(), qFromBigEndian<quint64>(entry), qFromBigEndian<quint64>(entry + 8));
+        droplet.fluo.insert_or_assign(droplet.fluo.begin(), channel, qFromBigEndian<quint64>(entry + 8));
     }
     droplet.fluo = upgradeLegacyChannelMap(std::move(droplet.fluo), formatVersion);
     return droplet;

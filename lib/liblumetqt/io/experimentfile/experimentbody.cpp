@@ -138,10 +138,14 @@ Data::ExperimentChannel readChannel(QDataStream& stream, unsigned long long form
 
 Data::ExperimentChannels readChannelMap(QDataStream& stream, unsigned long long formatVersion)
 {
+    // Tables keyed by channel id know only the reader's channels: any other id would end the
+    // program far from here, the first time a table is asked.
+    unsigned seen = 0;
     auto channels = readMap<std::uint64_t, Data::ExperimentChannel>(stream, minChannelEntryBytes, L"the channel count",
-                                                                    [formatVersion](QDataStream& in) {
+                                                                    [formatVersion, &seen](QDataStream& in) {
                                                                         const qint64 id = readInt64(in, L"a channel id");
                                                                         const auto channel = gsl::narrow<std::uint64_t>(id);
+                                                                        requireNewReaderChannel(channel, seen, L"the channel list");
                                                                         return std::pair{channel, readChannel(in, formatVersion)};
                                                                     });
     return upgradeLegacyChannelMap(std::move(channels), formatVersion);
@@ -151,9 +155,11 @@ Data::ChannelValues readScanningValues(QDataStream& stream, unsigned long long f
 {
     Data::ChannelValues values;
     values.focus = readDouble(stream, L"the focus");
+    unsigned seen = 0;
     auto exposureTimes = readMap<std::uint64_t, std::uint64_t>(stream, minExposureEntryBytes, L"the exposure-time count",
-                                                               [](QDataStream& in) {
+                                                               [&seen](QDataStream& in) {
                                                                    const std::uint64_t channel = readUInt64Bits(in, L"a channel id");
+                                                                   requireNewReaderChannel(channel, seen, L"the exposure-time list");
                                                                    return std::pair{channel, readUInt64Bits(in, L"an exposure time")};
                                                                });
     values.exposureTimes = upgradeLegacyChannelMap(std::move(exposureTimes), formatVersion);

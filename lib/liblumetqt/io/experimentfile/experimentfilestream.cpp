@@ -105,17 +105,30 @@ LoadedExperiment readExperimentFileStream(QDataStream& stream)
     return LoadedExperiment(std::move(experiment), std::move(compensation), std::move(exclusionPolygons));
 }
 
+LibLumet::Compensation compensationToSave(const Data::Experiment& experiment, const LibLumet::Compensation& compensation)
+{
+    // The reader checks the matrix against the exposure times; so does the save.
+    const std::size_t channels = experiment.channelValues().exposureTimes.size();
+    if (compensation.size() == channels)
+        return compensation;
+    if (compensation.isIdentity())
+        return LibLumet::Compensation(channels);
+    throw LibUtils::RuntimeError(L"Unable to write matrix: the compensation has " + std::to_wstring(compensation.size()) +
+                                 L" channels, the experiment " + std::to_wstring(channels));
+}
+
 void writeExperimentFileStream(QDataStream& stream, const Data::Experiment& experiment, const std::wstring& compensationName,
                                const LibLumet::Compensation& compensation,
                                const std::vector<LibUtils::PolygonContainer_t>& exclusionPolygons)
 {
     Expects(exclusionPolygons.size() == experiment.chamberCount());
+    const LibLumet::Compensation written = compensationToSave(experiment, compensation);
     writeInt64(stream, static_cast<qint64>(currentFormatVersion));
     writeUtf8Text(stream, LibLumet::imageAnalysisConfigToYaml(experiment.imageAnalysisConfig()));
     writeWideText(stream, experiment.imageAnalysisConfig().m_file_name);
     writeExperimentBody(stream, experiment);
     writeWideText(stream, compensationName);
-    writeUtf8Text(stream, LibLumet::compensationToJson(compensation));
+    writeUtf8Text(stream, LibLumet::compensationToJson(written));
     writeExclusionPolygons(stream, exclusionPolygons);
 }
 

@@ -28,10 +28,17 @@ inline constexpr unsigned long long firstFormatVersionWithConfigurationName = 18
 LoadedExperiment readExperimentFileStream(QDataStream& stream);
 
 // Contract: one exclusion list per chamber. Throws Korvan::LibUtils::RuntimeError when a record
-// cannot be encoded; the stream's status tells whether the device took every byte.
+// cannot be encoded, before anything is written for a compensation `compensationToSave` refuses;
+// the stream's status tells whether the device took every byte.
 void writeExperimentFileStream(QDataStream& stream, const Data::Experiment& experiment, const std::wstring& compensationName,
                                const LibLumet::Compensation& compensation,
                                const std::vector<LibUtils::PolygonContainer_t>& exclusionPolygons);
+
+// The compensation a save writes for this experiment, which its reader takes back: the matrix
+// itself when its size is the experiment's channel count, an identity of that size in place of an
+// identity of another size. Throws Korvan::LibUtils::RuntimeError for any other matrix of the wrong
+// size, so that nothing is written.
+LibLumet::Compensation compensationToSave(const Data::Experiment& experiment, const LibLumet::Compensation& compensation);
 
 std::vector<LibUtils::PolygonContainer_t> readExclusionPolygons(QDataStream& stream);
 // Throws gsl::narrowing_error for a count beyond a signed 32-bit value.

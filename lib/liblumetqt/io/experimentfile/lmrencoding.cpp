@@ -45,6 +45,14 @@ void throwDamagedFile(const std::wstring& reason)
     throw LibUtils::RuntimeError(L"The file is damaged: " + reason);
 }
 
+void throwBadChannel(std::uint64_t channel, unsigned seen, const wchar_t* where)
+{
+    if (isValidChannelId(channel) && (seen >> channel & 1u) != 0)
+        throwDamagedFile(std::wstring(where) + L" names the channel " + std::to_wstring(channel) + L" twice.");
+    throwDamagedFile(std::wstring(where) + L" names the channel " + std::to_wstring(channel) + L", beyond the " +
+                     std::to_wstring(channelIdCount) + L" channels of the reader.");
+}
+
 void requireIntact(const QDataStream& stream, const wchar_t* what)
 {
     switch (stream.status()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "liblumetqt/model/datamodelconstants.h"
+
 #include <QColor>
 #include <QDataStream>
 #include <QPolygon>
@@ -41,6 +43,17 @@ std::optional<std::uint64_t> remainingBytes(const QDataStream& stream);
 std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what);
 // Refuses an index at or beyond `limit`.
 void requireIndexBelow(std::uint64_t index, std::uint64_t limit, const wchar_t* what);
+// The damage error of a channel id that is not a reader's channel or that `seen` already holds.
+[[noreturn]] void throwBadChannel(std::uint64_t channel, unsigned seen, const wchar_t* where);
+// Refuses a channel id the reader cannot have (0 to 6) and one already in `seen` (one bit per
+// channel), naming the channel and where it was read; adds it to `seen`. Inline: droplets call it
+// for every value.
+inline void requireNewReaderChannel(std::uint64_t channel, unsigned& seen, const wchar_t* where)
+{
+    if (!isValidChannelId(channel) || (seen >> channel & 1u) != 0)
+        throwBadChannel(channel, seen, where);
+    seen |= 1u << channel;
+}
 
 qint64 readInt64(QDataStream& stream, const wchar_t* what);
 // A qint64 field holding an unsigned model value bit for bit.

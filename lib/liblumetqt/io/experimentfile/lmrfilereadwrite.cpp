@@ -63,8 +63,17 @@ void LmrFileReadWrite::write(Data::Experiment& experiment, const LibLumet::Compe
     LibUtils::log(L"Saving experiment in " + path.toStdWString(), LibUtils::Severity::info);
     const auto start = Clock::now();
 
+    // A matrix the reader would refuse is refused before any file is touched.
+    LibLumet::Compensation matrix = [&] {
+        try {
+            return compensationToSave(experiment, compensation.compensation);
+        } catch (const LibUtils::RuntimeError& error) {
+            throw LibUtils::RuntimeError(error.message() + L": " + path.toStdWString());
+        }
+    }();
+
     const Data::Experiment* saved = &experiment;
-    ExperimentSaver::Writer writer = [saved, compensationName = compensation.name, matrix = compensation.compensation,
+    ExperimentSaver::Writer writer = [saved, compensationName = compensation.name, matrix = std::move(matrix),
                                       exclusionPolygons](QIODevice* device) -> std::expected<void, std::wstring> {
         QDataStream stream(device);
         setLmrStreamFormat(stream);

@@ -3,6 +3,7 @@
 #include "liblumetqt/io/experimentfile/lmrencoding.h"
 
 #include "libutils/runtimeerror.h"
+#include "libzavcore/image.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -70,6 +71,11 @@ QImage readPngImage(QDataStream& stream)
         if (type == "IEND")
             break;
     }
+    // A small PNG can declare an image of gigabytes: its header is judged before it is decoded.
+    const auto declared = LibImageProcessing::pngDeclaredSize(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (declared && !LibImageProcessing::isDecodableImageSize(*declared))
+        throwDamagedFile(L"a chamber image declares " + std::to_wstring(declared->width) + L"x" + std::to_wstring(declared->height) +
+                         L" pixels, more than an image can have here.");
     QImage image;
     image.loadFromData(bytes, "PNG");
     return image;

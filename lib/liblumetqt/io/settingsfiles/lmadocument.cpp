@@ -5,6 +5,7 @@
 #include "liblumetqt/io/settingsfiles/lmazoning.h"
 
 #include "libutils/log.h"
+#include "libutils/nestingdepth.h"
 #include "libutils/textconversion.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,10 @@ std::optional<LmaDocument> readLmaDocument(std::string_view text)
     try {
         // Strict: one value, nothing after it, no comments. The parser skips a byte-order mark
         // and refuses text that is not UTF-8.
+        if (LibUtils::jsonNestsDeeperThan(text)) {
+            logRefusal("the document nests deeper than " + std::to_string(LibUtils::maxDocumentDepth) + " levels");
+            return std::nullopt;
+        }
         const auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
         auto postProcessor = Impl::parsePostProcessor(document);
         auto fields = combineFields(bindField<Zoning::Zoning>(document, "zoning"),

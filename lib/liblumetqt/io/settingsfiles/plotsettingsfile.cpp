@@ -2,6 +2,8 @@
 
 #include "liblumetqt/io/settingsfiles/jsonfields.h"
 
+#include "libutils/nestingdepth.h"
+
 #include <gsl/narrow>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,9 @@ nlohmann::json pagesToJson(const std::vector<Data::PlotPage<PlotSet>>& pages)
 std::optional<Data::PlotSets> readPlotSettings(std::string_view text)
 {
     try {
+        // Copying or visiting the parsed value recurses once per level.
+        if (LibUtils::jsonNestsDeeperThan(text))
+            return std::nullopt;
         const auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
         auto fields = combineFields(bindField<std::vector<Data::PlotPage<Data::HistogramPlotSet>>>(document, "histogram_sets"),
                                     bindField<std::vector<Data::PlotPage<Data::Dotplot1DSet>>>(document, "dotplot1d_sets"),

@@ -11,8 +11,10 @@
 // Readers of a chamber's "AnalysisResults.json" (UTF-8 text): the reader's droplets, the pixel
 // positions of the artifacts it found and the mean droplet volume, all below the member "data".
 // Each reader parses the whole text by itself. Text that is not JSON, a member of the wrong kind
-// or a missing "data", "droplets", "x" or "y" throws the JSON library's exception; a negative
-// "version" or artifact coordinate throws gsl::narrowing_error; a channel name that is not a
+// or a missing "data", "droplets", "x" or "y" throws the JSON library's exception. Numbers lose
+// their fraction and must then fit: positions in 32 bits, fluorescence in 64 bits unsigned,
+// "version" and artifact positions non-negative in 32 bits; any other throws std::out_of_range
+// naming the field ("droplets[3].x must be a whole number from ..."). A channel name that is not a
 // number throws std::invalid_argument (std::out_of_range beyond 32 bits), and a channel beyond
 // the fluorescence map's range what the map throws.
 namespace Korvan::LibLumetQt::IO {

@@ -84,7 +84,8 @@ LibZavCore::Result<std::vector<QImage>> maskedChannelImages(const LibZavCore::IO
 }
 
 // The oldest archives keep their pictures as TIFF files; one that does not decode stays a null
-// image, as a missing picture would.
+// image, as a missing picture would. So does one whose header declares more pixels than we decode:
+// a small file can declare gigabytes of them.
 LibZavCore::Result<std::vector<QImage>> tiffImages(const LibZavCore::IO::ExperimentFile& file, const ChamberLocation& chamber)
 {
     auto files = file.chamberTiffFiles(chamber);
@@ -96,6 +97,15 @@ LibZavCore::Result<std::vector<QImage>> tiffImages(const LibZavCore::IO::Experim
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "tif");
+        const QSize declared = reader.size();
+        if (declared.isValid() && !LibImageProcessing::isDecodableImageSize({static_cast<std::size_t>(declared.width()),
+                                                                             static_cast<std::size_t>(declared.height())})) {
+            LibUtils::log(L"A TIFF image of the chamber " + chamberLabel(chamber) + L" declares " + std::to_wstring(declared.width()) +
+                              L"x" + std::to_wstring(declared.height()) + L" pixels; it is left out",
+                          LibUtils::Severity::warning);
+            images.emplace_back();
+            continue;
+        }
         images.push_back(reader.read());
     }
     return images;

@@ -5,6 +5,7 @@
 #include "libelectronicrecords/regulatorydatafile.h"
 #include "libutils/buildversion.h"
 #include "libutils/korvanversion.h"
+#include "libutils/log.h"
 #include "libutils/textconversion.h"
 #include "libzavcore/datetime.h"
 #include "libzavcore/experimentfile.h"
@@ -231,18 +232,19 @@ Result<ChamberValues> gatherChamber(const ExperimentFile& file, const ChamberLoc
                                                [](const std::vector<char>& bytes) { return std::string(bytes.begin(), bytes.end()); });
     auto sample = file.chamberSample(chamber);
     auto sampleName = file.chamberSampleName(chamber);
-    // The reader writes a general flag for every analysed chamber; one without it is not analysed.
-    Result<LibZavCore::IO::Flag> requiredFlag = LibUtils::and_then(std::move(generalFlag), [&](const std::optional<LibZavCore::IO::Flag>& flag) -> Result<LibZavCore::IO::Flag> {
-        if (!flag)
-            return makeUnknownError(L"Unable to find general_flag for chip id " + decimal(chamber.chip.index) + L" and chamber " + chamber.chamberId);
-        return *flag;
-    });
     auto gathered = gatherResults(std::move(sampleName), std::move(sample), std::move(analysisResults), std::move(flags),
-                                  std::move(requiredFlag), std::move(poolingId), std::move(programId));
+                                  std::move(generalFlag), std::move(poolingId), std::move(programId));
     if (!gathered)
         return std::unexpected(std::move(gathered.error()));
     auto& [name, record, text, flagList, flag, pooling, program] = *gathered;
-    return ChamberValues{std::move(name), std::move(record), std::move(text), flagTable(flagList), flag, pooling, program};
+    // An analysed chamber without its general flag still holds its droplets: it comes in flagged
+    // Red, the flag of any value other than Green and Yellow, and the log says why.
+    if (!flag)
+        LibUtils::log(L"No general_flag for chip id " + decimal(chamber.chip.index) + L" and chamber " + chamber.chamberId +
+                          L": the chamber is imported with the general flag Red",
+                      LibUtils::Severity::warning);
+    return ChamberValues{std::move(name), std::move(record), std::move(text), flagTable(flagList),
+                         flag.value_or(LibZavCore::IO::Flag::Red), pooling, program};
 }
 
 std::wstring channelListText(const std::vector<std::uint64_t>& channels)

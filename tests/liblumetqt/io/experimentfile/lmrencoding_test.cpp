@@ -4,6 +4,7 @@
 
 #include "libutils/runtimeerror.h"
 #include "support/lmrbytes.h"
+#include "support/zavdatabuilder.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -211,6 +212,14 @@ TEST(PngImageRecord, DamagedImagesAreErrors)
     // A chunk that claims 2 GiB in a small file is refused before anything is allocated for it.
     const QByteArray huge = hexBytes("89504E470D0A1A0A 7FFFFFFF 49444154 00000000");
     EXPECT_THROW(readAllOf(huge, [](QDataStream& s) { return readPngImage(s); }), RuntimeError);
+    // A small image whose header declares 20,000 x 20,000 pixels is refused before it is decoded.
+    const std::string bomb = Korvan::TestSupport::ZavDataBuilder::pngDeclaring(20000, 20000);
+    try {
+        readAllOf(QByteArray(bomb.data(), static_cast<int>(bomb.size())), [](QDataStream& s) { return readPngImage(s); });
+        ADD_FAILURE() << "decoded";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.message(), L"The file is damaged: a chamber image declares 20000x20000 pixels, more than an image can have here.");
+    }
     // Well-formed chunks that do not decode give a null image and reading goes on.
     const QByteArray undecodable = hexBytes("89504E470D0A1A0A 00000001 49444154 00 00000000 00000000 49454E44 AE426082 0000002A");
     readAllOf(undecodable, [](QDataStream& s) {

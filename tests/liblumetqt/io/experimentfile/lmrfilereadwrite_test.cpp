@@ -240,6 +240,27 @@ TEST_P(ExperimentFileTest, AnExperimentWithoutChambers)
     expectSameExperiment(experiment, back.experiment);
 }
 
+TEST_P(ExperimentFileResearchTest, ACompensationOfAnotherSizeIsSavedOnlyAsAnIdentity)
+{
+    Data::Experiment experiment = Korvan::TestSupport::experimentOver({0, 1, 2, 3, 4, 5, 6});
+    const fs::path target = folder.file("seven.lmr");
+
+    // The default identity of three channels becomes the identity of the experiment's seven.
+    LmrFileReadWrite::write(experiment, {L"m", Korvan::LibLumet::Compensation()}, {}, qpath(target));
+    EXPECT_EQ(LmrFileReadWrite::read(qpath(target)).compensation.compensation, Korvan::LibLumet::Compensation(7));
+
+    const std::string saved = readFile(target);
+    const Korvan::LibLumet::Compensation spill({1.0, 0.1, 0.0, 0.05, 1.0, 0.2, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0});
+    try {
+        LmrFileReadWrite::write(experiment, {L"m", spill}, {}, qpath(target));
+        FAIL() << "a spill-over matrix of three channels cannot serve seven";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.message(), L"Unable to write matrix: the compensation has 3 channels, the experiment 7: " + target.wstring());
+    }
+    EXPECT_EQ(readFile(target), saved);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"seven.lmr"});
+}
+
 TEST_P(ExperimentFileResearchTest, FailedSavesLeaveTheTargetAsItWas)
 {
     Data::Experiment experiment = fullExperiment(2, 10);
@@ -383,6 +404,30 @@ TEST_P(ExperimentFileResearchTest, OldChannelMapsAreEachJudgedOnTheirOwnIds)
     EXPECT_EQ(x.imageAnalysisConfig().m_reference_channel, 2u);
 }
 
+namespace {
+
+// Every map of the file moved from one channel id to another, so that they all agree.
+void renameChannel(LegacyExperiment& e, qint64 from, qint64 to)
+{
+    const auto move = [&](auto& map) {
+        auto node = map.extract(from);
+        ASSERT_FALSE(node.empty());
+        node.key() = to;
+        map.insert(std::move(node));
+    };
+    move(e.channels);
+    move(e.exposureTimes);
+    for (auto& chamber : e.chambers) {
+        move(chamber.channels);
+        for (auto& droplet : chamber.droplets)
+            move(droplet.fluo);
+    }
+    for (auto* channels : {&e.thresholds.channels, &e.appliedZoning.channels})
+        std::replace(channels->begin(), channels->end(), from, to);
+}
+
+} // namespace
+
 TEST_P(ExperimentFileResearchTest, RefusedContent)
 {
     const auto withVersion26 = [](auto change) {
@@ -418,6 +463,19 @@ TEST_P(ExperimentFileResearchTest, RefusedContent)
          L"The exclusion areas do not match"},
         {"a configuration that is not YAML",
          withVersion26([](LegacyExperiment& e) { e.configurationYaml = QStringLiteral("m_resolution: [1,"); }), L""},
+        // Channel ids the reader cannot have, even where every map agrees on them.
+        {"channels 0, 2, 9 everywhere", withVersion26([](LegacyExperiment& e) { renameChannel(e, 4, 9); }),
+         L"The file is damaged: the channel list names the channel 9, beyond the 7 channels of the reader."},
+        {"exposure times of channel 7", withVersion26([](LegacyExperiment& e) { e.exposureTimes[7] = 100; }),
+         L"The file is damaged: the exposure-time list names the channel 7, beyond the 7 channels of the reader."},
+        {"a droplet of eight channels",
+         withVersion26([](LegacyExperiment& e) {
+             for (qint64 channel = 0; channel < 8; ++channel)
+                 e.chambers[1].droplets[2].fluo[channel] = 10 + channel;
+         }),
+         L"The file is damaged: a droplet has 8 fluorescence values, more than the 7 channels of the reader."},
+        {"a droplet of channel 300", withVersion26([](LegacyExperiment& e) { e.chambers[0].droplets[1].fluo[300] = 5; }),
+         L"The file is damaged: a droplet names the channel 300, beyond the 7 channels of the reader."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

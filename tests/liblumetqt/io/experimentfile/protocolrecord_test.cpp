@@ -147,6 +147,13 @@ TEST(ProtocolRecord, RefusedContent)
         putText(s, QStringLiteral("<ThermoCycle><StepsList>"));
     });
     EXPECT_EQ(errorOf(badProgram).rfind(L"Failed to import the amplification program: LibZavCore error:", 0), 0u);
+    // Nested deep enough to overflow the XML parser's stack: refused before it runs.
+    const QByteArray deepProgram = streamBytes([](QDataStream& s) {
+        s << quint32{1} << qint64{1} << qint8{0} << qint8{1};
+        putText(s, QStringLiteral("<ThermoCycle>") + QStringLiteral("<a>").repeated(30000) + QStringLiteral("</a>").repeated(30000) +
+                       QStringLiteral("</ThermoCycle>"));
+    });
+    EXPECT_NE(errorOf(deepProgram).find(L"message: Invalid XML format: the document nests deeper than 64 levels"), std::wstring::npos);
     const QByteArray badPartition = streamBytes([](QDataStream& s) {
         s << quint32{1} << qint64{1} << qint8{1};
         putText(s, QStringLiteral("<Partition>"));

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, LmaRefused,
     ::testing::Values(
         RefusedCase{"NotJson", "zoning", "parse_error"},
+        RefusedCase{"NestedTooDeep", R"({"version": "1.0", "zoning": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "the document nests deeper than 64 levels"},
         RefusedCase{"TrailingContent", baseDocument().dump() + " {}", "parse_error"},
         RefusedCase{"Comment", "/* settings */" + baseDocument().dump(), "parse_error"},
         RefusedCase{"LoneByteOrderMarkStart", "\xEF" + baseDocument().dump(), "parse_error"},

@@ -81,6 +81,7 @@ TEST_P(PlotSettingsRefused, ReadsNothingAndRaisesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Documents, PlotSettingsRefused,
     ::testing::Values(RefusedCase{"NotJson", "plots"}, RefusedCase{"RootArray", "[]"},
+                      RefusedCase{"NestedTooDeep", R"({"histogram_sets": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
                       RefusedCase{"TrailingContent", baseDocument().dump() + "]"},
                       RefusedCase{"No2DPages", with([](json& d) { d.erase("dotplot2d_sets"); })},
                       RefusedCase{"Null2DPages", with([](json& d) { d["dotplot2d_sets"] = nullptr; })},

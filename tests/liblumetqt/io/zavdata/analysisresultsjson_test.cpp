@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <expected>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 using namespace Korvan::LibLumetQt::IO;
@@ -98,4 +100,64 @@ TEST(AnalysisResultsJson, MalformedDocumentsThrow)
         EXPECT_ANY_THROW(readDroplets(text));
     }
     EXPECT_ANY_THROW(readArtifacts(R"({"data": {"artifacts": [{"x": -1, "y": 2}]}})"));
+}
+
+TEST(AnalysisResultsJson, NumbersOutOfRangeNameTheirField)
+{
+    const std::string bounds32 = " must be a whole number from -2147483648 to 2147483647, not ";
+    const std::string bounds64 = " must be a whole number from 0 to 18446744073709551615, not ";
+    const std::string natural32 = " must be a whole number from 0 to 2147483647, not ";
+    const struct
+    {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {}}, {"x": 1e20, "y": 1, "fluo": {}}]}})", "droplets[1].x" + bounds32 + "1e+20"},
+        {R"({"data": {"droplets": [{"x": 1, "y": -2147483649, "fluo": {}}]}})", "droplets[0].y" + bounds32 + "-2147483649"},
+        {R"({"data": {"droplets": [{"x": 1, "y": 2147483648.5, "fluo": {}}]}})", "droplets[0].y" + bounds32 + "2147483648.5"},
+        {R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {"0": 1, "2": 1e30}}]}})", "droplets[0].fluo[\"2\"]" + bounds64 + "1e+30"},
+        {R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {"0": -5}}]}})", "droplets[0].fluo[\"0\"]" + bounds64 + "-5"},
+        {R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {"0": -1.5}}]}})", "droplets[0].fluo[\"0\"]" + bounds64 + "-1.5"},
+        {R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {"0": 18446744073709551616.0}}]}})",
+         "droplets[0].fluo[\"0\"]" + bounds64 + "1.8446744073709552e+19"},
+        {R"({"data": {"version": -1, "droplets": []}})", "version" + natural32 + "-1"},
+        {R"({"data": {"version": 1e10, "droplets": []}})", "version" + natural32 + "10000000000.0"},
+        {R"({"data": {"droplets": [], "artifacts": [{"x": 4, "y": 5}, {"x": -1, "y": 2}]}})", "artifacts[1].x" + natural32 + "-1"},
+        {R"({"data": {"droplets": [], "artifacts": [{"x": 4, "y": 3e9}]}})", "artifacts[0].y" + natural32 + "3000000000.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)readAnalysisResults(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+
+    // Within range, the largest values and a fraction cut off still read.
+    const auto edges = readAnalysisResults(
+        R"({"data": {"version": 2, "droplets": [{"x": -2147483648, "y": 2147483647.9, "fluo": {"0": 18446744073709551615, "1": 7.5, "2": 0}}],
+            "artifacts": [{"x": 0, "y": 2147483647}]}})");
+    ASSERT_EQ(edges.droplets.size(), 1u);
+    EXPECT_EQ(edges.droplets[0].x, -2147483648);
+    EXPECT_EQ(edges.droplets[0].y, 2147483647);
+    EXPECT_EQ(edges.droplets[0].fluo.at(0), std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(edges.droplets[0].fluo.at(1), 7u);
+    EXPECT_EQ(edges.artifacts, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 2147483647}}));
+}
+
+TEST(AnalysisResultsJson, ADeeplyNestedDocumentIsRefusedBeforeParsing)
+{
+    const std::string deep = R"({"data": {"droplets": [], "artifacts": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    EXPECT_THROW(
+        {
+            try {
+                (void)readAnalysisResults(deep);
+            } catch (const std::invalid_argument& e) {
+                EXPECT_STREQ(e.what(), "the document nests deeper than 64 levels");
+                throw;
+            }
+        },
+        std::invalid_argument);
 }

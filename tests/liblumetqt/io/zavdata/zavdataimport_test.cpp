@@ -261,6 +261,57 @@ TEST_F(ZavDataImport, SkippedChambersAreLoggedOnceEach)
     EXPECT_EQ(count(noneLog, "was not scanned"), 2u);
 }
 
+TEST_F(ZavDataImport, AnAnalysedChamberWithoutGeneralFlagIsImportedRed)
+{
+    ZavRunBuilder builder;
+    ZavChamber unflagged;
+    unflagged.generalFlag.reset();
+    builder.chip(0).chamber(0, "A1").chamber(0, "B1", unflagged);
+
+    StreamCapture out(std::cout);
+    Korvan::LibUtils::initConsoleLogging();
+    const auto content = load(builder);
+    Korvan::LibUtils::removeLogSinks();
+    const std::string log = out.text();
+
+    ASSERT_EQ(chamberIds(content.experiment), (std::vector<std::wstring>{L"/A1", L"/B1"}));
+    EXPECT_EQ(content.experiment.chamber(Index(1)).quality().flag, L"Red");
+    EXPECT_EQ(content.experiment.chamber(Index(0)).quality().flag, L"Green");
+    EXPECT_EQ(count(log, "[warning]"), 1u) << log;
+    EXPECT_EQ(count(log, "No general_flag for chip id 0 and chamber B1: the chamber is imported with the general flag Red"), 1u) << log;
+}
+
+TEST_F(ZavDataImport, AChamberImageDeclaringTooManyPixelsSkipsTheChamber)
+{
+    ZavRunBuilder builder;
+    builder.chip(0).chamber(0, "A1").chamber(0, "B1");
+    builder.raw().chamberFile(0, "B1", "B1_CH_1.png", ZavDataBuilder::pngDeclaring(20000, 20000));
+
+    const auto [log, error] = logAndErrorOf(builder);
+    EXPECT_EQ(error, L"<loaded>");
+    EXPECT_EQ(count(log, "LibZavCore error: {code: Unknown, message: The image lmts/1/1/2.1/B1_CH_1.png cannot be decoded"), 1u) << log;
+    const auto content = load(builder);
+    EXPECT_EQ(chamberIds(content.experiment), std::vector<std::wstring>{L"/A1"});
+}
+
+TEST_F(ZavDataImport, AnOldTiffImageDeclaringTooManyPixelsIsLeftOut)
+{
+    ZavRunBuilder builder(std::map<std::uint64_t, std::int32_t>{{0, 100}, {1, 200}, {2, 300}}, 0);
+    builder.chip(0).chamber(0, "A1");
+    builder.raw().chamberFile(0, "A1", "raw1.tif", ZavDataBuilder::tiffDeclaring(4, 4));
+    builder.raw().chamberFile(0, "A1", "raw2.tif", ZavDataBuilder::tiffDeclaring(20000, 20000));
+
+    StreamCapture out(std::cout);
+    Korvan::LibUtils::initConsoleLogging();
+    const auto content = load(builder);
+    Korvan::LibUtils::removeLogSinks();
+    const auto& images = content.experiment.chamber(Index(0)).images();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images.at(0).size(), QSize(4, 4));
+    EXPECT_TRUE(images.at(1).isNull());
+    EXPECT_EQ(count(out.text(), "A TIFF image of the chamber 0_A1 declares 20000x20000 pixels; it is left out"), 1u) << out.text();
+}
+
 TEST_F(ZavDataImport, FileVersionsAndChannelCounts)
 {
     for (const std::uint64_t version : {0, 1, 2, 3}) {
