@@ -51,6 +51,18 @@ void PlotItemAbstract::applyHover(PlotItemAbstract* item, bool on, const QPointF
         item->updateAppearance();
 }
 
+QPainterPath PlotItemAbstract::outlinePath(const QList<QPointF>& points)
+{
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    path.moveTo(points.front());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    path.lineTo(points.front());
+    return path;
+}
+
 void PlotItemAbstract::replotOwner() const
 {
     m_plot->replot();

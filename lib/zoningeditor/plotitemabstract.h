@@ -2,7 +2,9 @@
 
 #include "zoningeditor/statemachine.h"
 
+#include <QList>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointF>
 #include <qwt_plot_shapeitem.h>
 
@@ -52,6 +54,8 @@ signals:
 
 protected:
     void replotOwner() const;
+    // The closed path through the points (back to the first); empty for no points.
+    static QPainterPath outlinePath(const QList<QPointF>& points);
 
 private:
     bool m_locked;

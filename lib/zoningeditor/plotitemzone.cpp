@@ -14,18 +14,6 @@ namespace {
 const QColor selectedColor("#f78c3e");
 constexpr int darkerFactor = 110;
 constexpr double toleranceInPixels = 10.0;
-
-QPainterPath closedPath(const QList<QPointF>& corners)
-{
-    QPainterPath path;
-    if (corners.isEmpty())
-        return path;
-    path.moveTo(corners.front());
-    for (qsizetype i = 1; i < corners.size(); ++i)
-        path.lineTo(corners[i]);
-    path.lineTo(corners.front());
-    return path;
-}
 } // namespace
 
 PlotItemZone::PlotItemZone(QwtPlot* plot, const QList<QPointF>& corners, const QColor& color)
@@ -33,7 +21,7 @@ PlotItemZone::PlotItemZone(QwtPlot* plot, const QList<QPointF>& corners, const Q
 {
     Expects(!corners.isEmpty());
     setZ(-10.0);
-    setShape(closedPath(m_corners));
+    setShape(outlinePath(m_corners));
     applyNormalStyle();
 }
 
