@@ -1,13 +1,22 @@
 #include "liblumetqt/regulated/regulatorydataservice.h"
 
+#include "libelectronicrecords/lumetdataserviceapi.h"
 #include "libelectronicrecords/ruoservice.h"
 #include "liblumetqt/regulated/brandfolders.h"
 #include "libutils/log.h"
+#include "libutils/textconversion.h"
 
+#ifdef KORVAN_TEST_SERVICES
+#include "liblumetqt/regulated/fakeregulatoryservice.h"
+#include "liblumetqt/regulated/squishregulatoryservice.h"
+#endif
+
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace Korvan::LibLumetQt::RegulatoryDataService {
 
@@ -69,6 +78,27 @@ bool isValidPort(const QString& port, const QString& baseAddress)
     return url.isValid() && url.port() == number;
 }
 
+// A PEM key file is a few kilobytes; anything much larger is not one.
+constexpr qint64 MaximumKeyFileSize = 64 * 1024;
+
+// The signing key named by "signingKeyFile" (relative to the settings file's folder), or the
+// message why it cannot be had. Nothing when the settings name no key file.
+std::optional<std::expected<std::string, QString>> readSigningKey(const QString& named, const QString& settingsPath)
+{
+    if (named.isEmpty())
+        return std::nullopt;
+    const QString path = QFileInfo(named).isAbsolute() ? named : QFileInfo(settingsPath).absoluteDir().absoluteFilePath(named);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > MaximumKeyFileSize || !file.open(QIODevice::ReadOnly))
+        return std::unexpected(QObject::tr("Unable to read the LP950 Data Service signing key file %1.").arg(shown));
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return std::unexpected(QObject::tr("Unable to read the LP950 Data Service signing key file %1.").arg(shown));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 QString settingsText(QSettings& settings, const QString& key)
 {
     settings.beginGroup(NetworkGroup);
@@ -118,6 +148,12 @@ QString readBaseAddress(QSettings& settings)
 SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std::string>& arguments,
                                    const std::string& privateKey, QObject* application)
 {
+#ifdef KORVAN_TEST_SERVICES
+    if (hasSwitch(arguments, "--fake-regulatory"))
+        return install(std::make_unique<FakeRegulatoryService>());
+    if (hasSwitch(arguments, "--squish-regulatory"))
+        return install(std::make_unique<SquishRegulatoryService>(application));
+#else
     Q_UNUSED(application) // the parent of the test-automation service
     if (hasSwitch(arguments, "--fake-regulatory")) {
         return refuse(L"The in-memory test service is not available in this build",
@@ -127,6 +163,7 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
         return refuse(L"The test-automation service is not available in this build",
                       QObject::tr("The test-automation service (--squish-regulatory) is not available in this build."));
     }
+#endif
     if (!regulatedEdition)
         return install(std::make_unique<LibElectronicRecords::RuoService>());
 
@@ -158,18 +195,31 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
         return refuse(SettingsProblemLog,
                       QObject::tr("Invalid port \"%1\" for the LP950 Data Service in %2 file.").arg(port, shownPath));
     }
+    // The key that signs record registrations lives in a protected file of this installation,
+    // never in the program; a key handed in by the caller serves when the settings name none.
+    std::string signingKey = privateKey;
+    if (auto read = readSigningKey(settingsText(settings, QStringLiteral("signingKeyFile")), path)) {
+        if (!*read)
+            return refuse(L"Unable to read the signing key file named in the LP950DataService.ini file", read->error());
+        signingKey = std::move(**read);
+    }
+    if (signingKey.empty()) {
+        return refuse(L"No signing key file in the LP950DataService.ini file",
+                      QObject::tr("No signing key file for the LP950 Data Service in %1 file.").arg(shownPath));
+    }
     LibUtils::log(L"starting the LP950 Data Service API", Severity::info);
-    return connectToDataService(baseAddress.toStdString(), privateKey);
+    return connectToDataService(baseAddress.toStdString(), signingKey);
 }
 
 SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey)
 {
-    // The data-service client is not part of this build: say so rather than fall back silently.
-    Q_UNUSED(baseAddress)
-    Q_UNUSED(privateKey)
-    return refuse(L"Error while setting up the connection for the lumet\u00ae Data Service Api : "
-                  L"the data-service client is not available in this build",
-                  QObject::tr("Unable to connect to the lumet\u00ae Data Service: the data-service client is not available in this build."));
+    auto client = std::make_unique<LibElectronicRecords::LumetDataServiceApi>(std::move(baseAddress), privateKey);
+    const auto ready = client->setup().get();
+    if (!ready) {
+        return refuse(L"Error while setting up the connection for the lumet\u00ae Data Service Api : " + ready.error().message,
+                      QObject::tr("Unable to connect to the lumet\u00ae Data Service"));
+    }
+    return install(std::move(client));
 }
 
 } // namespace Korvan::LibLumetQt::RegulatoryDataService

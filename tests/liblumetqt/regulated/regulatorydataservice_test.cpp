@@ -1,10 +1,16 @@
 #include "libelectronicrecords/ifileservice.h"
+#include "libelectronicrecords/lumetdataserviceapi.h"
 #include "liblumetqt/regulated/brandfolders.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"
+#ifdef KORVAN_TEST_SERVICES
+#include "liblumetqt/regulated/fakeregulatoryservice.h"
+#endif
+#include "support/fakedataservice.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -78,7 +84,7 @@ void writeIni(const TempFolder& programData, Ini ini)
 // Which service starts, for every combination of switches, edition and settings file.
 TEST(RegulatoryServiceSetUp, DecisionTable)
 {
-    enum class Outcome { FakeUnavailable, SquishUnavailable, Research, NoHost, Unreadable, ClientUnavailable };
+    enum class Outcome { FakeUnavailable, SquishUnavailable, Research, NoHost, Unreadable, NoSigningKey };
     struct Row
     {
         std::vector<std::string> arguments;
@@ -105,8 +111,8 @@ TEST(RegulatoryServiceSetUp, DecisionTable)
     rows.push_back({none, true, Ini::Missing, Outcome::NoHost});
     rows.push_back({none, true, Ini::NoHost, Outcome::NoHost});
     rows.push_back({none, true, Ini::Unreadable, Outcome::Unreadable});
-    rows.push_back({none, true, Ini::Valid, Outcome::ClientUnavailable});
-    rows.push_back({lookalikes, true, Ini::Valid, Outcome::ClientUnavailable});
+    rows.push_back({none, true, Ini::Valid, Outcome::NoSigningKey});
+    rows.push_back({lookalikes, true, Ini::Valid, Outcome::NoSigningKey});
 
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "arguments " << row.arguments.size() << " last " << row.arguments.back() << " regulated "
@@ -116,7 +122,19 @@ TEST(RegulatoryServiceSetUp, DecisionTable)
         writeIni(programData, row.ini);
         const QString iniPath = toQString(programData.path() / "Hollin" / "LP950DataService.ini");
 
-        auto result = setUpRegulatoryService(row.regulated, row.arguments, "-----BEGIN RSA PRIVATE KEY-----", nullptr);
+        auto result = setUpRegulatoryService(row.regulated, row.arguments, "", nullptr);
+#ifdef KORVAN_TEST_SERVICES
+        if (row.outcome == Outcome::FakeUnavailable || row.outcome == Outcome::SquishUnavailable) {
+            ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+            EXPECT_EQ(Records::userService(), result->service());
+            EXPECT_EQ(Records::userManagement(), result->holder());
+            EXPECT_NE(Records::fileService(), nullptr);
+            EXPECT_TRUE(isRegulated()); // whatever the edition
+            const bool isFake = dynamic_cast<RegulatoryDataService::FakeRegulatoryService*>(result->service()) != nullptr;
+            EXPECT_EQ(isFake, row.outcome == Outcome::FakeUnavailable);
+            continue;
+        }
+#endif
         if (row.outcome == Outcome::Research) {
             ASSERT_TRUE(result.has_value()) << result.error().toStdString();
             ASSERT_NE(result->holder(), nullptr);
@@ -150,9 +168,8 @@ TEST(RegulatoryServiceSetUp, DecisionTable)
         case Outcome::Unreadable:
             EXPECT_EQ(message, "Unable to read the LP950 Data Service settings file " + iniPath + ".");
             break;
-        case Outcome::ClientUnavailable:
-            EXPECT_EQ(message, QString::fromUtf8("Unable to connect to the lumet\u00ae Data Service: the data-service client is not "
-                                                 "available in this build."));
+        case Outcome::NoSigningKey:
+            EXPECT_EQ(message, "No signing key file for the LP950 Data Service in " + iniPath + " file.");
             break;
         case Outcome::Research:
             break;
@@ -165,7 +182,7 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
     struct Row
     {
         std::string ini;
-        QString message; // empty: accepted (the client is then found missing)
+        QString message; // empty: accepted (the signing key is then found missing)
     };
     const QString badHost = "Invalid host address \"%1\" for the LP950 Data Service in %2 file.";
     const QString badPort = "Invalid port \"%1\" for the LP950 Data Service in %2 file.";
@@ -205,7 +222,7 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
         const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
         ASSERT_FALSE(result.has_value());
         if (row.message.isEmpty())
-            EXPECT_TRUE(result.error().startsWith("Unable to connect to the lumet")) << result.error().toStdString();
+            EXPECT_TRUE(result.error().startsWith("No signing key file")) << result.error().toStdString();
         else
             EXPECT_EQ(result.error(), row.message.arg(iniPath));
     }
@@ -286,4 +303,82 @@ TEST(BrandFolders, ProgramDataFolderFollowsProgramData)
     EXPECT_TRUE(folder.exists());
     EXPECT_EQ(programDataBrandFolder().absolutePath(), folder.absolutePath());
     EXPECT_EQ(dataServiceSettingsPath(), toQString(programData.path() / "Hollin" / "LP950DataService.ini"));
+}
+
+namespace {
+
+// A settings file naming a data service on loopback and, when given, a signing key file.
+void writeDataServiceIni(const TempFolder& programData, int port, const std::string& keyFileLine)
+{
+    const auto folder = programData.path() / "Hollin";
+    std::filesystem::create_directories(folder);
+    Korvan::TestSupport::writeFile(folder / "LP950DataService.ini",
+                                   "[Network]\nhost=http://127.0.0.1/\nport=" + std::to_string(port) + "\n" + keyFileLine);
+}
+
+} // namespace
+
+TEST(DataServiceStartUp, InstallsTheClientOfTheConfiguredService)
+{
+    Korvan::TestSupport::FakeDataService service;
+    service.start();
+    TempFolder programData;
+    ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+    writeDataServiceIni(programData, std::stoi(service.baseUrl().substr(service.baseUrl().rfind(':') + 1)), "signingKeyFile=keys/app.pem\n");
+    std::filesystem::create_directories(programData.path() / "Hollin" / "keys");
+    Korvan::TestSupport::writeFile(programData.path() / "Hollin" / "keys" / "app.pem",
+                                   Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+
+    auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+    auto* client = dynamic_cast<Records::LumetDataServiceApi*>(result->service());
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->serverAddress(), service.baseUrl());
+    EXPECT_EQ(Records::fileService(), static_cast<Records::IFileService*>(client));
+    EXPECT_EQ(service.recorded("/api/authorize/public-key").size(), 1u);
+    EXPECT_EQ(service.recorded("/api/version").size(), 1u);
+    EXPECT_TRUE(isRegulated());
+}
+
+TEST(DataServiceStartUp, ServiceDownOrKeyMissingIsAClearError)
+{
+    struct Row
+    {
+        bool serviceUp;
+        std::string keyLine;
+        QString message; // %1: the key file's path
+    };
+    const std::vector<Row> rows{
+        {false, "signingKeyFile=app.pem\n", QString::fromUtf8("Unable to connect to the lumet\u00ae Data Service")},
+        {true, "signingKeyFile=missing.pem\n", "Unable to read the LP950 Data Service signing key file %1."},
+        {true, "signingKeyFile=.\n", "Unable to read the LP950 Data Service signing key file %1."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyLine);
+        Korvan::TestSupport::FakeDataService service;
+        service.start();
+        const int port = row.serviceUp ? std::stoi(service.baseUrl().substr(service.baseUrl().rfind(':') + 1))
+                                       : Korvan::TestSupport::unusedLoopbackPort();
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        writeDataServiceIni(programData, port, row.keyLine);
+        Korvan::TestSupport::writeFile(programData.path() / "Hollin" / "app.pem", Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+        const QString keyName = QString::fromStdString(row.keyLine.substr(row.keyLine.find('=') + 1)).trimmed();
+        const QString keyPath = QDir(toQString(programData.path() / "Hollin")).absoluteFilePath(keyName);
+
+        const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error(), row.message.contains("%1") ? row.message.arg(QDir::toNativeSeparators(keyPath)) : row.message);
+        EXPECT_EQ(Records::userService(), nullptr);
+        EXPECT_EQ(Records::fileService(), nullptr);
+    }
+}
+
+TEST(DataServiceStartUp, ConnectsWithTheKeyItIsGiven)
+{
+    Korvan::TestSupport::FakeDataService service;
+    service.start();
+    auto result = connectToDataService(service.baseUrl(), Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+    EXPECT_NE(dynamic_cast<Records::LumetDataServiceApi*>(result->service()), nullptr);
 }

@@ -1,0 +1,73 @@
+#include "libelectronicrecords/lumetdataserviceapi.h"
+
+#include "libutils/textconversion.h"
+
+#include <stdexcept>
+
+namespace Korvan::LibElectronicRecords {
+
+LumetDataServiceApi::LumetDataServiceApi(std::string baseAddress, std::string privateKey, DataServiceOptions options)
+    : m_impl(std::make_shared<LumetDataServiceApiImpl>(baseAddress, std::move(privateKey), options))
+    , m_serverAddress(std::move(baseAddress))
+{
+}
+
+LumetDataServiceApi::~LumetDataServiceApi()
+{
+    m_impl->shutdown();
+}
+
+Task<User> LumetDataServiceApi::login(const std::wstring& username, const std::wstring& password)
+{
+    std::string user;
+    std::string secret;
+    try {
+        user = LibUtils::toUtf8(username);
+        secret = LibUtils::toUtf8(password);
+    } catch (const std::range_error&) {
+        return readyTask<User>(makeError(ErrorCodes::Unknown, L"the user name or password is not valid text"));
+    }
+    return m_impl->login(user, secret);
+}
+
+bool LumetDataServiceApi::isRegulated()
+{
+    return true;
+}
+
+void LumetDataServiceApi::onLoginRequired(std::function<void()> callback)
+{
+    m_impl->onLoginRequired(std::move(callback));
+}
+
+Task<std::wstring> LumetDataServiceApi::new_uid()
+{
+    return m_impl->new_uid();
+}
+
+Task<void> LumetDataServiceApi::updateChecksum(const std::wstring& uid, const std::wstring& checksum)
+{
+    return m_impl->updateChecksum(uid, checksum);
+}
+
+Task<void> LumetDataServiceApi::checkThatChecksumIsValid(const std::wstring& uid, const std::wstring& checksum)
+{
+    return m_impl->checkThatChecksumIsValid(uid, checksum);
+}
+
+Task<void> LumetDataServiceApi::setup()
+{
+    return m_impl->setup();
+}
+
+std::string LumetDataServiceApi::serverAddress()
+{
+    return m_serverAddress;
+}
+
+std::optional<LoginTokens> LumetDataServiceApi::loginTokens() const
+{
+    return m_impl->loginTokens();
+}
+
+} // namespace Korvan::LibElectronicRecords
