@@ -5,8 +5,13 @@
 #include "support/experimentfixtures.h"
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -72,5 +77,97 @@ void BM_CompensatedChannelValues(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CompensatedChannelValues)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+namespace {
+
+// The clustering as it was done before the exact one-dimensional clustering: OpenCV's k-means
+// (k-means++ seeding, 5 iterations and attempts, epsilon 5) on single-precision values, then the
+// midpoint between the top of the low cluster and the bottom of the high one. Kept here as the
+// "before" figure and as the reference the exact clustering is compared with.
+double referenceThreshold(const std::vector<double>& values)
+{
+    cv::Mat samples(static_cast<int>(values.size()), 1, CV_32F);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        samples.at<float>(static_cast<int>(i)) = static_cast<float>(values[i]);
+    cv::Mat labels;
+    cv::Mat centers;
+    cv::kmeans(samples, 2, labels, cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 5, 5.0), 5,
+               cv::KMEANS_PP_CENTERS, centers);
+    const int low = centers.at<float>(0) <= centers.at<float>(1) ? 0 : 1;
+    double top = std::numeric_limits<double>::lowest();
+    double bottom = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (labels.at<int>(static_cast<int>(i)) == low)
+            top = std::max(top, values[i]);
+        else
+            bottom = std::min(bottom, values[i]);
+    }
+    return std::round((top + bottom) * 0.5);
+}
+
+// One channel of 2.4 million compensated-like values (fractional, two clusters and some rain).
+std::vector<double> channelValues(std::uint32_t seed, double positive, double rain, std::size_t count = 2'400'000)
+{
+    std::mt19937 engine(seed);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::normal_distribution<double> negative(5000, 500);
+    std::normal_distribution<double> positiveValue(30000, 1500);
+    std::vector<double> values(count);
+    for (double& value : values) {
+        const double u = uniform(engine);
+        value = u < rain ? 8000 + 14000 * uniform(engine) : (u < rain + positive ? positiveValue(engine) : negative(engine));
+        value = std::max(0.0, value * 0.97 - 12.25);
+    }
+    return values;
+}
+
+void BM_ThresholdOneChannel(benchmark::State& state)
+{
+    const auto values = channelValues(7, 0.3, 0.02);
+    const bool reference = state.range(0) == 0;
+    cv::setRNGSeed(1);
+    for (auto _ : state) {
+        const double threshold = reference ? referenceThreshold(values)
+                                           : static_cast<double>(Korvan::LibLumetQt::computeCompensationThreshold(values));
+        benchmark::DoNotOptimize(threshold);
+        state.counters["threshold"] = threshold;
+    }
+    state.SetLabel(reference ? "before: OpenCV k-means" : "exact sorted clustering");
+}
+BENCHMARK(BM_ThresholdOneChannel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// How the exact threshold compares with the k-means ones over channels of every mix of positive
+// fraction and rain, with ten k-means seedings each: the largest spread of the k-means thresholds
+// themselves, and the largest distance of the exact threshold from the range they span (0 when
+// it lies within it). Measures no time of interest.
+void BM_ThresholdAgreement(benchmark::State& state)
+{
+    double spread = 0;
+    double outside = 0;
+    for (auto _ : state) {
+        std::uint32_t seed = 1;
+        for (const double positive : {0.01, 0.1, 0.3, 0.6, 0.9}) {
+            for (const double rain : {0.0, 0.02, 0.1}) {
+                const auto values = channelValues(seed++, positive, rain, 200'000);
+                const auto exact = static_cast<double>(Korvan::LibLumetQt::computeCompensationThreshold(values));
+                double low = std::numeric_limits<double>::max();
+                double high = std::numeric_limits<double>::lowest();
+                for (int s = 0; s < 10; ++s) {
+                    cv::setRNGSeed(s);
+                    const double reference = referenceThreshold(values);
+                    low = std::min(low, reference);
+                    high = std::max(high, reference);
+                }
+                spread = std::max(spread, high - low);
+                outside = std::max({outside, low - exact, exact - high});
+            }
+        }
+    }
+    state.counters["kmeans_spread_RFU"] = spread;
+    state.counters["exact_outside_RFU"] = outside;
+}
+BENCHMARK(BM_ThresholdAgreement)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -179,17 +179,49 @@ BENCHMARK(BM_LoadSequence)
     ->UseRealTime()
     ->Iterations(3);
 
-// The plots' axis ranges over every buffered droplet of the run.
-void BM_AxisRanges(benchmark::State& state)
+// The run as an experiment over channels 0..n-1.
+Data::Experiment runExperiment(std::size_t channelCount)
 {
-    const auto channelCount = static_cast<std::size_t>(state.range(0));
     std::vector<std::uint64_t> channels(channelCount);
     std::iota(channels.begin(), channels.end(), std::uint64_t{0});
     auto experiment = Korvan::TestSupport::experimentOver(channels);
     for (std::size_t c = 0; c < chamberCount; ++c)
         experiment.addChamber(Korvan::TestSupport::chamberWithDroplets(L"C1", std::to_wstring(c), channels, run(channelCount)[c]));
+    return experiment;
+}
+
+// A change of thresholds on a loaded run (the data set's zoning after a threshold edit): the
+// zones of every buffered droplet recounted. Arguments: channels, threads.
+void BM_SetZoningAfterLoad(benchmark::State& state)
+{
+    const auto channelCount = static_cast<std::size_t>(state.range(0));
+    const tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(state.range(1)));
     Data::DropletData data;
-    data.setExperiment(std::move(experiment), {}, {});
+    data.setExperiment(runExperiment(channelCount), {L"spill", spillOver(channelCount)}, {});
+    const auto first = thresholds(channelCount);
+    auto second = thresholds(channelCount);
+    Zoning::setZoningThreshold(second, 0, Index(0), 15000);
+    data.pipeline().setZoning(first);
+
+    bool flip = false;
+    for (auto _ : state) {
+        data.pipeline().setZoning(flip ? first : second);
+        flip = !flip;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * chamberCount * dropletsPerChamber));
+}
+BENCHMARK(BM_SetZoningAfterLoad)
+    ->ArgNames({"channels", "threads"})
+    ->ArgsProduct({{3, 7}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The plots' axis ranges over every buffered droplet of the run.
+void BM_AxisRanges(benchmark::State& state)
+{
+    const auto channelCount = static_cast<std::size_t>(state.range(0));
+    Data::DropletData data;
+    data.setExperiment(runExperiment(channelCount), {}, {});
 
     for (auto _ : state)
         benchmark::DoNotOptimize(data.axisRanges());

@@ -2,6 +2,7 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/zoning/populationchannels.h"
 #include "liblumetqt/postprocessing/postprocessor.h"
+#include "liblumetqt/statistics/populationstatisticscomputer.h"
 
 #include "support/datasetfixtures.h"
 
@@ -48,7 +49,14 @@ void BM_LinkageTable(benchmark::State& state)
     dataSet->setTemporaryPostProcessor(PP::LinkageAnalysis{channels});
     dataSet->applyTemporaryPostProcessor();
     const auto rows = PP::targetCount(dataSet->postProcessorManager().appliedPostProcessor());
+    const bool cold = state.range(0) == 1;
     for (auto _ : state) {
+        if (cold) {
+            // Statistics recomputed: nothing kept from the previous table holds.
+            state.PauseTiming();
+            dataSet->populationStatisticsComputer().computeAll();
+            state.ResumeTiming();
+        }
         double sum = 0;
         for (std::size_t chamber = 0; chamber < chamberCount; ++chamber) {
             for (PP::TargetIndex row = 0; row < rows; ++row) {
@@ -61,7 +69,8 @@ void BM_LinkageTable(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(chamberCount * (2 * rows + 1));
 }
-BENCHMARK(BM_LinkageTable)->Unit(benchmark::kMillisecond);
+// Argument "cold" 1: the statistics are recomputed before every table, as after a change.
+BENCHMARK(BM_LinkageTable)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The CNV table: 96 chambers by 10 targets against one reference, chamber cells and one pooling
 // of all chambers per target.

@@ -94,7 +94,7 @@ void DropletData::requireLoadable(const Experiment& experiment, const LibLumet::
 void DropletData::addChambersFrom(std::size_t first, const ExclusionPolygons& exclusionPolygons)
 {
     for (std::size_t position = first; position < m_experiment->chamberCount(); ++position) {
-        m_pipelines->addChamber(m_experiment->chamber(LibLumet::Index(position)));
+        m_pipelines->addChamberUnbuilt(m_experiment->chamber(LibLumet::Index(position)));
         if (exclusionPolygons.empty())
             continue;
         for (const auto& polygon : exclusionPolygons[position - first])
@@ -109,8 +109,8 @@ void DropletData::setExperiment(Experiment experiment, LibLumet::CompensationWit
     m_experiment = std::make_unique<Experiment>(std::move(experiment));
     m_pipelines->suspendUpdates();
     addChambersFrom(0, exclusionPolygons);
+    // Builds every chamber, once, and leaves updates on.
     m_pipelines->setCompensation(compensation);
-    m_pipelines->resumeUpdates();
 }
 
 void DropletData::addExperiment(Experiment experiment, LibLumet::CompensationWithName compensation, ExclusionPolygons exclusionPolygons)

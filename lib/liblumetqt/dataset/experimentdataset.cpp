@@ -570,8 +570,8 @@ void ExperimentDataSet::applyTemporaryZoning()
     for (const std::size_t zone : undefined)
         Zoning::eraseZone(experiment().temporaryZoning(), zone);
     experiment().ZoneAndPopulationManager::applyTemporaryZoning();
+    // Leaves updates on; recounts zones without walking the chains again when only they change.
     pipeline().setZoning(experiment().appliedZoning());
-    pipeline().resumeUpdates();
     onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
     m_populationStatistics->computeAll();
     setModified(true);
@@ -610,9 +610,7 @@ void ExperimentDataSet::addPolygonZone(std::size_t x, std::size_t y, const QPoly
     temporary->addZone(x, y, polygon);
     std::get<Zoning::Polygons>(experiment().appliedZoning()).addZone(x, y, polygon);
     experiment().ZoneAndPopulationManager::applyTemporaryZoning();
-    pipeline().suspendUpdates();
     pipeline().setZoning(experiment().appliedZoning());
-    pipeline().resumeUpdates();
     onModelThread([this] { resetModel(*m_modelSet->zoneModel()); });
     m_populationStatistics->updateNewZoneCounts();
     // The polygon is saved with the applied zoning.
@@ -638,7 +636,6 @@ void ExperimentDataSet::loadAnalysis(ZoningAndPopulations content)
             throw;
         }
         pipeline().setZoning(experiment().appliedZoning());
-        pipeline().resumeUpdates();
         // The statistics must hold every new population before any model reads them again.
         m_populationStatistics->computeAll();
         onModelThread([this] {

@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #pragma pop_macro("emit")
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <thread>
@@ -53,10 +54,45 @@ void BufferModel::addModel(ZoningModel* model)
     model->connectChanged([this] { rebuild(); });
 }
 
-void BufferModel::rebuild()
+void BufferModel::addModelUnbuilt(ZoningModel* model)
+{
+    Expects(model != nullptr);
+    const auto position = m_sources.size();
+    m_sources.push_back(model);
+    m_buffers.push_back(std::make_unique<SimpleModelBuffer>(*model, position, SimpleModelBuffer::Empty{}));
+    m_aggregator.addSourceModel(m_buffers.back().get());
+    model->connectChanged([this] { rebuild(); });
+    m_current = false;
+}
+
+void BufferModel::rezone()
 {
     if (!m_enabled)
         return;
+    const auto count = m_buffers.size();
+    std::vector<std::exception_ptr> errors(count);
+    forEachPosition(count, [this, &errors](std::size_t position) {
+        try {
+            m_buffers[position]->rezone();
+        } catch (...) {
+            errors[position] = std::current_exception();
+        }
+    });
+    m_current = std::ranges::none_of(errors, [](const auto& error) { return static_cast<bool>(error); });
+    for (auto& buffer : m_buffers)
+        buffer->emitChanged();
+    for (const auto& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+}
+
+void BufferModel::rebuild()
+{
+    if (!m_enabled) {
+        m_current = false;
+        return;
+    }
     m_aggregator.clearSourceModels();
     // The old buffers go before the new ones are built, so a run never holds two sets at once.
     m_buffers.clear();
@@ -93,6 +129,7 @@ void BufferModel::rebuild()
 
     for (auto& buffer : m_buffers)
         m_aggregator.addSourceModel(buffer.get());
+    m_current = std::ranges::none_of(errors, [](const auto& error) { return static_cast<bool>(error); });
     for (const auto& error : errors) {
         if (error)
             std::rethrow_exception(error);
@@ -113,6 +150,7 @@ void BufferModel::clear()
     m_aggregator.clearSourceModels();
     m_buffers.clear();
     m_sources.clear();
+    m_current = true;
 }
 
 const SimpleModelBuffer& BufferModel::buffer(std::size_t position) const

@@ -26,12 +26,23 @@ void PipelineSet::addChamber(const Data::Chamber& chamber)
 
 void PipelineSet::addChamber(const std::vector<LibLumet::Droplet>& droplets)
 {
+    appendChain(droplets);
+    m_bufferModel.addModel(m_zoningModels.back().get());
+}
+
+void PipelineSet::addChamberUnbuilt(const Data::Chamber& chamber)
+{
+    appendChain(chamber.droplets());
+    m_bufferModel.addModelUnbuilt(m_zoningModels.back().get());
+}
+
+void PipelineSet::appendChain(const std::vector<LibLumet::Droplet>& droplets)
+{
     const LibLumet::Index index(m_zoningModels.size());
     m_rawModels.push_back(std::make_unique<RawDataModel>(droplets));
     m_areaFilters.push_back(std::make_unique<AreaFilterModel>(*m_rawModels.back()));
     m_compensationModels.push_back(std::make_unique<CompensationModel>(*m_areaFilters.back()));
     m_zoningModels.push_back(std::make_unique<ZoningModel>(*m_compensationModels.back(), index));
-    m_bufferModel.addModel(m_zoningModels.back().get());
 }
 
 void PipelineSet::addExclusionArea(std::size_t position, const LibUtils::Polygon& area)
@@ -44,6 +55,8 @@ void PipelineSet::clearExclusionAreas(std::size_t position)
 {
     Expects(position < m_areaFilters.size());
     m_areaFilters[position]->clearAreas();
+    // Clearing announces nothing: the buffer is out of step until the next rebuild.
+    m_bufferModel.setNotCurrent();
 }
 
 const LibUtils::PolygonContainer_t& PipelineSet::exclusionAreas(std::size_t position) const
@@ -87,11 +100,16 @@ void PipelineSet::setCompensation(const LibLumet::CompensationWithName& compensa
 
 void PipelineSet::setZoning(const Zoning::Zoning& zoning)
 {
+    // Taken before the zoning models announce their change, which marks the buffers out of step.
+    const bool onlyZonesChange = m_bufferModel.isCurrent();
     m_bufferModel.setEnabled(false);
     for (const auto& model : m_zoningModels)
         model->setZoning(zoning);
     m_bufferModel.setEnabled(true);
-    m_bufferModel.rebuild();
+    if (onlyZonesChange)
+        m_bufferModel.rezone();
+    else
+        m_bufferModel.rebuild();
 }
 
 void PipelineSet::suspendUpdates()

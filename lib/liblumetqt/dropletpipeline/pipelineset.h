@@ -32,6 +32,9 @@ public:
     // droplets, which must outlive it, and builds its buffer at once.
     void addChamber(const Data::Chamber& chamber);
     void addChamber(const std::vector<LibLumet::Droplet>& droplets);
+    // The same without building: the chamber's buffer stays empty until the next rebuild
+    // (resumeUpdates, setCompensation, setZoning). For loads, which rebuild once at the end.
+    void addChamberUnbuilt(const Data::Chamber& chamber);
     // Contract for every position: below chamberCount(). Rebuilds unless updates are suspended.
     void addExclusionArea(std::size_t position, const LibUtils::Polygon& area);
     // Rebuilds nothing.
@@ -48,7 +51,8 @@ public:
     // non-identity matrix does not match the channel count of a chamber's droplets.
     void setCompensation(const LibLumet::CompensationWithName& compensation);
     // The chains refer to the zoning: it must stay alive and in place until the next setZoning
-    // or clear.
+    // or clear. When nothing else changed since the last rebuild, only the buffered droplets'
+    // zone lists are recomputed, in place.
     void setZoning(const Zoning::Zoning& zoning);
 
     void suspendUpdates();
@@ -67,7 +71,7 @@ public:
     AggregatorModel::Range allChambersRange() const;
 
 private:
-    void applyCompensation();
+    void appendChain(const std::vector<LibLumet::Droplet>& droplets);
 
     LibLumet::CompensationWithName m_compensation;
     std::vector<std::unique_ptr<RawDataModel>> m_rawModels;

@@ -32,6 +32,17 @@ SimpleModelBuffer::SimpleModelBuffer(const ZoningModel& source, std::size_t posi
         m_droplets.push_back(std::move(droplet));
 }
 
+void SimpleModelBuffer::rezone()
+{
+    try {
+        for (auto& droplet : m_droplets)
+            m_source.rezone(droplet);
+    } catch (...) {
+        m_droplets = {};
+        throw;
+    }
+}
+
 SimpleModelBuffer::SimpleModelBuffer(const ZoningModel& source, std::size_t position, Empty)
     : m_source(source)
     , m_position(position)

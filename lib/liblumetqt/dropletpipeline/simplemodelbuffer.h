@@ -29,6 +29,11 @@ public:
     std::size_t position() const { return m_position; }
     const std::vector<LibLumet::DropletWithZones>& droplets() const { return m_droplets; }
 
+    // Gives every buffered droplet the zones of the source's current zoning, in place: for a
+    // zoning change, when exclusion and compensation are as they were at the build. Emits
+    // nothing. On an exception the buffer is emptied and the exception passed on.
+    void rezone();
+
 private:
     const ZoningModel& m_source;
     std::size_t m_position;

@@ -14,11 +14,20 @@ ZoningModel::ZoningModel(CompensationModel& source, LibLumet::Index chamber)
 
 void ZoningModel::setZoning(const Zoning::Zoning& zoning)
 {
+    m_zoning = &zoning;
     // The chamber is read at every call: a removal of an earlier chamber renumbers it.
     setTransform([zoning = &zoning, this](const LibLumet::Droplet& droplet) {
         return Zoning::zonedDroplet(*zoning, m_chamber, droplet);
     });
     emitChanged();
+}
+
+void ZoningModel::rezone(LibLumet::DropletWithZones& droplet) const
+{
+    if (m_zoning == nullptr)
+        droplet.zones.clear();
+    else
+        Zoning::rezoneDroplet(*m_zoning, m_chamber, droplet);
 }
 
 void ZoningModel::decrementChamberIndex()

@@ -19,11 +19,15 @@ public:
     // Emits changed. The zoning is referred to, not copied: it must stay alive and in place while
     // ranges over this model are walked, and later changes to it show in the next walk.
     void setZoning(const Zoning::Zoning& zoning);
+    // Gives a droplet this model yielded earlier the zones its current zoning yields now (none
+    // before the first setZoning). Throws what the zoning throws.
+    void rezone(LibLumet::DropletWithZones& droplet) const;
     // Contract: the position is above 0.
     void decrementChamberIndex();
 
 private:
     LibLumet::Index m_chamber;
+    const Zoning::Zoning* m_zoning = nullptr;
 };
 
 } // namespace Korvan::LibLumetQt::DropletPipeline

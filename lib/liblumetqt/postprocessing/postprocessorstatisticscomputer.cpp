@@ -4,6 +4,7 @@
 #include "liblumetqt/postprocessing/linkageanalysiscomputer.h"
 #include "liblumetqt/statistics/pooledconcentration.h"
 #include "liblumetqt/postprocessing/ratioinput.h"
+#include "liblumetqt/statistics/populationstatisticscomputer.h"
 
 #include <gsl/assert>
 
@@ -100,11 +101,80 @@ auto inputFor(const ExperimentDataSet& dataSet, const Source& source)
 
 } // namespace
 
+// Every row of one chamber under the applied linkage analysis.
+struct PostProcessorStatisticsComputer::LinkageRows
+{
+    std::vector<ConcentrationStatistics> concentrations;
+    std::vector<ConcentrationStatistics> abundances;
+    ConcentrationStatistics total;
+};
+
+// What the kept rows were computed from, and the rows by chamber position.
+struct PostProcessorStatisticsComputer::LinkageCache
+{
+    std::uint64_t revision = 0;
+    std::vector<std::uint64_t> channels;
+    std::vector<std::vector<std::size_t>> populationZones;
+    std::vector<std::shared_ptr<const LinkageRows>> chambers;
+};
+
 PostProcessorStatisticsComputer::PostProcessorStatisticsComputer(ExperimentDataSet* dataSet)
     : QObject(dataSet)
     , m_dataSet(dataSet)
 {
     Expects(dataSet != nullptr);
+}
+
+PostProcessorStatisticsComputer::~PostProcessorStatisticsComputer() = default;
+
+std::shared_ptr<const PostProcessorStatisticsComputer::LinkageRows> PostProcessorStatisticsComputer::linkageRows(LibLumet::Index chamber) const
+{
+    const auto& linkage = std::get<PostProcessors::LinkageAnalysis>(m_dataSet->postProcessorManager().appliedPostProcessor());
+    const auto revision = m_dataSet->populationStatisticsComputer().revision();
+    // The combination populations are found by their zones, which may change without a change
+    // of the statistics' revision until they are recomputed: they are compared too.
+    const std::size_t populations = m_dataSet->populationCount();
+    const auto zonesOf = [this](std::size_t position) -> const std::vector<std::size_t>& {
+        return m_dataSet->population(Population::Index(position)).zones;
+    };
+    const auto sameZones = [&](const std::vector<std::vector<std::size_t>>& kept) {
+        if (kept.size() != populations)
+            return false;
+        for (std::size_t position = 0; position < populations; ++position) {
+            if (kept[position] != zonesOf(position))
+                return false;
+        }
+        return true;
+    };
+
+    const std::lock_guard<std::mutex> guard(m_linkageMutex);
+    if (!m_linkageCache || m_linkageCache->revision != revision || m_linkageCache->channels != linkage.channels
+        || !sameZones(m_linkageCache->populationZones)) {
+        m_linkageCache = std::make_unique<LinkageCache>();
+        m_linkageCache->revision = revision;
+        m_linkageCache->channels = linkage.channels;
+        for (std::size_t position = 0; position < populations; ++position)
+            m_linkageCache->populationZones.push_back(zonesOf(position));
+    }
+    auto& chambers = m_linkageCache->chambers;
+    if (chamber.position >= chambers.size())
+        chambers.resize(chamber.position + 1);
+    auto& kept = chambers[chamber.position];
+    if (!kept) {
+        // One computer solves every fragment type of the chamber once for all rows.
+        PostProcessors::LinkageAnalysisComputer computer(m_dataSet);
+        auto rows = std::make_shared<LinkageRows>();
+        const auto count = PostProcessors::targetCount(m_dataSet->postProcessorManager().appliedPostProcessor());
+        rows->concentrations.reserve(count);
+        rows->abundances.reserve(count);
+        for (TargetIndex target = 0; target < count; ++target)
+            rows->concentrations.push_back(computer.concentration(chamber, target));
+        for (TargetIndex target = 0; target < count; ++target)
+            rows->abundances.push_back(computer.relativeAbundance(chamber, target));
+        rows->total = computer.totalFragment(chamber);
+        kept = std::move(rows);
+    }
+    return kept;
 }
 
 template <typename Source>
@@ -128,8 +198,12 @@ ConcentrationStatistics PostProcessorStatisticsComputer::compute(const Source& s
             if constexpr (std::is_same_v<T, PostProcessors::None>) {
                 return {};
             } else if constexpr (std::is_same_v<T, PostProcessors::LinkageAnalysis>) {
-                PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
-                return linkage.concentration(source, target);
+                if constexpr (std::is_same_v<Source, LibLumet::Index>) {
+                    return linkageRows(source)->concentrations[target];
+                } else {
+                    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
+                    return linkage.concentration(source, target);
+                }
             } else {
                 const auto& entry = analysis.targets[target];
                 const auto input = inputFor(*m_dataSet, source);
@@ -161,8 +235,9 @@ ConcentrationStatistics PostProcessorStatisticsComputer::relativeAbundance(LibLu
 {
     if (!isLinkage(*m_dataSet))
         return {};
-    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
-    return linkage.relativeAbundance(chamber, target);
+    const auto rows = linkageRows(chamber);
+    Expects(target < rows->abundances.size());
+    return rows->abundances[target];
 }
 
 ConcentrationStatistics PostProcessorStatisticsComputer::relativeAbundance(std::vector<LibLumet::Index> chambers,
@@ -179,8 +254,7 @@ ConcentrationStatistics PostProcessorStatisticsComputer::totalFragment(LibLumet:
 {
     if (!isLinkage(*m_dataSet))
         return {};
-    PostProcessors::LinkageAnalysisComputer linkage(m_dataSet);
-    return linkage.totalFragment(chamber);
+    return linkageRows(chamber)->total;
 }
 
 ConcentrationStatistics PostProcessorStatisticsComputer::totalFragment(std::vector<LibLumet::Index> chambers) const

@@ -26,6 +26,7 @@ PopulationStatisticsComputer::PopulationStatisticsComputer(ExperimentDataSet* da
 
 void PopulationStatisticsComputer::computeAll()
 {
+    changed();
     const std::size_t chambers = m_dataSet->pipeline().bufferModel().bufferCount();
     m_chambers.resize(chambers);
     updateZoneCounts();
@@ -57,6 +58,7 @@ void PopulationStatisticsComputer::countChamber(std::size_t position)
 
 void PopulationStatisticsComputer::updateZoneCounts()
 {
+    changed();
     const std::size_t chambers = std::min(m_dataSet->chamberCount(), m_chambers.size());
     tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) { countChamber(position); });
 }
@@ -108,6 +110,7 @@ double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, 
 
 void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Population::Index population)
 {
+    changed();
     Expects(population.position < m_dataSet->populationCount());
     Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
     auto& entry = m_chambers[chamber.position];
@@ -118,6 +121,7 @@ void PopulationStatisticsComputer::updateStatistics(LibLumet::Index chamber, Pop
 
 void PopulationStatisticsComputer::addPopulation()
 {
+    changed();
     for (std::size_t position = 0; position < m_chambers.size(); ++position) {
         auto& entry = m_chambers[position];
         entry.populations.emplace_back();
@@ -130,6 +134,7 @@ void PopulationStatisticsComputer::addPopulation()
 
 void PopulationStatisticsComputer::removePopulation(Population::Index population)
 {
+    changed();
     const auto position = gsl::narrow<std::int32_t>(population.position);
     for (auto& entry : m_chambers) {
         Expects(population.position < entry.populations.size());
@@ -140,6 +145,7 @@ void PopulationStatisticsComputer::removePopulation(Population::Index population
 
 void PopulationStatisticsComputer::removeChambers(const std::vector<LibLumet::Index>& chambers)
 {
+    changed();
     for (const auto chamber : chambers) {
         const auto position = gsl::narrow<std::int32_t>(chamber.position);
         Expects(chamber.position < m_chambers.size());

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     bool isConsistent() const;
     std::size_t chamberEntryCount() const { return m_chambers.size(); }
     const ChamberStatistics& chamberStatistics(LibLumet::Index chamber) const;
+    // Grows with every change of the statistics, the zone counts or the chamber entries, so that
+    // readers keeping results derived from them know when to compute those again.
+    std::uint64_t revision() const { return m_revision.load(std::memory_order_acquire); }
 
 signals:
     void populationUpdated(Korvan::LibLumetQt::Population::Index population_index);
@@ -69,7 +73,10 @@ private:
     double separabilityScore(LibLumet::Index chamber, Population::Index population) const;
 
     ExperimentDataSet* m_dataSet;
+    void changed() { m_revision.fetch_add(1, std::memory_order_acq_rel); }
+
     std::vector<ChamberStatistics> m_chambers;
+    std::atomic<std::uint64_t> m_revision{0};
 };
 
 } // namespace Korvan::LibLumetQt::Data

@@ -6,8 +6,16 @@
 
 #include <gsl/narrow>
 
+// Qt's emit macro would rewrite a oneTBB member of the same name.
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/parallel_for.h>
+#pragma pop_macro("emit")
+
 #include <array>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 namespace Korvan::LibLumetQt {
 
@@ -27,33 +35,51 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const LibLumet::Compensation& compensation,
                                                                       const std::vector<std::uint64_t>& channels)
 {
-    std::size_t dropletCount = 0;
+    constexpr std::size_t channelIds = LibLumet::FluorescenceMap::maxChannelId + 1;
+    std::vector<const std::vector<LibLumet::Droplet>*> chambers;
     for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber)
-        dropletCount += (*chamber)->dropletCount();
+        chambers.push_back(&(*chamber)->droplets());
+
+    // Chambers are gathered in parallel, each into its own stretch of every channel's list: first
+    // the values per chamber and channel are counted (compensation keeps a droplet's channels),
+    // then each chamber writes from its offsets.
+    using Counts = std::array<std::size_t, channelIds>;
+    std::vector<Counts> offsets(chambers.size(), Counts{});
+    tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
+        for (const LibLumet::Droplet& droplet : *chambers[c]) {
+            for (const auto& [channel, value] : droplet.fluo) {
+                (void)value;
+                ++offsets[c][channel];
+            }
+        }
+    });
+    Counts totals{};
+    for (auto& counts : offsets) {
+        for (std::size_t channel = 0; channel < channelIds; ++channel)
+            totals[channel] += std::exchange(counts[channel], totals[channel]);
+    }
 
     std::map<std::uint64_t, std::vector<double>> lists;
     for (const std::uint64_t channel : channels)
-        lists[channel].reserve(dropletCount);
-
-    // The list of each channel id, found once per channel rather than once per droplet value.
-    std::array<std::vector<double>*, LibLumet::FluorescenceMap::maxChannelId + 1> listOf{};
-    for (auto& [channel, list] : lists) {
-        if (channel < listOf.size())
-            listOf[channel] = &list;
-    }
-
-    for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber) {
-        for (const LibLumet::Droplet& droplet : (*chamber)->droplets()) {
-            LibLumet::FluorescenceMap fluorescence = droplet.fluo;
-            compensation.applyInPlace(fluorescence);
-            for (const auto& [channel, value] : fluorescence) {
-                auto*& list = listOf[channel];
-                if (list == nullptr)
-                    list = &lists[channel];
-                list->push_back(static_cast<double>(value));
-            }
+        lists[channel];
+    std::array<double*, channelIds> listOf{};
+    for (std::size_t channel = 0; channel < channelIds; ++channel) {
+        if (totals[channel] != 0) {
+            auto& list = lists[channel];
+            list.resize(totals[channel]);
+            listOf[channel] = list.data();
         }
     }
+
+    tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
+        Counts& next = offsets[c];
+        for (const LibLumet::Droplet& droplet : *chambers[c]) {
+            LibLumet::FluorescenceMap fluorescence = droplet.fluo;
+            compensation.applyInPlace(fluorescence);
+            for (const auto& [channel, value] : fluorescence)
+                listOf[channel][next[channel]++] = static_cast<double>(value);
+        }
+    });
     return lists;
 }
 
@@ -61,9 +87,27 @@ std::map<std::uint64_t, std::uint64_t> automaticChannelThresholds(const Data::Ex
                                                                   const LibLumet::Compensation& compensation,
                                                                   const std::vector<std::uint64_t>& channels)
 {
+    const auto lists = compensatedChannelValues(experiment, compensation, channels);
+    std::vector<std::pair<std::uint64_t, const std::vector<double>*>> work;
+    for (const auto& [channel, values] : lists)
+        work.emplace_back(channel, &values);
+    // The channels are clustered in parallel; the first channel's error, in channel order, is
+    // the one passed on, as when they were clustered one after the other.
+    std::vector<std::uint64_t> results(work.size(), 0);
+    std::vector<std::exception_ptr> errors(work.size());
+    tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t k) {
+        try {
+            results[k] = computeCompensationThreshold(*work[k].second);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    });
     std::map<std::uint64_t, std::uint64_t> thresholds;
-    for (const auto& [channel, values] : compensatedChannelValues(experiment, compensation, channels))
-        thresholds.emplace(channel, computeCompensationThreshold(values));
+    for (std::size_t k = 0; k < work.size(); ++k) {
+        if (errors[k])
+            std::rethrow_exception(errors[k]);
+        thresholds.emplace(work[k].first, results[k]);
+    }
     return thresholds;
 }
 

@@ -15,8 +15,9 @@ class Experiment;
 }
 
 // The threshold that separates a list of fluorescence values into a low and a high group:
-// two-cluster k-means (5 iterations and attempts, epsilon 5), then the midpoint between the top
-// of the low group and the bottom of the high group, rounded half away from zero. Fewer than two
+// two-cluster k-means (KMeansClusters: the exact one-dimensional clustering, which the 5
+// iterations and attempts of epsilon 5 of iterative k-means approach), then the midpoint between
+// the top of the low group and the bottom of the high group, rounded half away from zero. Fewer than two
 // values give 0. Throws gsl::narrowing_error when the midpoint rounds to a negative value, and
 // what KMeansClusters throws.
 std::uint64_t computeCompensationThreshold(const std::vector<double>& values);
@@ -30,7 +31,8 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const std::vector<std::uint64_t>& channels);
 
 // computeCompensationThreshold of each channel's compensatedChannelValues; 0 for a channel with
-// fewer than two droplets. All values of a channel are clustered at once.
+// fewer than two droplets. All values of a channel are clustered at once; the channels are
+// clustered in parallel, and the error of the lowest failing channel is the one thrown.
 std::map<std::uint64_t, std::uint64_t> automaticChannelThresholds(const Data::Experiment& experiment,
                                                                   const LibLumet::Compensation& compensation,
                                                                   const std::vector<std::uint64_t>& channels);

@@ -166,4 +166,10 @@ LibLumet::DropletWithZones zonedDroplet(const Zoning& zoning, LibLumet::Index ch
     return LibLumet::DropletWithZones(droplet, std::move(zones));
 }
 
+void rezoneDroplet(const Zoning& zoning, LibLumet::Index chamber, LibLumet::DropletWithZones& droplet)
+{
+    droplet.zones.clear();
+    forEachZoneContaining(zoning, chamber, droplet, [&droplet](std::size_t zone) { droplet.zones.push_back(zone); });
+}
+
 } // namespace Korvan::LibLumetQt::Zoning

@@ -58,5 +58,8 @@ Polygons emptyPolygonZoningLike(const Zoning& zoning);
 // std::out_of_range when the droplet lacks a channel the zoning needs.
 LibLumet::ZoneContainer_t zonesContaining(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet);
 LibLumet::DropletWithZones zonedDroplet(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::Droplet& droplet);
+// The same zones written over the droplet's own list, which allocates nothing for the usual short
+// lists. On an exception the list is left cleared or partly written.
+void rezoneDroplet(const Zoning& zoning, LibLumet::Index chamber, LibLumet::DropletWithZones& droplet);
 
 } // namespace Korvan::LibLumetQt::Zoning

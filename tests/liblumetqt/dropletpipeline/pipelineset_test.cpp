@@ -4,9 +4,11 @@
 #include "libutils/runtimeerror.h"
 
 #include "support/dropletfixtures.h"
+#include "support/experimentfixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -256,4 +258,88 @@ TEST_F(PipelineSetTest, AChamberThatCannotBeZonedIsLeftEmptyAndTheErrorRaised)
     EXPECT_TRUE(buffer(3).droplets().empty());
     EXPECT_EQ(buffer(2).droplets().size(), 2u);
     EXPECT_EQ(blues(set.allChambersRange()).size(), 6u);
+}
+
+namespace {
+
+// Every buffer holds what its chain yields now.
+void expectBuffersFollowTheChains(const PipelineSet& set)
+{
+    for (std::size_t c = 0; c < set.chamberCount(); ++c) {
+        std::vector<DropletWithZones> expected;
+        for (auto&& droplet : set.bufferModel().sources()[c]->range())
+            expected.push_back(droplet);
+        EXPECT_EQ(set.bufferModel().buffer(c).droplets(), expected) << "chamber " << c;
+    }
+}
+
+} // namespace
+
+// A zoning change recounts zones in place only when nothing else changed since the last build;
+// changes that arrived without a build (suspended, cleared areas, unbuilt chambers, a failed
+// build) must still reach the buffers at the next zoning.
+TEST_F(PipelineSetTest, AZoningAfterOtherChangesBuildsWhatTheChainsYield)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PipelineSet&)> before;
+    };
+    const Polygon left(std::vector<Polygon::Point>{{-1, -1}, {15, -1}, {15, 5000}, {-1, 5000}});
+    const std::vector<Case> cases{
+        {"nothing", [](PipelineSet&) {}},
+        {"an area added while suspended", [&](PipelineSet& s) { s.suspendUpdates(); s.addExclusionArea(1, left); }},
+        {"areas cleared", [&](PipelineSet& s) { s.addExclusionArea(1, left); s.clearExclusionAreas(1); }},
+        {"a compensation", [](PipelineSet& s) { s.setCompensation({L"spill", Compensation(std::vector<double>{1, 0, 0.5, 1, 0, 0})}); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto droplets = chambers({3, 4, 2});
+        PipelineSet pipelines;
+        for (const auto& chamber : droplets)
+            pipelines.addChamber(chamber);
+        Z::Zoning first = Z::PosNegThreshold({0, 1}, 3, false);
+        pipelines.setZoning(first);
+        test.before(pipelines);
+        Z::Zoning second = Z::PosNegThreshold({0, 1}, 3, false);
+        for (std::size_t c = 0; c < 3; ++c)
+            Z::setZoningThreshold(second, 0, Index(c), 1000 * c + 1);
+        pipelines.setZoning(second);
+        EXPECT_TRUE(pipelines.bufferModel().enabled());
+        expectBuffersFollowTheChains(pipelines);
+    }
+}
+
+TEST_F(PipelineSetTest, AChamberLeftEmptyByAFailedZoningIsBuiltAgainByTheNextOne)
+{
+    load({2, 2});
+    const std::vector<Droplet> lacking{Korvan::TestSupport::dropletWith({{0, 5}})}; // no channel 1
+    set.addChamber(lacking);
+    const Z::Zoning onlyBlue = Z::PosNegThreshold({0}, 3, false);
+    set.setZoning(onlyBlue);
+    const Z::Zoning both = Z::PosNegThreshold({0, 1}, 3, false);
+    EXPECT_THROW(set.setZoning(both), std::out_of_range);
+    EXPECT_TRUE(buffer(2).droplets().empty());
+    set.setZoning(onlyBlue);
+    ASSERT_EQ(buffer(2).droplets().size(), 1u);
+    expectBuffersFollowTheChains(set);
+}
+
+TEST_F(PipelineSetTest, ChambersAddedUnbuiltAreBuiltByTheNextRebuild)
+{
+    std::vector<Korvan::LibLumetQt::Data::Chamber> owners;
+    for (const auto& droplets : chambers({3, 2}))
+        owners.push_back(Korvan::TestSupport::chamberWithDroplets(L"C1", L"A" + std::to_wstring(owners.size()), {0, 1}, droplets));
+    set.suspendUpdates();
+    for (const auto& chamber : owners)
+        set.addChamberUnbuilt(chamber);
+    ASSERT_EQ(set.bufferModel().bufferCount(), 2u);
+    EXPECT_TRUE(buffer(0).droplets().empty());
+    set.setCompensation({L"spill", Compensation(std::vector<double>{1, 0, 0.5, 1, 0, 0})});
+    EXPECT_EQ(buffer(0).droplets().size(), 3u);
+    expectBuffersFollowTheChains(set);
+    // Nothing but the zoning changes now: zones are recounted in place.
+    const Z::Zoning thresholds = Z::PosNegThreshold({0, 1}, 2, false);
+    set.setZoning(thresholds);
+    expectBuffersFollowTheChains(set);
 }

@@ -359,3 +359,40 @@ TEST_F(LinkageDataSetTest, PolygonZoningIsRefused)
     EXPECT_EQ(dataSet.populationCount(), 0u);
     EXPECT_EQ(dataSet.postProcessorManager().appliedPostProcessor().index(), 0u);
 }
+
+// The table's cells are kept per chamber between requests: every change of what they are
+// computed from must show in the next request, as a computer built afresh gives it.
+TEST_F(LinkageDataSetTest, CellsFollowChangesOfTheStatisticsAndThePopulations)
+{
+    const auto expectFreshValues = [this](const char* when) {
+        SCOPED_TRACE(when);
+        LinkageAnalysisComputer fresh(&dataSet);
+        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        for (std::size_t c = 0; c < dataSet.chamberCount(); ++c) {
+            for (TargetIndex row = 0; row < 3; ++row) {
+                EXPECT_PRED2(same, dataSet.postProcessingValue(row, Index(c)).value, fresh.concentration(Index(c), row).value);
+                EXPECT_PRED2(same, dataSet.relativeAbundance(row, Index(c)).upperBound, fresh.relativeAbundance(Index(c), row).upperBound);
+            }
+            EXPECT_PRED2(same, dataSet.totalFragment(Index(c)).lowerBound, fresh.totalFragment(Index(c)).lowerBound);
+        }
+    };
+    dataSet.loadExperiment(TestSupport::patternRun({chamber({{3, 3000}, {1, 1000}, {2, 400}, {0, 5000}}),
+                                                    chamber({{3, 300}, {1, 100}, {2, 250}, {0, 500}})},
+                                                   {0, 2}, {}));
+    dataSet.setTemporaryPostProcessor(LinkageAnalysis{{0, 2}});
+    dataSet.applyTemporaryPostProcessor();
+    expectFreshValues("first reading");
+
+    // The population of "B alone" takes the zones of "G alone": pattern B has none left.
+    const LinkageAnalysisHelper helper(dataSet, {0, 2});
+    const auto blue = *helper.populationOfCombination(1);
+    const auto green = *helper.populationOfCombination(2);
+    dataSet.experiment().population(blue).zones = dataSet.experiment().population(green).zones;
+    dataSet.onPopulationUpdated(blue);
+    expectFreshValues("after a population changed its zones");
+
+    dataSet.loadExperiment(TestSupport::patternRun({chamber({{3, 100}, {1, 2000}, {2, 40}, {0, 900}})}, {0, 2}, {}));
+    dataSet.setTemporaryPostProcessor(LinkageAnalysis{{0, 2}});
+    dataSet.applyTemporaryPostProcessor();
+    expectFreshValues("after another run was loaded");
+}

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <functional>
 #include <random>
+#include <set>
 #include <vector>
 
 using Korvan::LibLumetQt::computeCompensationThreshold;
@@ -120,4 +123,78 @@ TEST(ComputeCompensationThreshold, NegativeMidpointThrowsTheNarrowingError)
     cv::setRNGSeed(5);
     EXPECT_THROW(computeCompensationThreshold(joined({group(-9000, -8000, 10), group(-3000, -2000, 10)})),
                  gsl::narrowing_error);
+}
+
+namespace {
+
+// The least sum of squared distances to the cluster means over every split of the sorted
+// distinct values into k intervals, and the thresholds of that split, by trying them all.
+std::vector<double> bruteForceThresholds(std::vector<double> values, std::size_t k)
+{
+    std::sort(values.begin(), values.end());
+    std::vector<double> distinct = values;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto cost = [&](double low, double high) {
+        double sum = 0, squares = 0, count = 0;
+        for (const double v : values) {
+            if (v >= low && v <= high) {
+                sum += v;
+                squares += v * v;
+                ++count;
+            }
+        }
+        return squares - sum * sum / count;
+    };
+    double best = std::numeric_limits<double>::max();
+    std::vector<double> thresholds;
+    std::vector<std::size_t> starts(k - 1);
+    // Every strictly increasing choice of k - 1 cluster starts among the distinct values 1..m-1.
+    const std::function<void(std::size_t, std::size_t)> choose = [&](std::size_t slot, std::size_t from) {
+        if (slot == k - 1) {
+            double total = 0;
+            std::size_t first = 0;
+            for (std::size_t c = 0; c <= k - 1; ++c) {
+                const std::size_t last = c < k - 1 ? starts[c] - 1 : distinct.size() - 1;
+                total += cost(distinct[first], distinct[last]);
+                first = last + 1;
+            }
+            if (total < best - 1e-9) {
+                best = total;
+                thresholds.clear();
+                for (const auto start : starts)
+                    thresholds.push_back((distinct[start - 1] + distinct[start]) * 0.5);
+            }
+            return;
+        }
+        for (std::size_t s = from; s < distinct.size(); ++s) {
+            starts[slot] = s;
+            choose(slot + 1, s + 1);
+        }
+    };
+    choose(0, 1);
+    return thresholds;
+}
+
+} // namespace
+
+// Overlapping groups, where the split is decided by the cluster means alone: the clustering is
+// the best one, whatever the order of the values and the state of any random generator.
+TEST(KMeansClusters, OverlappingGroupsGiveTheBestSplitInAnyOrder)
+{
+    std::mt19937 generator(42);
+    std::uniform_int_distribution<int> value(0, 60);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<double> values(11);
+        for (auto& v : values)
+            v = value(generator) * (round % 2 == 0 ? 1.0 : 17.5);
+        for (const std::size_t k : {2u, 3u}) {
+            if (std::set<double>(values.begin(), values.end()).size() <= k)
+                continue;
+            SCOPED_TRACE(testing::Message() << "round " << round << ", k " << k);
+            const auto expected = bruteForceThresholds(values, k);
+            EXPECT_EQ(KMeansClusters(values, k, 5, 5.0).thresholds(), expected);
+            cv::setRNGSeed(round);
+            EXPECT_EQ(KMeansClusters(shuffled(values, static_cast<unsigned>(round)), k, 5, 5.0).thresholds(), expected);
+        }
+    }
 }
