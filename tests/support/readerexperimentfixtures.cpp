@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include <cmath>
+#include <map>
+
 namespace Korvan::TestSupport {
 
 namespace Reader = LibLumetQt::ReaderExperiment;
@@ -55,6 +58,22 @@ Reader::ChamberResults readerChamberResults(const std::vector<std::uint64_t>& ch
         results.images.push_back(LibImageProcessing::Image::fromMat(mat));
     }
     return results;
+}
+
+std::vector<LibImageProcessing::Image> sharedChamberPictures(std::size_t count, int side)
+{
+    static std::map<int, cv::Mat> pictures;
+    auto& picture = pictures[side];
+    if (picture.empty()) {
+        picture.create(side, side, CV_32FC1);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.at<float>(y, x) = static_cast<float>(0.5 + 0.4 * std::sin(x / 6.0) * std::sin(y / 6.0));
+    }
+    std::vector<LibImageProcessing::Image> images;
+    for (std::size_t i = 0; i < count; ++i)
+        images.push_back(LibImageProcessing::Image::fromMat(picture));
+    return images;
 }
 
 } // namespace Korvan::TestSupport

@@ -19,6 +19,10 @@ LibLumetQt::ReaderExperiment::Experiment readerExperiment(std::int32_t chipType,
 LibLumetQt::ReaderExperiment::ChamberResults readerChamberResults(const std::vector<std::uint64_t>& channels,
                                                                   std::size_t dropletCount = 3, int side = 4);
 
+// `count` side × side pictures shaped like a droplet layer that all share one pixel buffer, for
+// large templates that must not hold a copy per chamber.
+std::vector<LibImageProcessing::Image> sharedChamberPictures(std::size_t count, int side);
+
 // The AnalysisResults.json text of such results.
 std::string analysisResultsJson(const std::vector<std::uint64_t>& channels, std::size_t dropletCount);
 
