@@ -279,3 +279,15 @@ TEST(LmxImport, DamagedArchivesAreRefusedNamingArchiveAndEntry)
     Korvan::TestSupport::writeFile(notZip, "plain text");
     EXPECT_EQ(importFailure(notZip), L"Unable to open file " + Utils::fromUtf8(notZip.string()));
 }
+
+// A template that no reader has run yet has no chamber with results: it imports as an experiment
+// of its channels without chambers.
+TEST(LmxImport, ATemplateWithoutResultsHasNoChambers)
+{
+    TempFolder folder;
+    const auto path = folder.file("blank.lmx");
+    writeArchive(readerExperiment(2, {0, 1, 2}), path);
+    const auto loaded = IO::loadLmxArchive(qpath(path));
+    EXPECT_EQ(loaded.experiment.chamberCount(), 0U);
+    EXPECT_EQ(loaded.experiment.channelIds(), (std::vector<std::uint64_t>{0, 1, 2}));
+}
