@@ -15,14 +15,13 @@
 #include <QImage>
 #include <QIODevice>
 
-#include <quazip5/quazip.h>
-#include <quazip5/quazipfile.h>
-#include <quazip5/quazipnewinfo.h>
+#include <zip.h>
 
 #include <gsl/assert>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -39,24 +38,94 @@ std::string number(std::uint64_t value)
     return std::to_string(value);
 }
 
-void writeArchiveEntry(QuaZip& zip, const std::wstring& name, const char* bytes, qint64 size)
+// The zip library writes through these onto the device; "closing" leaves the device open, so that
+// the save sequence can still read the file for its checksum.
+voidpf ZCALLBACK openDevice(voidpf opaque, const void*, int)
 {
-    QuaZipFile file(&zip);
-    const bool opened = file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromStdWString(name)), nullptr, 0,
-                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-    const bool written = opened && file.write(bytes, size) == size;
-    if (opened)
-        file.close();
-    if (!written || file.getZipError() != ZIP_OK)
+    return opaque;
+}
+
+uLong ZCALLBACK readDevice(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    const qint64 read = static_cast<QIODevice*>(stream)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
+    return read < 0 ? 0 : static_cast<uLong>(read);
+}
+
+uLong ZCALLBACK writeDevice(voidpf, voidpf stream, const void* buffer, uLong size)
+{
+    const qint64 written = static_cast<QIODevice*>(stream)->write(static_cast<const char*>(buffer), static_cast<qint64>(size));
+    return written < 0 ? 0 : static_cast<uLong>(written);
+}
+
+ZPOS64_T ZCALLBACK tellDevice(voidpf, voidpf stream)
+{
+    return static_cast<ZPOS64_T>(static_cast<QIODevice*>(stream)->pos());
+}
+
+long ZCALLBACK seekDevice(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* device = static_cast<QIODevice*>(stream);
+    qint64 position = static_cast<qint64>(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        position += device->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        position += device->size();
+    return device->seek(position) ? 0 : -1;
+}
+
+int ZCALLBACK closeDevice(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK deviceError(voidpf, voidpf)
+{
+    return 0;
+}
+
+zip_fileinfo entryTime()
+{
+    zip_fileinfo info{};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    return info;
+}
+
+// Deflate at the default level, with the current time; every step of the entry is checked.
+void writeArchiveEntry(void* zip, const std::wstring& name, const char* bytes, std::size_t size)
+{
+    constexpr uLong utf8NamesFlag = 1U << 11;
+    const std::string utf8Name = LibUtils::toUtf8(name);
+    const zip_fileinfo info = entryTime();
+    const bool opened = zipOpenNewFileInZip4_64(zip, utf8Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                                0, utf8NamesFlag, 1)
+                        == ZIP_OK;
+    bool written = opened;
+    // The zip library takes at most 4 GiB - 1 per call.
+    constexpr std::size_t chunk = 1U << 30;
+    for (std::size_t offset = 0; written && offset < size; offset += chunk) {
+        const auto length = static_cast<unsigned>(std::min(chunk, size - offset));
+        written = zipWriteInFileInZip(zip, bytes + offset, length) == ZIP_OK;
+    }
+    const bool closed = opened && zipCloseFileInZip(zip) == ZIP_OK;
+    if (!written || !closed)
         throw LibUtils::RuntimeError(L"unable to write " + name);
 }
 
-void writeArchiveEntry(QuaZip& zip, const std::wstring& name, const std::string& bytes)
+void writeArchiveEntry(void* zip, const std::wstring& name, const std::string& bytes)
 {
-    writeArchiveEntry(zip, name, bytes.data(), static_cast<qint64>(bytes.size()));
+    writeArchiveEntry(zip, name, bytes.data(), bytes.size());
 }
 
-void writeXmlEntry(QuaZip& zip, const std::wstring& name, const Tree& document)
+void writeXmlEntry(void* zip, const std::wstring& name, const Tree& document)
 {
     writeArchiveEntry(zip, name, FormTree::documentText(document));
 }
@@ -73,7 +142,7 @@ std::wstring entryNameComponent(const std::wstring& text, const std::wstring& wh
 class EntryWriter
 {
 public:
-    EntryWriter(const Experiment& experiment, QuaZip& zip)
+    EntryWriter(const Experiment& experiment, void* zip)
         : m_experiment(experiment)
         , m_zip(zip)
     {
@@ -95,7 +164,7 @@ private:
     std::wstring chamberFolder(const FullChamberCoord& coord) const;
 
     const Experiment& m_experiment;
-    QuaZip& m_zip;
+    void* m_zip;
 };
 
 void EntryWriter::writeExperimentEntries()
@@ -280,7 +349,7 @@ void EntryWriter::writeChamberEntries(const FullChamberCoord& coord)
         buffer.open(QIODevice::WriteOnly);
         if (!imageToQImage(results->images[i]).save(&buffer, "PNG", 80))
             throw LibUtils::RuntimeError(L"unable to write " + base + L".png");
-        writeArchiveEntry(m_zip, base + L".png", png.constData(), png.size());
+        writeArchiveEntry(m_zip, base + L".png", png.constData(), static_cast<std::size_t>(png.size()));
     }
 }
 
@@ -288,25 +357,27 @@ void EntryWriter::writeChamberEntries(const FullChamberCoord& coord)
 
 ArchiveWriter::ArchiveWriter(const Experiment& experiment, QIODevice* device)
     : m_experiment(experiment)
-    , m_zip(std::make_unique<QuaZip>(device))
+    , m_device(device)
 {
     Expects(device != nullptr && device->isOpen());
-    m_zip->setFileNameCodec("UTF-8");
-    m_zip->setUtf8Enabled(true);
-    m_zip->setAutoClose(false);
-    if (!m_zip->open(QuaZip::mdCreate))
+    zlib_filefunc64_def functions{openDevice, readDevice, writeDevice, tellDevice, seekDevice, closeDevice, deviceError, device};
+    m_zip = zipOpen2_64(device, APPEND_STATUS_CREATE, nullptr, &functions);
+    if (m_zip == nullptr)
         throw LibUtils::RuntimeError(L"unable to create file...");
 }
 
 ArchiveWriter::~ArchiveWriter()
 {
-    if (m_zip && m_zip->isOpen())
-        m_zip->close();
+    finish();
 }
 
-void ArchiveWriter::abandon()
+bool ArchiveWriter::finish()
 {
-    [[maybe_unused]] QuaZip* dropped = m_zip.release();
+    if (m_zip == nullptr)
+        return true;
+    const bool closed = zipClose(m_zip, nullptr) == ZIP_OK;
+    m_zip = nullptr;
+    return closed;
 }
 
 std::unique_ptr<ArchiveWriter> openArchiveForWriting(const Experiment& experiment, QIODevice* device)
@@ -318,22 +389,16 @@ void writeReaderExperimentArchive(ArchiveWriter& writer)
 {
     const auto start = std::chrono::steady_clock::now();
     const Experiment& experiment = writer.experiment();
-    try {
-        EntryWriter entries(experiment, writer.zip());
-        entries.writeExperimentEntries();
-        for (std::uint64_t holder = 0; holder < experiment.holderCount(); ++holder) {
-            for (std::uint64_t chip = 0; chip < ReaderExperiment::chipsPerHolder; ++chip) {
-                entries.writeChipDetails(holder, chip);
-                for (std::uint64_t chamber = 0; chamber < experiment.chambersPerChip(); ++chamber)
-                    entries.writeChamberEntries({holder, chip, chamber});
-            }
+    EntryWriter entries(experiment, writer.zip());
+    entries.writeExperimentEntries();
+    for (std::uint64_t holder = 0; holder < experiment.holderCount(); ++holder) {
+        for (std::uint64_t chip = 0; chip < ReaderExperiment::chipsPerHolder; ++chip) {
+            entries.writeChipDetails(holder, chip);
+            for (std::uint64_t chamber = 0; chamber < experiment.chambersPerChip(); ++chamber)
+                entries.writeChamberEntries({holder, chip, chamber});
         }
-        writer.zip().close();
-    } catch (...) {
-        writer.abandon();
-        throw;
     }
-    if (writer.zip().getZipError() != ZIP_OK)
+    if (!writer.finish())
         throw LibUtils::RuntimeError(L"unable to write the archive's directory");
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

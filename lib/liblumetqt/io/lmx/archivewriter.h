@@ -3,7 +3,6 @@
 #include <memory>
 
 class QIODevice;
-class QuaZip;
 
 namespace Korvan::LibLumetQt::ReaderExperiment {
 class Experiment;
@@ -26,15 +25,16 @@ public:
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
     const ReaderExperiment::Experiment& experiment() const { return m_experiment; }
-    QuaZip& zip() { return *m_zip; }
-    // After a failed write the zip library's state cannot be closed safely (closing a zip whose
-    // device refused bytes ends the process); the unfinished zip is dropped without closing, at
-    // the cost of its small buffers. The caller discards the file.
-    void abandon();
+    // The zip library's handle (a zipFile).
+    void* zip() { return m_zip; }
+    // Writes the central directory and releases the handle; false when the directory could not
+    // be written whole. The device stays open.
+    bool finish();
 
 private:
     const ReaderExperiment::Experiment& m_experiment;
-    std::unique_ptr<QuaZip> m_zip;
+    QIODevice* m_device;
+    void* m_zip = nullptr;
 };
 
 std::unique_ptr<ArchiveWriter> openArchiveForWriting(const ReaderExperiment::Experiment& experiment, QIODevice* device);

@@ -3,8 +3,7 @@
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
-#include <quazip5/quazip.h>
-#include <quazip5/quazipfile.h>
+#include <QFile>
 
 #include <algorithm>
 
@@ -12,18 +11,13 @@ namespace Korvan::LibLumetQt::IO {
 
 LmxArchiveReader::LmxArchiveReader(const QString& path)
     : m_path(path)
-    , m_zip(std::make_unique<QuaZip>(path))
 {
-    m_zip->setFileNameCodec("UTF-8");
-    if (!m_zip->open(QuaZip::mdUnzip))
+    auto archive = LibZavCore::IO::ZipArchive::open(QFile::encodeName(path).toStdString(), LibZavCore::IO::ZipArchive::Mode::ReadOnly);
+    if (!archive)
         throw LibUtils::RuntimeError(L"Unable to open file " + path.toStdWString());
-    for (const QString& name : m_zip->getFileNameList())
-        m_names.push_back(name.toStdWString());
-}
-
-LmxArchiveReader::~LmxArchiveReader()
-{
-    m_zip->close();
+    m_zip = std::move(*archive);
+    for (const std::string& name : m_zip.entryNames())
+        m_names.push_back(LibUtils::fromUtf8Lossy(name));
 }
 
 bool LmxArchiveReader::holds(const std::wstring& name) const
@@ -36,17 +30,15 @@ std::string LmxArchiveReader::readBytes(const std::wstring& name) const
     const auto failure = [&] {
         return LibUtils::RuntimeError(L"Unable to read the entry " + name + L" of " + m_path.toStdWString());
     };
-    if (!holds(name) || !m_zip->setCurrentFile(QString::fromStdWString(name), QuaZip::csSensitive))
+    const auto position = std::find(m_names.begin(), m_names.end(), name);
+    if (position == m_names.end())
         throw failure();
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
+    // Names are looked up by their place in the list: the archive's own lookup would also match
+    // names that differ only in their bytes' decoding.
+    const auto bytes = m_zip.read(static_cast<std::uint64_t>(position - m_names.begin()));
+    if (!bytes)
         throw failure();
-    const QByteArray bytes = file.readAll();
-    // Closing checks the entry's checksum.
-    file.close();
-    if (file.getZipError() != UNZ_OK)
-        throw failure();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::wstring LmxArchiveReader::readText(const std::wstring& name) const

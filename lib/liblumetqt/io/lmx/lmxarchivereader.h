@@ -1,12 +1,11 @@
 #pragma once
 
+#include "libzavcore/ziparchive.h"
+
 #include <QString>
 
-#include <memory>
 #include <string>
 #include <vector>
-
-class QuaZip;
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -17,7 +16,7 @@ class LmxArchiveReader
 public:
     // Throws LibUtils::RuntimeError "Unable to open file " + path when the file is no zip archive.
     explicit LmxArchiveReader(const QString& path);
-    ~LmxArchiveReader();
+    ~LmxArchiveReader() = default;
     LmxArchiveReader(const LmxArchiveReader&) = delete;
     LmxArchiveReader& operator=(const LmxArchiveReader&) = delete;
 
@@ -34,7 +33,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QuaZip> m_zip;
+    LibZavCore::IO::ZipArchive m_zip;
     std::vector<std::wstring> m_names;
 };
 
