@@ -21,6 +21,8 @@ PACKAGES=(
   libmsgsl-dev
   # network and cryptography
   libcurl4-openssl-dev libssl-dev libcrypto++-dev libjwt-dev
+  # writing the reader's template archives as a stream onto an open file
+  libminizip-dev
   # the offscreen and X11 platforms for running the window, and the fonts the tests measure
   xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-liberation2
   # a loopback HTTP server for the data-service tests

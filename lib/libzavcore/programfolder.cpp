@@ -33,7 +33,7 @@ Result<void> readXmlFile(IO::IDataStorage& storage, const std::wstring& folder, 
 }
 
 Result<void> readPartitionLike(IO::IDataStorage& storage, const std::wstring& folder, const std::wstring& file, Protocol& protocol,
-                               void (Protocol::*store)(PartitionProgram))
+                               void (Protocol::*store)(std::optional<PartitionProgram>))
 {
     return readXmlFile(storage, folder, file, false, [&](const std::wstring& text) -> Result<void> {
         PartitionProgram program;

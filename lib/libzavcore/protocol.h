@@ -49,13 +49,16 @@ public:
     const std::optional<std::wstring>& optionalName() const { return m_name; }
     const std::optional<IO::ChipType>& chipType() const { return m_chipType; }
 
-    void setPartitionProgram(PartitionProgram program) { m_partition = std::move(program); }
-    void setThermocyclingProgram(ThermalStepList program) { m_thermocycling = std::move(program); }
+    // Each program setter replaces the program whole; an absent one removes it.
+    void setPartitionProgram(std::optional<PartitionProgram> program) { m_partition = std::move(program); }
+    void setThermocyclingProgram(std::optional<ThermalStepList> program) { m_thermocycling = std::move(program); }
     void setScanningProgram(ScanningProgram program) { m_scanning = std::move(program); }
-    void setReleaseProgram(PartitionProgram program) { m_release = std::move(program); }
+    void setReleaseProgram(std::optional<PartitionProgram> program) { m_release = std::move(program); }
     void setDetectionConfiguration(NamedDetectionConfiguration configuration) { m_detection = std::move(configuration); }
     // Keeps the current type when the value is none of the three.
     void setPartitionType(PartitionType type);
+    // 0, 1 or 2 (the partition types); any other value keeps the stored profile.
+    void setAltitudeProfile(std::int32_t profile) { setPartitionType(static_cast<PartitionType>(profile)); }
     void setName(std::wstring name) { m_name = std::move(name); }
     void setOptionalName(std::optional<std::wstring> name) { m_name = std::move(name); }
     void setChipType(std::optional<IO::ChipType> chipType) { m_chipType = chipType; }
