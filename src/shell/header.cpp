@@ -81,6 +81,7 @@ QToolBar* makeScreenshotToolBar(MainWindow& window)
 {
     auto* bar = new QToolBar();
     bar->setIconSize(QSize(30, 30));
+    bar->setMovable(false);
     auto* button = new QToolButton();
     button->setObjectName(QStringLiteral("ScreenshotButton"));
     button->setPopupMode(QToolButton::MenuButtonPopup);
