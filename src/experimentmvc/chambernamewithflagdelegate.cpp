@@ -9,6 +9,7 @@
 
 #include <gsl/assert>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::Gui::ExperimentMvc {
@@ -63,10 +64,19 @@ void ChamberNameWithFlagDelegate::paint(QPainter* painter, const QStyleOptionVie
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     drawBackground(painter, option.rect, (option.state & QStyle::State_Selected) != 0);
 
+    QRect flagRect(0, 0, flagSize, flagSize);
+    flagRect.moveCenter(option.rect.center());
+    flagRect.moveRight(option.rect.right());
+    if (small)
+        flagRect.translate(-100, 0);
+    flagRect.translate(-16, 0);
+
     QRect textRect = option.rect.adjusted(0, 0, -17, 0);
     if (small)
         textRect.setWidth(static_cast<int>(std::ceil(textRect.width() / 1.75)));
-    const QRect nameRect = textRect.translated(25, 0);
+    QRect nameRect = textRect.translated(25, 0);
+    // A long name stops short of the flag instead of running under it.
+    nameRect.setRight(std::min(nameRect.right(), flagRect.left() - 4));
     const QVariant name = index.data(Qt::DisplayRole);
     if (!name.isNull()) {
         const QPen previousPen = painter->pen();
@@ -75,15 +85,10 @@ void ChamberNameWithFlagDelegate::paint(QPainter* painter, const QStyleOptionVie
         numberRect.moveLeft(option.rect.left() + 5);
         drawText(painter, numberRect, QString::number(index.row() + 1) + QLatin1Char('.'));
         painter->setPen(previousPen);
-        drawText(painter, nameRect, shownName(name.toString()));
+        drawText(painter, nameRect,
+                 painter->fontMetrics().elidedText(shownName(name.toString()), Qt::ElideRight, nameRect.width()));
     }
 
-    QRect flagRect(0, 0, flagSize, flagSize);
-    flagRect.moveCenter(option.rect.center());
-    flagRect.moveRight(option.rect.right());
-    if (small)
-        flagRect.translate(-100, 0);
-    flagRect.translate(-16, 0);
     drawFlag(painter, flagRect, flagColour(index));
     if (isExcluded(index))
         drawExcludedOverlay(painter, flagRect);
