@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 
 #include "guisupport/scripteddialogs.h"
+#include "screens/extrashots.h"
 
 #include "liblumetgui/resources/guiresources.h"
 
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -77,6 +80,20 @@ int main(int argc, char** argv)
             }
             ++saved;
         }
+    }
+    auto& extras = Screens::extraShots();
+    std::sort(extras.begin(), extras.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& extra : extras) {
+        const QPixmap picture = extra.take(window);
+        QApplication::processEvents();
+        if (picture.isNull())
+            continue;
+        const QString path = output.filePath(extra.name + QStringLiteral(".png"));
+        if (!picture.save(path)) {
+            std::cerr << "cannot write " << path.toStdString() << "\n";
+            return 1;
+        }
+        ++saved;
     }
     std::cout << saved << " pages saved in " << output.absolutePath().toStdString() << "\n";
     return 0;
