@@ -74,7 +74,7 @@ LibLumet::LumetInfos readingDetails(std::size_t chamber)
     infos.scannerResolution = L"4um";
     infos.userName = L"ann";
     infos.timestamp = L"2024-05-06T07:08:09";
-    infos.chipType = 1;
+    infos.chipType = LibLumet::ChipType::Tirso;
     infos.scannerType = L"scanner";
     infos.mixName = L"mix";
     infos.templateName = L"template";

@@ -18,18 +18,6 @@ namespace Korvan::LibLumetQt::IO {
 
 namespace {
 
-std::wstring versionText(const std::array<std::uint32_t, 4>& version)
-{
-    return LibUtils::KorvanVersion(version[0], version[1], version[2], version[3]).toWString();
-}
-
-std::wstring chipTypeText(const LibLumet::LumetInfos& infos)
-{
-    if (!infos.chipType)
-        return LibLumet::chipTypeName(std::nullopt);
-    return LibLumet::chipTypeName(static_cast<LibLumet::ChipType>(*infos.chipType));
-}
-
 std::wstring sampleTypeText(std::int32_t type)
 {
     if (type < 0 || static_cast<std::size_t>(type) >= channelTypeNames.size())
@@ -87,7 +75,7 @@ ExportTable chamberDetailsTable(const Data::ExperimentDataSet& dataSet, const Gu
         }
         const auto& reader = chamber.infos;
         row.emplace_back(reader.experimentId);
-        row.emplace_back(versionText(reader.softwareVersion));
+        row.emplace_back(reader.softwareVersion.toWString());
         row.emplace_back(reader.timestamp);
         row.emplace_back(reader.serialNumber);
         row.emplace_back(reader.scannerResolution);
@@ -95,7 +83,7 @@ ExportTable chamberDetailsTable(const Data::ExperimentDataSet& dataSet, const Gu
         row.emplace_back(reader.holderPosition);
         row.emplace_back(reader.chipPosition);
         row.emplace_back(static_cast<std::uint64_t>(dataSet.pipeline().excludedDropletCount(position.position)));
-        row.emplace_back(chipTypeText(reader));
+        row.emplace_back(LibLumet::chipTypeName(reader.chipType));
         row.emplace_back(LibUtils::fromUtf8(realText(dataSet.chamberDropletVolume(position).value_or(dataSet.dropletVolume()))));
         table.rows.push_back(std::move(row));
     }
@@ -145,7 +133,7 @@ ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const
     row.emplace_back(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdWString());
     row.emplace_back(std::wstring(Zoning::areValuesLockedTogether(zoning) ? L"Common for all chambers" : L"Individual per chamber"));
     row.emplace_back(std::wstring(Zoning::isThresholdZoning(zoning) ? L"Lines" : L"Polygons"));
-    row.emplace_back(chipTypeText(reader));
+    row.emplace_back(LibLumet::chipTypeName(reader.chipType));
     row.emplace_back(reader.mixName);
     row.emplace_back(reader.kitName);
     row.emplace_back(reader.scannerType);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <array>
+#include "liblumetqt/model/chiptype.h"
+#include "libutils/korvanversion.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,14 +15,14 @@ struct LumetInfos
 {
     std::wstring experimentId;
     // The reader software's version: generation, major, minor, state.
-    std::array<std::uint32_t, 4> softwareVersion{0, 0, 0, 3};
+    LibUtils::KorvanVersion softwareVersion{0, 0, 0, 3};
     std::wstring softwareName;
     std::wstring serialNumber;
     std::wstring scannerResolution;
     std::wstring userName;
     std::wstring timestamp;
-    // The chip model (0 lumbra, 1 tirso, 2 vasko); absent when unknown.
-    std::optional<std::int32_t> chipType;
+    // Absent when unknown (experiment files written before the chip type was kept).
+    std::optional<ChipType> chipType;
     std::wstring scannerType;
     std::wstring mixName = L"n.a.";
     std::wstring templateName = L"n.a.";

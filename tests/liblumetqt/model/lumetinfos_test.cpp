@@ -9,7 +9,7 @@ using Korvan::LibLumet::LumetInfos;
 TEST(LumetInfos, Defaults)
 {
     const LumetInfos infos;
-    EXPECT_EQ(infos.softwareVersion, (std::array<std::uint32_t, 4>{0, 0, 0, 3}));
+    EXPECT_EQ(infos.softwareVersion, Korvan::LibUtils::KorvanVersion(0, 0, 0, 3));
     EXPECT_EQ(infos.mixName, L"n.a.");
     EXPECT_EQ(infos.templateName, L"n.a.");
     EXPECT_EQ(infos.kitName, L"n.a.");
@@ -26,7 +26,7 @@ TEST(LumetInfos, EachChamberOwnsItsCopy)
 {
     LumetInfos experiment;
     experiment.experimentId = L"EXP-\u00e9-1";
-    experiment.chipType = 2;
+    experiment.chipType = Korvan::LibLumet::ChipType::Vasko;
     experiment.userName = L"  keeps blanks  ";
 
     LumetInfos first = experiment;
@@ -44,5 +44,5 @@ TEST(LumetInfos, EachChamberOwnsItsCopy)
     const LumetInfos moved = std::move(first);
     EXPECT_EQ(moved.experimentId, L"EXP-\u00e9-1");
     EXPECT_EQ(moved.userName, L"  keeps blanks  ");
-    EXPECT_EQ(moved.chipType, 2);
+    EXPECT_EQ(moved.chipType, Korvan::LibLumet::ChipType::Vasko);
 }

@@ -64,12 +64,12 @@ std::int32_t validityFromText(const QString& text)
     throw LibUtils::RuntimeError(L"Unable to parse validity status : " + text.toStdWString());
 }
 
-std::array<std::uint32_t, 4> parsedSoftwareVersion(const std::string& text, const std::array<std::uint32_t, 4>& fallback)
+LibUtils::KorvanVersion parsedSoftwareVersion(const std::string& text, const LibUtils::KorvanVersion& fallback)
 {
     try {
         const auto version = LibUtils::parseGenerationVersion(text);
         if (version)
-            return {version->generation, version->major, version->minor, version->state};
+            return *version;
     } catch (const std::out_of_range&) {
         // A number beyond 32 bits does not parse either; the default stays.
     }
@@ -225,9 +225,8 @@ std::vector<QImage> readChamberImages(QDataStream& stream, std::size_t channelCo
 
 void writeChamberDetails(QDataStream& stream, const LibLumet::LumetInfos& details)
 {
-    const auto& v = details.softwareVersion;
     writeWideText(stream, details.experimentId);
-    writeWideText(stream, LibUtils::KorvanVersion(v[0], v[1], v[2], v[3]).toWString());
+    writeWideText(stream, details.softwareVersion.toWString());
     writeWideText(stream, details.softwareName);
     writeWideText(stream, details.serialNumber);
     writeWideText(stream, details.scannerResolution);
@@ -235,10 +234,7 @@ void writeChamberDetails(QDataStream& stream, const LibLumet::LumetInfos& detail
     writeWideText(stream, details.timestamp);
     writeUInt64Bits(stream, details.holderPosition);
     writeUInt64Bits(stream, details.chipPosition);
-    std::optional<LibLumet::ChipType> chipType;
-    if (details.chipType)
-        chipType = static_cast<LibLumet::ChipType>(*details.chipType);
-    writeWideText(stream, LibLumet::chipTypeName(chipType));
+    writeWideText(stream, LibLumet::chipTypeName(details.chipType));
     writeWideText(stream, details.scannerType);
     writeWideText(stream, details.mixName);
     writeWideText(stream, details.templateName);
@@ -262,8 +258,7 @@ LibLumet::LumetInfos readChamberDetails(QDataStream& stream, unsigned long long 
     details.holderPosition = readUInt64Bits(stream, L"the holder position");
     details.chipPosition = readUInt64Bits(stream, L"the chip position");
     if (formatVersion >= firstFormatVersionWithCurrentDetails) {
-        const auto chipType = LibLumet::chipTypeFromName(readWideText(stream, L"the chip type"));
-        details.chipType = chipType ? std::optional<std::int32_t>(static_cast<std::int32_t>(*chipType)) : std::nullopt;
+        details.chipType = LibLumet::chipTypeFromName(readWideText(stream, L"the chip type"));
         details.scannerType = readWideText(stream, L"the scanner type");
         details.mixName = readWideText(stream, L"the mix name");
         details.templateName = readWideText(stream, L"the template name");

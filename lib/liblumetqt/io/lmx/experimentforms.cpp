@@ -98,11 +98,11 @@ bool booleanText(const std::wstring& text)
     throw std::invalid_argument("not a boolean");
 }
 
-std::array<std::uint32_t, 4> softwareVersion(const std::wstring& text)
+LibUtils::KorvanVersion softwareVersion(const std::wstring& text)
 {
     try {
         if (auto version = LibUtils::parseGenerationVersion(LibUtils::toUtf8(text)))
-            return {version->generation, version->major, version->minor, version->state};
+            return *version;
     } catch (const std::exception&) {
         // A number beyond 32 bits is no version either.
     }

@@ -251,7 +251,7 @@ LoadedExperiment readArchive(const QString& path)
     ExperimentDetailsContent details;
     if (archive.holds(L"ExperimentDetails.xml"))
         details = readExperimentDetails(reading.text(L"ExperimentDetails.xml"));
-    details.infos.chipType = form.chipType;
+    details.infos.chipType = static_cast<LibLumet::ChipType>(form.chipType);
 
     const ExperimentFormHeader header = reading(L"ExperimentForm.xml", [&] { return checkExperimentForm(archive); });
     auto parameters = imageAnalysisParameters(archive, reading, form, header);

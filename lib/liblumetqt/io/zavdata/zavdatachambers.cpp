@@ -118,9 +118,9 @@ std::wstring chamberLabel(const ChamberLocation& chamber)
     return std::to_wstring(chamber.chip.index) + L"_" + chamber.chamberId;
 }
 
-std::vector<ChamberLocation> chamberOrder(std::vector<ChamberLocation> chambers, std::optional<std::int32_t> chipType)
+std::vector<ChamberLocation> chamberOrder(std::vector<ChamberLocation> chambers, std::optional<LibLumet::ChipType> chipType)
 {
-    if (chipType != 2)
+    if (chipType != LibLumet::ChipType::Vasko)
         return chambers;
     std::vector<ChamberLocation> first;
     std::vector<ChamberLocation> second;

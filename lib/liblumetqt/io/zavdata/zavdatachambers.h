@@ -37,7 +37,7 @@ std::wstring chamberLabel(const LibZavCore::IO::ChamberLocation& chamber);
 // On a vasko chip (type 2) the chambers of odd numbers (and ids that do not parse) come first,
 // then those of even numbers, each group sorted by id text; any other chip keeps its order.
 std::vector<LibZavCore::IO::ChamberLocation> chamberOrder(std::vector<LibZavCore::IO::ChamberLocation> chambers,
-                                                          std::optional<std::int32_t> chipType);
+                                                          std::optional<LibLumet::ChipType> chipType);
 
 // Accepted only when the reader analysed the chamber; otherwise the error says why not.
 Result<void> checkChamberStatus(const LibZavCore::IO::ExperimentFile& file, const LibZavCore::IO::ChamberLocation& chamber);

@@ -143,13 +143,13 @@ Result<LibLumet::LumetInfos> readerInfoStep(const ExperimentFile& file, const Ar
                              archive.archiveName);
 }
 
-std::array<std::uint32_t, 4> softwareVersionOf(const std::optional<std::wstring>& text)
+LibUtils::KorvanVersion softwareVersionOf(const std::optional<std::wstring>& text)
 {
     // A malformed field of the archive never stops the import: the version falls back.
     const auto utf8 = LibUtils::toUtf8Lossy(text.value_or(std::wstring()));
     try {
         if (const auto build = LibUtils::parseBuildVersion(utf8))
-            return {build->version.generation, build->version.major, build->version.minor, build->version.state};
+            return build->version;
         if (const auto generation = LibUtils::parseGenerationVersion(utf8))
             return {generation->generation, generation->major, generation->minor, 3};
     } catch (const std::exception&) {
@@ -334,7 +334,7 @@ LibLumet::LumetInfos readerInformation(const ReaderInfoValues& values, const std
     infos.scannerResolution = absent;
     infos.userName = values.author.value_or(absent);
     infos.timestamp = values.endDate ? LibUtils::fromUtf8Lossy(LibZavCore::formatLocalDateTime(*values.endDate)) : absent;
-    infos.chipType = 2;
+    infos.chipType = LibLumet::ChipType::Vasko;
     infos.scannerType = values.instrumentType.value_or(absent);
     infos.mixName = values.mixName.value_or(absent);
     infos.templateName = values.standardExperimentName.value_or(absent);

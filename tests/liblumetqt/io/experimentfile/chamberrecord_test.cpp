@@ -56,7 +56,7 @@ ChamberRecord sampleChamber()
     chamber.qualityIndicators = {{L"Image Sharpness", {L"Green", L"0.9"}}, {L"Droplet Count", {L"Yellow", L"12000"}}};
     chamber.details.experimentId = L"exp";
     chamber.details.softwareVersion = {2, 1, 0, 14};
-    chamber.details.chipType = 2;
+    chamber.details.chipType = Korvan::LibLumet::ChipType::Vasko;
     chamber.details.scannerType = L"scanner";
     chamber.protocolKey = 5;
     chamber.dropletVolume = 0.85;
@@ -176,12 +176,12 @@ TEST(ChamberRecord, EveryVersionFrom15)
         EXPECT_EQ(chamber.chipPosition, 5u);
         EXPECT_EQ(chamber.chamberPosition, version >= 19 ? 6u : 0u);
         EXPECT_EQ(chamber.details.softwareName, version >= 23 ? L"reader" : L"");
-        EXPECT_EQ(chamber.details.chipType, version >= 22 ? std::optional<std::int32_t>(1) : std::nullopt);
+        EXPECT_EQ(chamber.details.chipType, version >= 22 ? std::optional(Korvan::LibLumet::ChipType::Tirso) : std::nullopt);
         for (const std::wstring* text : {&chamber.details.scannerType, &chamber.details.mixName, &chamber.details.templateName,
                                          &chamber.details.kitName, &chamber.details.chipHolderId})
             EXPECT_EQ(version >= 22, *text != L"N/A");
         EXPECT_EQ(chamber.details.isOfficialTemplate, version >= 22);
-        EXPECT_EQ(chamber.details.softwareVersion, (std::array<std::uint32_t, 4>{2, 1, 0, 14}));
+        EXPECT_EQ(chamber.details.softwareVersion, Korvan::LibUtils::KorvanVersion(2, 1, 0, 14));
         EXPECT_EQ(chamber.details.holderPosition, 2u);
         EXPECT_EQ(chamber.validity, version >= 23 ? 1 : 0);
         EXPECT_EQ(chamber.protocolKey, version >= 24 ? std::optional<std::uint64_t>(9) : std::nullopt);
@@ -203,12 +203,12 @@ TEST(ChamberRecord, OldValuesAndDefaults)
     legacy.softwareVersion = QStringLiteral("2.1");
     const ChamberRecord chamber = readChamberFrom(legacyBytes(22, legacy), 22);
     EXPECT_EQ(chamber.details.scannerType, L"Korim3");
-    EXPECT_EQ(chamber.details.chipType, std::optional<std::int32_t>(2));
-    EXPECT_EQ(chamber.details.softwareVersion, (std::array<std::uint32_t, 4>{0, 0, 0, 3})) << "an unparsable version keeps the default";
+    EXPECT_EQ(chamber.details.chipType, Korvan::LibLumet::ChipType::Vasko);
+    EXPECT_EQ(chamber.details.softwareVersion, Korvan::LibUtils::KorvanVersion(0, 0, 0, 3)) << "an unparsable version keeps the default";
     legacy.softwareVersion = QStringLiteral("1.2.3.99999999999");
-    EXPECT_EQ(readChamberFrom(legacyBytes(22, legacy), 22).details.softwareVersion, (std::array<std::uint32_t, 4>{0, 0, 0, 3}));
+    EXPECT_EQ(readChamberFrom(legacyBytes(22, legacy), 22).details.softwareVersion, Korvan::LibUtils::KorvanVersion(0, 0, 0, 3));
     legacy.chipType = QStringLiteral("Tirso");
-    EXPECT_EQ(readChamberFrom(legacyBytes(22, legacy), 22).details.chipType, std::optional<std::int32_t>(0));
+    EXPECT_EQ(readChamberFrom(legacyBytes(22, legacy), 22).details.chipType, Korvan::LibLumet::ChipType::Lumbra);
     EXPECT_EQ(readChamberFrom(legacyBytes(21, legacy), 21).details.scannerType, L"N/A");
     legacy.dropletVolume.reset();
     EXPECT_FALSE(readChamberFrom(legacyBytes(26, legacy), 26).dropletVolume.has_value());

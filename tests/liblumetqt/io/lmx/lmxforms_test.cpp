@@ -179,7 +179,7 @@ TEST(LmxExperimentDetails, ReadsWhatItCanAndKeepsDefaultsAfterAFault)
         head + L"<SoftwareVersion>2.1.0.7</SoftwareVersion><Timestamp> 2024-01-02</Timestamp><UserName>u</UserName>"
                L"<IsOfficialTemplate>1</IsOfficialTemplate><Poolings><Pooling><Chamber>A1</Chamber><Chamber>B1</Chamber></Pooling>"
                L"</Poolings><RegulatoryUid>uid-3</RegulatoryUid></ExperimentDetails>");
-    EXPECT_EQ(full.infos.softwareVersion, (std::array<std::uint32_t, 4>{2, 1, 0, 7}));
+    EXPECT_EQ(full.infos.softwareVersion, Korvan::LibUtils::KorvanVersion(2, 1, 0, 7));
     EXPECT_EQ(full.infos.softwareName, L"Unknown");
     EXPECT_EQ(full.infos.timestamp, L" 2024-01-02");
     EXPECT_EQ(full.infos.userName, L"u");
@@ -194,7 +194,7 @@ TEST(LmxExperimentDetails, ReadsWhatItCanAndKeepsDefaultsAfterAFault)
     const auto withoutUser = IO::readExperimentDetails(
         head + L"<SoftwareVersion>2.1</SoftwareVersion><Timestamp>--</Timestamp><Poolings><Pooling><Chamber>A1</Chamber>"
                L"<Chamber>C2</Chamber></Pooling></Poolings><RegulatoryUid>uid-4</RegulatoryUid></ExperimentDetails>");
-    EXPECT_EQ(withoutUser.infos.softwareVersion, (std::array<std::uint32_t, 4>{0, 0, 0, 3}));
+    EXPECT_EQ(withoutUser.infos.softwareVersion, Korvan::LibUtils::KorvanVersion(0, 0, 0, 3));
     EXPECT_EQ(withoutUser.infos.userName, L"");
     EXPECT_EQ(withoutUser.poolings.size(), 1U);
     EXPECT_EQ(withoutUser.regulatoryUid, L"uid-4");

@@ -138,7 +138,7 @@ TEST(LmxImport, AWrittenTemplateReadsBackWithAndWithoutAUser)
             EXPECT_EQ(chamber.infos.holderPosition, 1U);
             EXPECT_EQ(chamber.infos.userName, user);
             EXPECT_EQ(chamber.infos.experimentId, L"EXP-9");
-            EXPECT_EQ(chamber.infos.chipType, std::optional<std::int32_t>(0));
+            EXPECT_EQ(chamber.infos.chipType, Korvan::LibLumet::ChipType::Lumbra);
             EXPECT_EQ(chamber.dropletCount(), 3U);
             EXPECT_EQ(chamber.images().size(), 3U);
             EXPECT_EQ(chamber.qualityFlag(), L"Green");

@@ -137,14 +137,14 @@ TEST_F(ZavDataImport, BuildsTheExperimentWithoutAssay)
 
     const auto& infos = chamber.infos;
     EXPECT_EQ(infos.experimentId, L"run");
-    EXPECT_EQ(infos.softwareVersion, (std::array<std::uint32_t, 4>{2, 1, 0, 3}));
+    EXPECT_EQ(infos.softwareVersion, Korvan::LibUtils::KorvanVersion(2, 1, 0, 3));
     EXPECT_EQ(infos.softwareName, L"Zav Reader");
     EXPECT_EQ(infos.serialNumber, L"SN-0042");
     EXPECT_EQ(infos.scannerResolution, L"n.a.");
     EXPECT_EQ(infos.userName, L"Ana Ribeiro");
     EXPECT_FALSE(infos.timestamp.empty());
     EXPECT_NE(infos.timestamp, L"n.a.");
-    EXPECT_EQ(infos.chipType, 2);
+    EXPECT_EQ(infos.chipType, Korvan::LibLumet::ChipType::Vasko);
     EXPECT_EQ(infos.scannerType, L"LR-950");
     EXPECT_EQ(infos.mixName, L"Mix A");
     EXPECT_EQ(infos.templateName, L"n.a.");
@@ -415,7 +415,7 @@ TEST_F(ZavDataImport, ExperimentNameAndReaderInformation)
     EXPECT_EQ(load(builder, "run.ZAVDATA").experiment.name, L"run.ZAVDATA");
 
     using IO::ZavData::ReaderInfoValues;
-    const std::vector<std::pair<std::optional<std::wstring>, std::array<std::uint32_t, 4>>> versions{
+    const std::vector<std::pair<std::optional<std::wstring>, Korvan::LibUtils::KorvanVersion>> versions{
         {L"2.1.0.3-120", {2, 1, 0, 3}}, {L"1.2.3.4", {1, 2, 3, 3}}, {L"1.2", {0, 0, 0, 3}},
         {L"99999999999.1.1.1-1", {0, 0, 0, 3}}, {std::nullopt, {0, 0, 0, 3}}};
     for (const auto& [text, expected] : versions) {
