@@ -3,11 +3,13 @@
 #include "libutils/nestingdepth.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace Korvan::LibLumetQt::IO {
@@ -113,10 +115,212 @@ std::optional<double> meanVolumeOf(const nlohmann::json& data)
     return data.at("mean_volume").get<double>();
 }
 
+// The droplet documents of a run are most of what an import reads, so they are read first by a
+// much faster parser over the same rules. It accepts only what is plainly well-formed and gives up
+// on anything else (an error, a number out of range, a value of another kind, a repeated channel);
+// the reader above then reads the document again, so every refusal keeps its exact text and every
+// unusual document its exact meaning.
+class FastReader
+{
+public:
+    std::optional<AnalysisResults> read(const std::string& text, bool withSides)
+    {
+        try {
+            simdjson::dom::element document;
+            if (m_parser.parse(text).get(document) != simdjson::SUCCESS)
+                return std::nullopt;
+            simdjson::dom::object root;
+            if (document.get_object().get(root) != simdjson::SUCCESS)
+                return std::nullopt;
+            std::optional<simdjson::dom::element> data;
+            for (const auto field : root)
+                if (field.key == "data")
+                    data = field.value;
+            if (!data)
+                return std::nullopt;
+            return readData(*data, withSides);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    template <typename T>
+    static bool whole(simdjson::dom::element value, T& out)
+    {
+        const auto fits = [&out](auto number) {
+            if (!std::in_range<T>(number))
+                return false;
+            out = static_cast<T>(number);
+            return true;
+        };
+        switch (value.type()) {
+        case simdjson::dom::element_type::INT64:
+            return fits(value.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return fits(value.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE: {
+            const double number = std::trunc(value.get_double().value_unsafe());
+            if (!(number >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  number < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+                return false;
+            out = static_cast<T>(number);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static std::optional<std::size_t> channel(std::string_view name)
+    {
+        std::size_t i = 0;
+        while (i < name.size() && std::isspace(static_cast<unsigned char>(name[i])))
+            ++i;
+        if (i == name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
+            return std::nullopt;
+        std::uint64_t value = 0;
+        for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {
+            value = value * 10 + static_cast<std::uint64_t>(name[i] - '0');
+            if (value > LibLumet::FluorescenceMap::maxChannelId)
+                return std::nullopt;
+        }
+        return static_cast<std::size_t>(value);
+    }
+
+    static bool readDroplet(simdjson::dom::element element, std::int32_t version, LibLumet::Droplet& droplet)
+    {
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        bool hasX = false;
+        bool hasY = false;
+        std::optional<simdjson::dom::element> fluo;
+        for (const auto field : object) {
+            if (field.key == "x")
+                hasX = whole(field.value, droplet.x);
+            else if (field.key == "y")
+                hasY = whole(field.value, droplet.y);
+            else if (field.key == "fluo")
+                fluo = field.value;
+            else
+                continue;
+            if ((field.key == "x" && !hasX) || (field.key == "y" && !hasY))
+                return false;
+        }
+        if (!hasX || !hasY || !fluo)
+            return false;
+        if (fluo->is_null())
+            return true;
+        simdjson::dom::array empty;
+        if (fluo->get_array().get(empty) == simdjson::SUCCESS)
+            return empty.size() == 0;
+        simdjson::dom::object values;
+        if (fluo->get_object().get(values) != simdjson::SUCCESS)
+            return false;
+        const bool denseThree = version == 1 && values.size() == 3;
+        for (const auto field : values) {
+            const auto number = channel(field.key);
+            std::uint64_t value = 0;
+            if (!number || !whole(field.value, value))
+                return false;
+            const std::size_t id = denseThree ? 2 * *number : *number;
+            if (droplet.fluo.contains(id) || droplet.fluo.size() == LibLumet::FluorescenceMap::maxChannels)
+                return false;
+            droplet.fluo.insert_or_assign(id, static_cast<std::size_t>(value));
+        }
+        return true;
+    }
+
+    static bool readArtifact(simdjson::dom::element element, std::pair<std::uint64_t, std::uint64_t>& artifact)
+    {
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        std::optional<std::int32_t> x;
+        std::optional<std::int32_t> y;
+        for (const auto field : object) {
+            std::int32_t value = 0;
+            if (field.key != "x" && field.key != "y")
+                continue;
+            if (!whole(field.value, value) || value < 0)
+                return false;
+            (field.key == "x" ? x : y) = value;
+        }
+        if (!x || !y)
+            return false;
+        artifact = {static_cast<std::uint64_t>(*x), static_cast<std::uint64_t>(*y)};
+        return true;
+    }
+
+    static std::optional<AnalysisResults> readData(simdjson::dom::element dataElement, bool withSides)
+    {
+        simdjson::dom::object data;
+        if (dataElement.get_object().get(data) != simdjson::SUCCESS)
+            return std::nullopt;
+        std::optional<simdjson::dom::element> droplets, version, artifacts, meanVolume;
+        for (const auto field : data) {
+            if (field.key == "droplets")
+                droplets = field.value;
+            else if (field.key == "version")
+                version = field.value;
+            else if (field.key == "artifacts")
+                artifacts = field.value;
+            else if (field.key == "mean_volume")
+                meanVolume = field.value;
+        }
+        std::int32_t versionNumber = 1;
+        if (!droplets || (version && (!whole(*version, versionNumber) || versionNumber < 0)))
+            return std::nullopt;
+        simdjson::dom::array dropletArray;
+        if (droplets->get_array().get(dropletArray) != simdjson::SUCCESS)
+            return std::nullopt;
+
+        AnalysisResults results;
+        results.droplets.resize(dropletArray.size());
+        std::size_t i = 0;
+        for (const auto element : dropletArray)
+            if (!readDroplet(element, versionNumber, results.droplets[i++]))
+                return std::nullopt;
+        if (!withSides)
+            return results;
+
+        if (artifacts && !artifacts->is_null()) {
+            simdjson::dom::array artifactArray;
+            if (artifacts->get_array().get(artifactArray) != simdjson::SUCCESS)
+                return std::nullopt;
+            results.artifacts.resize(artifactArray.size());
+            std::size_t j = 0;
+            for (const auto element : artifactArray)
+                if (!readArtifact(element, results.artifacts[j++]))
+                    return std::nullopt;
+        }
+        if (meanVolume) {
+            double volume = 0;
+            if (meanVolume->get_double().get(volume) != simdjson::SUCCESS) // integers convert as well
+                return std::nullopt;
+            results.meanVolume = volume;
+        }
+        return results;
+    }
+
+    simdjson::dom::parser m_parser;
+};
+
+// One parser a thread: it keeps its buffers between documents, and chambers are read in parallel.
+FastReader& fastReader()
+{
+    thread_local FastReader reader;
+    return reader;
+}
+
 } // namespace
 
 std::vector<LibLumet::Droplet> readDroplets(const std::string& text)
 {
+    if (!LibUtils::jsonNestsDeeperThan(text))
+        if (auto fast = fastReader().read(text, false))
+            return std::move(fast->droplets);
     return dropletsOf(dataOf(text));
 }
 
@@ -132,6 +336,9 @@ std::optional<double> readMeanVolume(const std::string& text)
 
 AnalysisResults readAnalysisResults(const std::string& text)
 {
+    if (!LibUtils::jsonNestsDeeperThan(text))
+        if (auto fast = fastReader().read(text, true))
+            return std::move(*fast);
     const auto data = dataOf(text);
     return AnalysisResults{dropletsOf(data), artifactsOf(data), meanVolumeOf(data)};
 }

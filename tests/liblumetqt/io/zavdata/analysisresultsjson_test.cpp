@@ -161,3 +161,44 @@ TEST(AnalysisResultsJson, ADeeplyNestedDocumentIsRefusedBeforeParsing)
         },
         std::invalid_argument);
 }
+
+// Droplet documents are read by a fast parser first, which hands anything unusual to the careful
+// one: the results must be those of the careful reader's rules whichever read them.
+TEST(AnalysisResultsJson, UnusualDocumentsReadByTheSameRules)
+{
+    using Channels = std::map<std::size_t, std::size_t>;
+    const struct
+    {
+        const char* droplet;
+        int x;
+        Channels channels;
+    } cases[] = {
+        // A repeated member: the last one counts.
+        {R"({"x": 1, "x": 2, "y": 0, "fluo": {"0": 5}})", 2, {{0, 5}}},
+        // A repeated channel: the map holds two channels, so they are not the early dense three.
+        {R"({"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "1": 3}})", 0, {{0, 1}, {1, 3}}},
+        // Channel names read up to the first character that is not a digit.
+        {R"({"x": 0, "y": 0, "fluo": {" 3": 1, "5b": 2}})", 0, {{3, 1}, {5, 2}}},
+        {R"({"x": 0.99, "y": 0, "fluo": {"0": 1e3}, "other": [1, {"x": "no"}]})", 0, {{0, 1000}}},
+        {R"({"x": -0.5, "y": 0, "fluo": {}})", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.droplet);
+        const auto droplets = readDroplets(std::string(R"({"data": {"version": 2, "droplets": [)") + c.droplet + "]}}");
+        ASSERT_EQ(droplets.size(), 1u);
+        EXPECT_EQ(droplets[0].x, c.x);
+        EXPECT_EQ(channelsOf(droplets[0]), c.channels);
+    }
+
+    // An integer beyond 64 bits is refused with the text of the careful reader.
+    try {
+        (void)readDroplets(R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {"0": 18446744073709551616}}]}})");
+        ADD_FAILURE() << "read";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string(e.what()), "droplets[0].fluo[\"0\"] must be a whole number from 0 to 18446744073709551615, not 1.8446744073709552e+19");
+    }
+    // Artifacts given as null read as none; a mean volume given as an integer reads.
+    const auto results = readAnalysisResults(R"({"data": {"droplets": [], "artifacts": null, "mean_volume": 2}})");
+    EXPECT_TRUE(results.artifacts.empty());
+    EXPECT_EQ(results.meanVolume, 2.0);
+}
