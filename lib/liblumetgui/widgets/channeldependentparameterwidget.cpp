@@ -24,6 +24,8 @@ void ChannelDependentParameterWidget::clearLayout(QLayout* layout)
     while (layout->count() > 0) {
         QLayoutItem* item = layout->takeAt(0);
         if (QWidget* widget = item->widget()) {
+            // Hidden at once: until deleted it would still paint where the old row was.
+            widget->hide();
             widget->deleteLater();
             delete item;
         } else if (QLayout* inner = item->layout()) {

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 class QLayout;
 
 namespace Korvan::LibLumetGui {
@@ -21,6 +25,15 @@ public:
     // Empties the layout, nested layouts first; widgets and sub-layouts go at the next return to
     // the event loop (deleteLater), the layout items at once.
     static void clearLayout(QLayout* layout);
+
+    // Whether the map, keyed by channel id, holds exactly these ids (both ascending).
+    template <typename ChannelMap>
+    static bool hasChannels(const ChannelMap& map, const std::vector<std::uint64_t>& ids)
+    {
+        return ids.size() == map.size()
+            && std::equal(ids.begin(), ids.end(), map.begin(),
+                          [](std::uint64_t id, const auto& entry) { return id == static_cast<std::uint64_t>(entry.first); });
+    }
 
 protected:
     // Whether the experiment's channels differ from those the content was built for.
