@@ -1,0 +1,98 @@
+#pragma once
+
+#include "liblumetqt/model/index.h"
+
+#include "libutils/future.h"
+
+#include <gsl/assert>
+#include <gsl/narrow>
+
+#include <QPointF>
+#include <QVector>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+
+// The points of the nine colour classes of a dot plot: element k holds the points of class k.
+inline constexpr std::size_t colorClassCount = 9;
+using CurveSet = std::array<QVector<QPointF>, colorClassCount>;
+
+// The colour class of every droplet of one chamber, in pipeline order, with the size of each class.
+struct ChamberClasses
+{
+    std::vector<std::uint8_t> classOf;
+    std::array<int, colorClassCount> sizes{};
+
+    void add(std::size_t colorClass)
+    {
+        Expects(colorClass < colorClassCount);
+        classOf.push_back(static_cast<std::uint8_t>(colorClass));
+        ++sizes[colorClass];
+    }
+};
+
+// Where a chamber writes its points: the next free point of each class.
+using CurveCursors = std::array<QPointF*, colorClassCount>;
+
+// The curve set of the chambers, class by class in the order of the list: class k holds the first
+// chamber's points of class k, then the second's, and so on.
+//
+// Two rounds of one task per chamber on the private thread pool: classify(chamber, position in the
+// list) gives the chamber's ChamberClasses; then, once every class has its final size,
+// place(chamber, position, classes, cursors) writes each point at its class's cursor, advancing
+// it. Every vector is thus allocated once, by the calling thread: growing vectors in all tasks at
+// once costs more in memory mapping than the classification itself.
+//
+// The calling thread blocks until all tasks have finished; a task's exception is rethrown here
+// once every task of its round has ended, so that none outlives the read lock its caller holds.
+// Tasks read the data set without locking it.
+template <typename Classify, typename Place>
+CurveSet extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Classify& classify, const Place& place)
+{
+    namespace Futures = LibUtils::Futures;
+    std::vector<Futures::Future<ChamberClasses>> classifying;
+    classifying.reserve(chambers.size());
+    for (std::size_t position = 0; position < chambers.size(); ++position)
+        classifying.push_back(Futures::async([classify, chamber = chambers[position], position] { return classify(chamber, position); }));
+    const auto classes = Futures::whenAll(std::move(classifying)).get();
+
+    CurveSet curves;
+    std::vector<CurveCursors> cursors(chambers.size());
+    for (std::size_t k = 0; k < colorClassCount; ++k) {
+        std::int64_t total = 0;
+        for (const auto& chamber : classes)
+            total += chamber.sizes[k];
+        curves[k].resize(gsl::narrow<int>(total));
+        QPointF* next = curves[k].data();
+        for (std::size_t c = 0; c < classes.size(); ++c) {
+            cursors[c][k] = next;
+            next += classes[c].sizes[k];
+        }
+    }
+
+    std::vector<Futures::Future<void>> placing;
+    placing.reserve(chambers.size());
+    try {
+        for (std::size_t position = 0; position < chambers.size(); ++position) {
+            placing.push_back(Futures::async([place, chamber = chambers[position], position, &classes, &cursors] {
+                auto chamberCursors = cursors[position];
+                place(chamber, position, classes[position], chamberCursors);
+            }));
+        }
+    } catch (...) {
+        // The tasks started read what lives on this stack.
+        for (const auto& task : placing)
+            task.wait();
+        throw;
+    }
+    Futures::whenAll(std::move(placing)).get();
+    return curves;
+}
+
+} // namespace Korvan::Gui::Visualization::Dotplots

@@ -1,0 +1,76 @@
+#include "visualization/dotplots/abstractplot.h"
+
+#include "support/plotdatasetfixture.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+namespace {
+
+using LibLumet::Index;
+
+// Records its redraws; its visibility is set by the test.
+class FakePlot : public AbstractPlot
+{
+public:
+    using AbstractPlot::AbstractPlot;
+    bool isVisible() const override { return visible; }
+    void redraw() override
+    {
+        drawn.push_back(chamberSelection());
+        setDirty(false);
+    }
+
+    bool visible = false;
+    std::vector<std::vector<Index>> drawn;
+};
+
+std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> oneChamber()
+{
+    TestSupport::PlotFixture fixture;
+    fixture.chambers = {{0}};
+    return TestSupport::plotDataSet(fixture);
+}
+
+TEST(AbstractPlot, HiddenPlotOnlyBecomesDirty)
+{
+    const auto dataSet = oneChamber();
+    FakePlot plot(dataSet.get());
+    EXPECT_FALSE(plot.isDirty());
+    plot.onChamberSelectionChanged({Index(0)}, {});
+    plot.onChamberSelectionChanged({Index(1)}, {});
+    plot.onChamberSelectionChanged({Index(2), Index(0)}, {Index(2), Index(0)});
+    EXPECT_TRUE(plot.drawn.empty());
+    EXPECT_TRUE(plot.isDirty());
+    EXPECT_EQ(plot.chamberSelection(), (std::vector<Index>{Index(2), Index(0)}));
+    EXPECT_EQ(plot.rowSelection().size(), 2U);
+    EXPECT_EQ(plot.currentSelectionSize(), 2);
+}
+
+TEST(AbstractPlot, VisiblePlotRedrawsOnEveryRequest)
+{
+    const auto dataSet = oneChamber();
+    FakePlot plot(dataSet.get());
+    plot.visible = true;
+    plot.onChamberSelectionChanged({Index(1)}, {});
+    plot.onChamberSelectionChanged({Index(1)}, {});
+    plot.requestRedraw();
+    EXPECT_EQ(plot.drawn.size(), 3U);
+    EXPECT_FALSE(plot.isDirty());
+}
+
+TEST(AbstractPlot, WholeSelectionReplacedWithoutRedraw)
+{
+    const auto dataSet = oneChamber();
+    FakePlot plot(dataSet.get());
+    plot.visible = true;
+    plot.setSelection({Index(3)}, {});
+    EXPECT_TRUE(plot.drawn.empty());
+    EXPECT_TRUE(plot.isDirty());
+    EXPECT_EQ(plot.chamberSelection(), std::vector<Index>{Index(3)});
+}
+
+} // namespace
+} // namespace Korvan::Gui::Visualization::Dotplots
