@@ -2,6 +2,7 @@
 // own simple drawings; run this again after changing one and commit the PNG files:
 //   g++ -std=c++17 -fPIC drawpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawpictures
 //   QT_QPA_PLATFORM=offscreen /tmp/drawpictures ../../lib/liblumetgui/resources
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -220,6 +221,76 @@ int main(int argc, char** argv)
         p.setBrush(Qt::NoBrush);
         p.drawPath(signature);
     });
+
+    // The regulated edition's pictures and the about page's marks.
+    draw("logo-korvan-petit.png", 128, 128, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(green);
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(28 + i * 36, 64), 14 * (0.7 + 0.15 * i), 14 * (0.7 + 0.15 * i));
+    });
+    draw("login_out.png", 68, 68, [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(4, 4, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(24, 14, 20, 20));
+        p.drawChord(QRectF(16, 36, 36, 32), 0, 180 * 16);
+    });
+    draw("Verif_green_check.png", 64, 64, [](QPainter& p) {
+        disc(p, green, QRectF(2, 2, 60, 60));
+        tick(p, Qt::white, 7, 64);
+    });
+    draw("Verif_red_cross.png", 64, 64, [](QPainter& p) {
+        disc(p, red, QRectF(2, 2, 60, 60));
+        cross(p, Qt::white, 7, QRectF(20, 20, 24, 24));
+    });
+    const auto boxedText = [](const QString& name, int width, int height, const QString& text) {
+        draw(name, width, height, [=](QPainter& p) {
+            p.setPen(QPen(dark, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(1, 1, width - 2, height - 2));
+            QFont font = p.font();
+            font.setPixelSize(height / 3);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(QRectF(0, 0, width, height), Qt::AlignCenter, text);
+        });
+    };
+    boxedText("udi_icon.png", 48, 48, QStringLiteral("UDI"));
+    boxedText("ifu_icon.png", 80, 80, QStringLiteral("i"));
+    boxedText("ce_icon.png", 80, 80, QStringLiteral("MARK"));
+    boxedText("ivd_icon.png", 80, 80, QStringLiteral("IVD"));
+    draw("factory_address.png", 540, 80, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(dark);
+        p.drawPolygon(QPolygonF({QPointF(4, 76), QPointF(4, 30), QPointF(24, 44), QPointF(24, 30), QPointF(44, 44), QPointF(44, 10),
+                                 QPointF(60, 10), QPointF(60, 76)}));
+        p.setPen(dark);
+        QFont font = p.font();
+        font.setPixelSize(20);
+        p.setFont(font);
+        p.drawText(QRectF(76, 0, 464, 80), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Example Laboratory Instruments\n1 Example Street, 00000 Example City"));
+    });
+    folder = root + QStringLiteral("/images/dunmoor");
+    draw("wait.png", 32, 32, [](QPainter& p) {
+        p.setPen(QPen(green, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(4, 4, 24, 24), 90 * 16, -270 * 16);
+    });
+    // The waiting animation: twelve frames of a turning arc, joined into a GIF with
+    //   convert -delay 8 -loop 0 -dispose background <tmp>/waiting-frames/*.png images/waiting.gif
+    folder = QDir::tempPath() + QStringLiteral("/waiting-frames");
+    QDir().mkpath(folder);
+    for (int frame = 0; frame < 12; ++frame) {
+        draw(QStringLiteral("frame%1.png").arg(frame, 2, 10, QLatin1Char('0')), 64, 64, [frame](QPainter& p) {
+            p.fillRect(QRectF(0, 0, 64, 64), Qt::white);
+            p.setPen(QPen(lightGrey, 8));
+            p.drawEllipse(QRectF(8, 8, 48, 48));
+            p.setPen(QPen(green, 8, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(8, 8, 48, 48), (90 - frame * 30) * 16, -90 * 16);
+        });
+    }
 
     folder = root + QStringLiteral("/zav");
     draw("zav_analyzer_icon_droplet_only.png", 64, 64, [](QPainter& p) { droplet(p, QRectF(8, 4, 48, 56), green); });

@@ -100,9 +100,7 @@ int main(int argc, char** argv)
         droplets(p, QRectF(8, 36, 60, 28), green);
         wordmark(p, QRectF(70, 0, 130, 100), Qt::white, QStringLiteral("LP950"), 34);
     });
-    draw("logo-korvan-petit.png", 128, 128, [](QPainter& p) {
-        droplets(p, QRectF(14, 50, 100, 28), green);
-    });
+    // The small logo belongs to the widget library: scripts/pictures/drawpictures.cpp draws it.
     draw("logo-hollin-inverted.png", 300, 150, [](QPainter& p) {
         droplets(p, QRectF(20, 55, 90, 40), Qt::white);
         wordmark(p, QRectF(110, 0, 190, 150), Qt::white, QStringLiteral("LP950"), 52);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "libelectronicrecords/user.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Korvan::LibLumetGui {
+
+// The round button of the header: a log-in icon until a user logs in, then the user's initials;
+// a click then shows who is logged in.
+class LoginButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LoginButton(QWidget* parent = nullptr);
+
+    QPushButton* button() const { return m_button; }
+
+public slots:
+    void switchLoggedMode(Korvan::LibElectronicRecords::User user);
+    void displayPopup(Korvan::LibElectronicRecords::User user);
+
+private:
+    QPushButton* m_button = nullptr;
+    QMetaObject::Connection m_click;
+};
+
+// Two letters from the full name split at a blank, a dot or a hyphen (an empty part gives
+// nothing), else the first two letters of the user name, else "?"; in upper case.
+QString userInitials(const LibElectronicRecords::User& user);
+
+// A parentless bold green caption.
+QLabel* makeCaptionLabel(const QString& text);
+
+} // namespace Korvan::LibLumetGui

@@ -1,0 +1,51 @@
+#include "liblumetgui/widgets/waitingwidget.h"
+
+#include "liblumetqt/display/displayhelpers.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMovie>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace Korvan::LibLumetGui {
+
+WaitingWidget::WaitingWidget(QWidget* parent, bool still)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("background-color:white;border-radius: 29px;font-size:1px;min-width:60px;min-height:60px;"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel();
+    label->setAlignment(Qt::AlignCenter);
+    if (still) {
+        label->setPixmap(QPixmap(QStringLiteral(":/images/dunmoor/wait.png")));
+        label->setStyleSheet(QStringLiteral("QLabel:disable{image: url(:/images/dunmoor/wait.png)}"));
+    } else {
+        m_movie = new QMovie(QStringLiteral(":/images/waiting.gif"));
+        m_movie->setScaledSize(QSize(32, 32));
+        label->setMovie(m_movie);
+        m_movie->start();
+    }
+    layout->addWidget(label);
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(25);
+    shadow->setColor(QColor(0, 0, 0, 180));
+    shadow->setOffset(0, 0);
+    setGraphicsEffect(shadow);
+}
+
+WaitingWidget::~WaitingWidget()
+{
+    // The label only shows the movie; it does not own it.
+    delete m_movie;
+}
+
+void WaitingWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    move(LibLumetQt::backgroundRect().center() - QPoint(40, 40));
+}
+
+} // namespace Korvan::LibLumetGui

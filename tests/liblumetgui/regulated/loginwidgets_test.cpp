@@ -1,0 +1,243 @@
+#include "guisupport/scripteddialogs.h"
+#include "guisupport/widgetapplication.h"
+#include "support/streamcapture.h"
+
+#include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/regulated/loginbutton.h"
+#include "liblumetgui/regulated/loginpopup.h"
+
+#include "liblumetqt/regulated/fakeregulatoryservice.h"
+
+#include "libelectronicrecords/regulatoryservices.h"
+#include "libelectronicrecords/usermanagement.h"
+
+#include "libutils/expectedtask.h"
+#include "libutils/log.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace Korvan::LibLumetGui {
+namespace {
+
+using LibElectronicRecords::User;
+using TestSupport::ScriptedDialogs;
+
+// The in-memory regulated service and a fresh user holder, installed for one test.
+struct FakeServices
+{
+    FakeServices() { LibElectronicRecords::publishRegulatoryServices(&service, &service, &holder); }
+    ~FakeServices() { LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr); }
+
+    LibLumetQt::RegulatoryDataService::FakeRegulatoryService service;
+    LibElectronicRecords::UserManagement holder;
+};
+
+// Types the password into the login pop-up and presses "Log in".
+void logInWith(QDialog& dialog, const QString& password)
+{
+    auto* edit = dialog.findChild<QLineEdit*>("password_edit");
+    auto* button = dialog.findChild<QPushButton*>("ok_button");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    edit->setText(password);
+    button->click();
+}
+
+std::string captureLog(const std::function<void()>& f)
+{
+    TestSupport::StreamCapture out(std::cout);
+    LibUtils::initConsoleLogging();
+    f();
+    LibUtils::removeLogSinks();
+    return out.text();
+}
+
+TEST(UserInitialsTest, FullNameSeparatorsThenUserName)
+{
+    struct Case
+    {
+        std::wstring username;
+        std::wstring fullName;
+        QString initials;
+    };
+    for (const auto& c : std::vector<Case>{{L"jd", L"Jane Doe", "JD"},
+                                           {L"jp", L"jean-paul", "JP"},
+                                           {L"ab", L"a.b", "AB"},
+                                           {L"doe", L" Doe", "D"},
+                                           {L"mave", L"Mave", "MA"},
+                                           {L"x", L"", "X"},
+                                           {L"", L"", "?"}}) {
+        EXPECT_EQ(userInitials(User{c.username, c.fullName, {}, L"Super User"}), c.initials)
+            << QString::fromStdWString(c.fullName).toStdString();
+    }
+}
+
+TEST(LoginButtonTest, ShowsInitialsAndTheUserOnClick)
+{
+    TestSupport::ensureWidgetApplication();
+    ScriptedDialogs dialogs;
+    LoginButton button;
+    EXPECT_EQ(button.objectName(), "LoginButton");
+    EXPECT_EQ(button.button()->size(), QSize(34, 34));
+    button.button()->click();
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Modal), 0u);
+
+    button.switchLoggedMode(User{L"jdoe", L"Jane Doe", {}, L"Super User"});
+    button.switchLoggedMode(User{L"ann", L"ann", {}, L"Reviewer"});
+    EXPECT_EQ(button.button()->text(), "AN");
+    EXPECT_EQ(button.button()->size(), QSize(30, 30));
+    QStringList shown;
+    dialogs.queueModal([&](QDialog& dialog) {
+        for (auto* label : dialog.findChildren<QLabel*>())
+            shown << label->text();
+        return 0;
+    });
+    button.button()->click();
+    // One pop-up, for the last user only.
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
+    EXPECT_TRUE(shown.contains("User information"));
+    EXPECT_TRUE(shown.contains("ann"));
+    EXPECT_TRUE(shown.contains("Reviewer"));
+    EXPECT_FALSE(shown.contains("jdoe"));
+}
+
+TEST(LoginPopupTest, AnEmptyPasswordSendsNothing)
+{
+    TestSupport::ensureWidgetApplication();
+    ScriptedDialogs dialogs;
+    LoginPopup form("ann");
+    QSignalSpy requested(&form, &LoginPopup::loginRequested);
+    EXPECT_FALSE(form.findChild<QLineEdit*>("username_edit")->isEnabled());
+    form.findChild<QPushButton*>("ok_button")->click();
+    EXPECT_EQ(requested.count(), 0);
+    ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Please fill username and password field to log in");
+
+    form.findChild<QLineEdit*>("password_edit")->setText("kelpo");
+    form.findChild<QPushButton*>("ok_button")->click();
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested[0][0].toString(), "ann");
+    EXPECT_EQ(requested[0][1].toString(), "kelpo");
+}
+
+TEST(LoginPopupTest, TheAccountNameFallsBackThroughTheVariables)
+{
+    const QByteArray saved[] = {qgetenv("USERNAME"), qgetenv("USER"), qgetenv("LOGNAME")};
+    qunsetenv("USERNAME");
+    qputenv("USER", "fromuser");
+    qputenv("LOGNAME", "fromlogname");
+    EXPECT_EQ(LoginPopup::accountName(), "fromuser");
+    qunsetenv("USER");
+    EXPECT_EQ(LoginPopup::accountName(), "fromlogname");
+    qunsetenv("LOGNAME");
+    // The password database still names the account.
+    EXPECT_FALSE(LoginPopup::accountName().isEmpty());
+    qputenv("USERNAME", "fromusername");
+    EXPECT_EQ(LoginPopup::accountName(), "fromusername");
+    const char* names[] = {"USERNAME", "USER", "LOGNAME"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+}
+
+TEST(LoginPopupTest, AWrongPasswordKeepsThePopUpAndTheRightOneReturnsTheUser)
+{
+    TestSupport::ensureWidgetApplication();
+    FakeServices services;
+    ScriptedDialogs dialogs;
+    qputenv("USERNAME", "ann");
+    QString objectName;
+    QSize size;
+    bool stillOpenAfterFailure = false;
+    dialogs.queueModal([&](QDialog& dialog) {
+        objectName = dialog.objectName();
+        size = static_cast<PopUpWidget&>(dialog).container()->size();
+        logInWith(dialog, "nope");
+        stillOpenAfterFailure = dialog.result() == 0;
+        logInWith(dialog, "kelpo");
+        return 0;
+    });
+    std::optional<User> user;
+    const std::string log = captureLog([&] { user = LoginPopup::askForLogin(nullptr, nullptr); });
+    qunsetenv("USERNAME");
+    EXPECT_EQ(objectName, "LoginPopupWidget");
+    EXPECT_EQ(size, QSize(450, 300));
+    EXPECT_TRUE(stillOpenAfterFailure);
+    EXPECT_NE(log.find("Login failed: "), std::string::npos) << log;
+    ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->username, L"ann");
+    EXPECT_EQ(services.holder.currentUser(), user);
+}
+
+TEST(LoginPopupTest, ClosingReturnsNoUser)
+{
+    TestSupport::ensureWidgetApplication();
+    FakeServices services;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(LoginPopup::askForLogin(nullptr, nullptr).has_value());
+    EXPECT_FALSE(services.holder.currentUser().has_value());
+}
+
+// A user service that answers only when the test lets it.
+class SilentService : public LibElectronicRecords::IUserService
+{
+public:
+    std::atomic<bool> release{false};
+
+    LibElectronicRecords::Task<User> login(const std::wstring& username, const std::wstring&) override
+    {
+        return libexpected_task::async_expected([this, username]() -> LibElectronicRecords::Result<User> {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return User{username, username, {}, L"Late"};
+        });
+    }
+    bool isRegulated() override { return true; }
+    void onLoginRequired(std::function<void()>) override {}
+};
+
+TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
+{
+    TestSupport::ensureWidgetApplication();
+    SilentService service;
+    LibElectronicRecords::UserManagement holder;
+    LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
+    ScriptedDialogs dialogs;
+    const auto saved = LoginPopup::loginTimeout();
+    LoginPopup::setLoginTimeout(std::chrono::milliseconds(50));
+    dialogs.queueModal([&](QDialog& dialog) {
+        logInWith(dialog, "kelpo");
+        return 0;
+    });
+    std::optional<User> user;
+    const std::string log = captureLog([&] { user = LoginPopup::askForLogin(nullptr, nullptr); });
+    LoginPopup::setLoginTimeout(saved);
+    EXPECT_FALSE(user.has_value());
+    ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
+    EXPECT_NE(log.find("Login failed: "), std::string::npos);
+
+    service.release = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(holder.currentUser().has_value());
+    LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+}
+
+} // namespace
+} // namespace Korvan::LibLumetGui
