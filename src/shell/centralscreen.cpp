@@ -8,6 +8,7 @@
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/regulated/audittrailviewer.h"
 #include "liblumetgui/shell/filenamehelpers.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
 
@@ -19,9 +20,7 @@
 #include "libutils/runtimeerror.h"
 
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMetaMethod>
-#include <QTableView>
 
 #include <cmath>
 
@@ -173,10 +172,8 @@ void CentralScreen::displayHomePage(QStringList recent_files)
 void CentralScreen::displayAuditTrail()
 {
     LibLumetQt::AuditTrailModel model(&m_dataSet->experiment());
-    auto* view = new QTableView();
-    view->setModel(&model);
-    view->horizontalHeader()->setStretchLastSection(true);
-    LibLumetGui::PopUpWidget popup(this, view, popupSize(75), nullptr, true, true, false, QStringLiteral("PopUpWidget"),
+    auto* viewer = new LibLumetGui::AuditTrailViewer(&model, this);
+    LibLumetGui::PopUpWidget popup(this, viewer, popupSize(75), nullptr, true, true, false, QStringLiteral("PopUpWidget"),
                                    LibLumetQt::backgroundRect());
     LibLumetGui::dialogs().runModal(popup);
 }

@@ -11,19 +11,26 @@
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/regulated/loginbutton.h"
+#include "liblumetgui/regulated/loginpopup.h"
 #include "liblumetgui/shell/applicationsettings.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
+#include "liblumetgui/widgets/taskbarprogress.h"
+#include "liblumetgui/widgets/waitingwidget.h"
 
 #include "liblumetqt/compensation/compensationfile.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/displayhelpers.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"
 
+#include "libelectronicrecords/iuserservice.h"
 #include "libelectronicrecords/permission.h"
 #include "libelectronicrecords/regulatoryservices.h"
 
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
+
+#include <gsl/assert>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +40,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -64,9 +73,11 @@ MainWindow::MainWindow()
     connect(m_centralScreen, &CentralScreen::heavyProcessingFinished, this, &MainWindow::unfreeze);
     connect(m_centralScreen, &CentralScreen::recentFileOpened, this, [](const QString& path) { updateRecentFiles(path); });
     connect(m_centralScreen, &CentralScreen::experimentLoaded, this, &MainWindow::setEnabledViewByPermissions);
+    m_waitingWidget = new LibLumetGui::WaitingWidget(m_centralScreen);
 
     m_centralScreen->menuLeftLayout()->addWidget(makeHeaderLeft(*this));
     m_centralScreen->menuRightLayout()->addWidget(makeHeaderRight(*this));
+    addLoginButton();
 
     setCentralWidget(m_centralScreen);
     setAcceptDrops(true);
@@ -78,6 +89,30 @@ MainWindow::~MainWindow()
 {
     // Tasks on Qt's pool write into the data set: none may outlive it.
     m_centralScreen->waitForTask();
+}
+
+void MainWindow::addLoginButton()
+{
+    auto* service = LibElectronicRecords::userService();
+    Expects(service != nullptr);
+    if (!service->isRegulated())
+        return;
+    m_loginButton = new LibLumetGui::LoginButton();
+    m_loginButton->setStyleSheet(QStringLiteral("background-color: ") + Colours::header);
+    connect(this, &MainWindow::displayUserInitials, m_loginButton, &LibLumetGui::LoginButton::switchLoggedMode);
+    m_centralScreen->menuRightLayout()->addWidget(m_loginButton);
+    // The service asks from its own thread and waits for the answer; the window may be gone by
+    // then, so the call goes to the application object and looks for the window there.
+    service->onLoginRequired([window = QPointer<MainWindow>(this)] {
+        const auto relogin = [window] {
+            if (window)
+                reloginOrQuit(*window);
+        };
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            relogin();
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), relogin, Qt::BlockingQueuedConnection);
+    });
 }
 
 void MainWindow::setupResolutions()
@@ -97,6 +132,9 @@ void MainWindow::publishBackground()
 void MainWindow::freeze()
 {
     m_frozen = true;
+    taskbarProgress().setValue(50);
+    taskbarProgress().show();
+    m_waitingWidget->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     QCoreApplication::processEvents();
@@ -105,8 +143,11 @@ void MainWindow::freeze()
 void MainWindow::unfreeze()
 {
     m_frozen = false;
+    taskbarProgress().setValue(0);
+    taskbarProgress().reset();
     QApplication::restoreOverrideCursor();
     setEnabled(true);
+    m_waitingWidget->hide();
 }
 
 void MainWindow::openFile(const QString& path)
@@ -268,8 +309,43 @@ void showMainWindow(MainWindow& window, bool showHomePage)
 
 void startupCheck(MainWindow& window, bool showHomePage)
 {
+    auto* service = LibElectronicRecords::userService();
+    Expects(service != nullptr);
+    if (service->isRegulated()) {
+        const auto user = LibLumetGui::LoginPopup::askForLogin(&window, &window);
+        if (!user) {
+            window.close();
+            return;
+        }
+        emit window.displayUserInitials(*user);
+    }
     if (showHomePage)
         window.centralScreen()->displayHomePage(readRecentFiles());
+}
+
+void reloginOrQuit(MainWindow& window)
+{
+    LibLumetGui::guardedCall(&window, [&] {
+        for (;;) {
+            if (const auto user = LibLumetGui::LoginPopup::askForLogin(&window, &window)) {
+                emit window.displayUserInitials(*user);
+                return;
+            }
+            const int answer = LibLumetGui::PopUpWidget::askQuestion(
+                &window, MainWindow::tr("Confirm that the application shall be closed without saving. All modifications not saved will be lost"),
+                true, MainWindow::tr("Yes"), MainWindow::tr("No"), QString(), QPixmap(":/images/Global_Help_1.png"));
+            if (answer == QMessageBox::Yes) {
+                window.close();
+                return;
+            }
+        }
+    });
+}
+
+LibLumetGui::TaskbarProgress& taskbarProgress()
+{
+    static LibLumetGui::TaskbarProgress progress;
+    return progress;
 }
 
 QStringList readRecentFiles()

@@ -13,6 +13,11 @@ struct User;
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
 }
+namespace Korvan::LibLumetGui {
+class LoginButton;
+class TaskbarProgress;
+class WaitingWidget;
+}
 
 class QToolBar;
 class QToolButton;
@@ -38,6 +43,9 @@ public:
     MenuLabel* menuBarLabel() const { return m_menuBar; }
     QToolButton* screenshotButton() const { return m_screenshotButton; }
     bool isFrozen() const { return m_frozen; }
+    LibLumetGui::WaitingWidget* waitingWidget() const { return m_waitingWidget; }
+    // Null in the research edition.
+    LibLumetGui::LoginButton* loginButton() const { return m_loginButton; }
 
     void dropOpenOrAdd(const QString& path);
     void dropLoadCompensation(const QString& path);
@@ -67,6 +75,7 @@ private:
     friend QToolBar* makeScreenshotToolBar(MainWindow& window);
 
     void publishBackground();
+    void addLoginButton();
     void openFile(const QString& path);
 
     bool m_helpAutoLaunch = true;
@@ -76,11 +85,18 @@ private:
     MenuLabel* m_menuBar = nullptr;
     QToolButton* m_screenshotButton = nullptr;
     bool m_frozen = false;
+    LibLumetGui::WaitingWidget* m_waitingWidget = nullptr;
+    LibLumetGui::LoginButton* m_loginButton = nullptr;
 };
 
 // Shows the window maximised and, 1 ms into the event loop, runs the start-up check.
 void showMainWindow(MainWindow& window, bool showHomePage);
 void startupCheck(MainWindow& window, bool showHomePage);
+// The login the data service demands while the application runs: again until a user logs in or
+// the user confirms closing the window.
+void reloginOrQuit(MainWindow& window);
+// The taskbar's busy mark, one for the whole run.
+LibLumetGui::TaskbarProgress& taskbarProgress();
 QStringList readRecentFiles();
 void updateRecentFiles(const QString& path);
 

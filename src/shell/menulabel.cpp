@@ -3,6 +3,8 @@
 #include "shell/colours.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
+#include "liblumetgui/dialogs/guardedcall.h"
+#include "liblumetgui/help/helpinfowidget.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/guiconfiguration.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
@@ -13,7 +15,6 @@
 #include "libelectronicrecords/regulatoryservices.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -114,15 +115,12 @@ void MenuLabel::setIoActionsEnabled(bool enabled)
 
 void MenuLabel::showAboutBox()
 {
-    // The About content: name and catalogue number, version, and the description.
-    const TWInfos infos;
-    auto* content = new QLabel(QString::fromStdWString(infos.softwareName + L"<br>" + infos.catalogueNumber + L"<br><br>" +
-                                                       versionText(infos.version) + L"<br><br>" + infos.description));
-    content->setWordWrap(true);
-    content->setAlignment(Qt::AlignCenter);
-    LibLumetGui::PopUpWidget popup(this, content, QSize(900, 850), nullptr, true, true, true, QStringLiteral("PopUpWidget"),
-                                   LibLumetQt::backgroundRect());
-    LibLumetGui::dialogs().runModal(popup);
+    LibLumetGui::guardedCall(this, [&] {
+        auto* content = new LibLumetGui::HelpInfoWidget(TWInfos());
+        LibLumetGui::PopUpWidget popup(this, content, QSize(900, 850), nullptr, true, true, true, QStringLiteral("PopUpWidget"),
+                                       LibLumetQt::backgroundRect());
+        LibLumetGui::dialogs().runModal(popup);
+    });
 }
 
 } // namespace Korvan::Gui

@@ -1,0 +1,273 @@
+#include "shell/centralscreen.h"
+#include "shell/mainwindow.h"
+#include "shell/menulabel.h"
+#include "shell/metatypes.h"
+#include "shell/startup.h"
+
+#include "liblumetgui/help/helpinfowidget.h"
+#include "liblumetgui/popup/popupwidget.h"
+#include "liblumetgui/regulated/audittrailviewer.h"
+#include "liblumetgui/regulated/loginbutton.h"
+#include "liblumetgui/widgets/taskbarprogress.h"
+#include "liblumetgui/widgets/waitingwidget.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/model/twinfos.h"
+#include "liblumetqt/regulated/fakeregulatoryservice.h"
+
+#include "libelectronicrecords/regulatoryservices.h"
+#include "libelectronicrecords/usermanagement.h"
+
+#include "guisupport/scripteddialogs.h"
+#include "guisupport/widgetapplication.h"
+#include "support/fakefileservice.h"
+#include "support/stubuserservice.h"
+#include "support/zavrunbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+
+using namespace Korvan;
+using Gui::MainWindow;
+using LibElectronicRecords::User;
+using TestSupport::ScriptedDialogs;
+
+namespace {
+
+// Which services the window runs on.
+enum class Edition { research, regulated, regulatedWithStrictFiles };
+
+class RegulatedWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::ensureWidgetApplication();
+        Gui::registerMetaTypes();
+        Gui::initShellResources();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        qputenv("USERNAME", "ann");
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+        qunsetenv("USERNAME");
+    }
+
+    void start(Edition edition)
+    {
+        switch (edition) {
+        case Edition::research:
+            LibElectronicRecords::publishRegulatoryServices(&m_research, nullptr, &m_holder);
+            break;
+        case Edition::regulated:
+            LibElectronicRecords::publishRegulatoryServices(&m_fake, &m_fake, &m_holder);
+            break;
+        case Edition::regulatedWithStrictFiles:
+            LibElectronicRecords::publishRegulatoryServices(&m_fake, &m_strictFiles, &m_holder);
+            break;
+        }
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(1400, 900);
+    }
+
+    // A run of two chambers, with electronic records when asked.
+    QString writeRun(bool withRecords, const QString& name = "run.zavdata")
+    {
+        TestSupport::ZavRunBuilder builder;
+        builder.experimentField("std_experiment_name", "Run 7");
+        builder.chip(0, "CHIP-1");
+        for (const char* id : {"A1", "A2"})
+            builder.chamber(0, id);
+        if (withRecords)
+            builder.raw().entry("RegulatoryData.json", R"({"audit_trail": []})");
+        const std::filesystem::path path = m_folder.filePath(name).toStdString();
+        builder.write(path);
+        return QString::fromStdString(path.string());
+    }
+
+    void open(const QString& path)
+    {
+        m_window->openExperiment(path);
+        m_window->centralScreen()->waitForTask();
+    }
+
+    static std::function<int(QDialog&)> logInWith(const QString& password)
+    {
+        return [password](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("password_edit")->setText(password);
+            dialog.findChild<QPushButton*>("ok_button")->click();
+            return 0;
+        };
+    }
+
+    QTemporaryDir m_folder;
+    LibElectronicRecords::Testing::StubUserService m_research{false};
+    LibLumetQt::RegulatoryDataService::FakeRegulatoryService m_fake;
+    TestSupport::FakeFileService m_strictFiles;
+    LibElectronicRecords::UserManagement m_holder;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+TEST_F(RegulatedWindowTest, AFileOfTheOtherEditionIsRefusedWithItsText)
+{
+    const QString analysis = QString::fromStdWString(Gui::analysisSoftwareName());
+    struct Case
+    {
+        Edition edition;
+        bool withRecords;
+        QString text;
+    };
+    for (const auto& c : std::vector<Case>{
+             {Edition::research, true,
+              QStringLiteral("Unable to load experiment: Premium Edition experimental files are not compatible with %1. Please use a %2 "
+                             "software with CFR 21 part 11 compliance.")
+                  .arg(analysis, QString::fromStdWString(Gui::instrumentSystemName()))},
+             {Edition::regulated, false,
+              QStringLiteral("Unable to load experiment: Experimental files generated with %1 are not compatible with %2. Please use %1.")
+                  .arg(analysis, QString::fromStdWString(Gui::TWInfos().softwareName))}}) {
+        start(c.edition);
+        m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
+        open(writeRun(c.withRecords));
+        ASSERT_GE(m_dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+        EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::Message).text, c.text);
+        EXPECT_EQ(m_window->dataSet()->chamberCount(), 0u);
+        m_window.reset();
+    }
+}
+
+TEST_F(RegulatedWindowTest, AnUnverifiableFileIsNotOpened)
+{
+    start(Edition::regulatedWithStrictFiles);
+    m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
+    open(writeRun(true));
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::Message).text, "Unable to load experiment: Unable to verify the experiment's integrity");
+    EXPECT_EQ(m_window->dataSet()->chamberCount(), 0u);
+}
+
+TEST_F(RegulatedWindowTest, TheRegulatedFileMenuHasNoLanguageAndPermissionsGateTheIoEntries)
+{
+    start(Edition::regulated);
+    EXPECT_EQ(m_window->menuBarLabel()->fileMenu()->actions().size(), 6);
+    ASSERT_NE(m_window->loginButton(), nullptr);
+
+    // "wark" holds no permission: analysing an unsigned experiment is open to every user, editing
+    // the assay is not.
+    m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
+    open(writeRun(true));
+    ASSERT_EQ(m_window->dataSet()->chamberCount(), 2u);
+    m_window->setEnabledViewByPermissions();
+    for (const char* name : {"LoadLmmButton", "SaveLmmButton", "LoadLmpButton", "SaveLmpButton", "LoadLmaButton", "SaveLmaButton"}) {
+        auto* action = m_window->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->isEnabled(), QByteArray(name) == "LoadLmpButton") << name;
+    }
+}
+
+TEST_F(RegulatedWindowTest, TheResearchEditionHasNoLoginButton)
+{
+    start(Edition::research);
+    EXPECT_EQ(m_window->loginButton(), nullptr);
+    Gui::startupCheck(*m_window, false);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 0u);
+}
+
+TEST_F(RegulatedWindowTest, StartUpAsksForALoginAndShowsTheInitials)
+{
+    start(Edition::regulated);
+    m_window->show();
+    m_dialogs.queueModal(logInWith("kelpo"));
+    Gui::startupCheck(*m_window, true);
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 2u);
+    EXPECT_EQ(m_dialogs.calls()[0].text, "LoginPopupWidget");
+    EXPECT_EQ(m_window->loginButton()->button()->text(), "AN");
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(RegulatedWindowTest, AClosedLoginAtStartClosesTheWindowBeforeTheHomePage)
+{
+    start(Edition::regulated);
+    m_window->show();
+    Gui::startupCheck(*m_window, true);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(RegulatedWindowTest, ALoginDemandedLaterAsksAgainUntilAUserLogsIn)
+{
+    start(Edition::regulated);
+    m_window->show();
+    // Closed login, "No" to quitting, then a login.
+    m_dialogs.queueModal([](QDialog&) { return 0; });
+    m_dialogs.queueQuestionAnswer(QMessageBox::No);
+    m_dialogs.queueModal(logInWith("mave"));
+    Gui::reloginOrQuit(*m_window);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 2u);
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Question), 1u);
+    EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::Question).text,
+              "Confirm that the application shall be closed without saving. All modifications not saved will be lost");
+    EXPECT_EQ(m_window->loginButton()->button()->text(), "AN");
+    EXPECT_TRUE(m_window->isVisible());
+
+    m_dialogs.queueQuestionAnswer(QMessageBox::Yes);
+    Gui::reloginOrQuit(*m_window);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(RegulatedWindowTest, FreezingShowsTheWaitingTileAndTheTaskbarMark)
+{
+    start(Edition::research);
+    m_window->show();
+    m_window->freeze();
+    EXPECT_TRUE(m_window->waitingWidget()->isVisible());
+    EXPECT_TRUE(Gui::taskbarProgress().isVisible());
+    EXPECT_EQ(Gui::taskbarProgress().value(), 50);
+    EXPECT_FALSE(m_window->isEnabled());
+    m_window->unfreeze();
+    EXPECT_FALSE(m_window->waitingWidget()->isVisible());
+    EXPECT_FALSE(Gui::taskbarProgress().isVisible());
+    EXPECT_EQ(Gui::taskbarProgress().value(), 0);
+    EXPECT_TRUE(m_window->isEnabled());
+}
+
+TEST_F(RegulatedWindowTest, AboutAndAuditTrailShowTheirPages)
+{
+    start(Edition::regulated);
+    bool about = false;
+    QSize aboutSize;
+    m_dialogs.queueModal([&](QDialog& dialog) {
+        about = dialog.findChild<LibLumetGui::HelpInfoWidget*>() != nullptr;
+        aboutSize = static_cast<LibLumetGui::PopUpWidget&>(dialog).container()->size();
+        return 0;
+    });
+    const auto entries = m_window->menuBarLabel()->fileMenu()->actions();
+    auto found = std::find_if(entries.begin(), entries.end(), [](QAction* action) { return action->text() == "About"; });
+    ASSERT_NE(found, entries.end());
+    (*found)->trigger();
+    EXPECT_TRUE(about);
+    EXPECT_EQ(aboutSize, QSize(900, 850));
+
+    bool viewer = false;
+    m_dialogs.queueModal([&](QDialog& dialog) {
+        viewer = dialog.findChild<LibLumetGui::AuditTrailViewer*>("AudtilTrailViewer") != nullptr;
+        return 0;
+    });
+    m_window->centralScreen()->displayAuditTrail();
+    EXPECT_TRUE(viewer);
+}
