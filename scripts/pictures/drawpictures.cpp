@@ -3,6 +3,7 @@
 //   g++ -std=c++17 -fPIC drawpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawpictures
 //   QT_QPA_PLATFORM=offscreen /tmp/drawpictures ../../lib/liblumetgui/resources
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -223,11 +224,11 @@ int main(int argc, char** argv)
     });
 
     // The regulated edition's pictures and the about page's marks.
-    draw("logo-korvan-petit.png", 128, 128, [](QPainter& p) {
+    draw("logo-korvan-petit.png", 128, 48, [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(green);
         for (int i = 0; i < 3; ++i)
-            p.drawEllipse(QPointF(28 + i * 36, 64), 14 * (0.7 + 0.15 * i), 14 * (0.7 + 0.15 * i));
+            p.drawEllipse(QPointF(28 + i * 36, 24), 14 * (0.7 + 0.15 * i), 14 * (0.7 + 0.15 * i));
     });
     draw("login_out.png", 68, 68, [](QPainter& p) {
         p.setPen(QPen(Qt::white, 4));
@@ -254,6 +255,11 @@ int main(int argc, char** argv)
             font.setPixelSize(height / 3);
             font.setBold(true);
             p.setFont(font);
+            // Long words shrink until they fit inside the frame.
+            while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width - 10) {
+                font.setPixelSize(font.pixelSize() - 1);
+                p.setFont(font);
+            }
             p.drawText(QRectF(0, 0, width, height), Qt::AlignCenter, text);
         });
     };

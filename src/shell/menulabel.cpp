@@ -117,7 +117,8 @@ void MenuLabel::showAboutBox()
 {
     LibLumetGui::guardedCall(this, [&] {
         auto* content = new LibLumetGui::HelpInfoWidget(TWInfos());
-        LibLumetGui::PopUpWidget popup(this, content, QSize(900, 850), nullptr, true, true, true, QStringLiteral("PopUpWidget"),
+        // The page fills the pop-up, so that its notices take the room left below the marks.
+        LibLumetGui::PopUpWidget popup(this, content, QSize(900, 850), nullptr, true, true, false, QStringLiteral("PopUpWidget"),
                                        LibLumetQt::backgroundRect());
         LibLumetGui::dialogs().runModal(popup);
     });

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::LibLumetGui {
@@ -87,6 +88,13 @@ AuditTrailViewer::AuditTrailViewer(LibLumetQt::AuditTrailModel* model, QWidget* 
         table->setColumnWidth(2, 350);
     }
     table->setStyleSheet(tableStyleSheet());
+    // The proportions suit short names; a time stamp with its offset or a long user name still
+    // shows whole.
+    for (int column : {0, 1}) {
+        const int proportional = table->columnWidth(column);
+        table->resizeColumnToContents(column);
+        table->setColumnWidth(column, std::max(proportional, table->columnWidth(column)));
+    }
 
     layout->addWidget(title);
     layout->addWidget(table, 1, Qt::AlignHCenter);

@@ -82,6 +82,8 @@ SignaturePage::SignaturePage(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidg
     m_statusIcon->setObjectName(QStringLiteral("signatory_status_icon"));
     m_statusIcon->setScaledContents(true);
     statusRow->addWidget(m_statusLabel);
+    // Keeps the mark off the sentence's last letter.
+    statusRow->addSpacing(6);
     statusRow->addWidget(m_statusIcon);
     status->addLayout(statusRow);
     m_userLabel = plainLabel(tr("User: ") + information.user);
