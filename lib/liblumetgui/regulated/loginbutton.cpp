@@ -25,6 +25,9 @@ LoginButton::LoginButton(QWidget* parent)
     setObjectName(QStringLiteral("LoginButton"));
     setStyleSheet(QStringLiteral("QWidget{background-color: transparent}"));
     setAutoFillBackground(true);
+    // A plain widget paints a style-sheet background only when asked to: the header gives it its
+    // own colour.
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

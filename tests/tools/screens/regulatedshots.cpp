@@ -143,3 +143,22 @@ const RegisterShot auditTrail("regulated_audit_trail_viewer", [](Gui::MainWindow
 
 } // namespace
 } // namespace Korvan::Screens
+
+namespace Korvan::Screens {
+namespace {
+
+// The header of a regulated window once "Jane Doe" is logged in: her initials in the round button.
+const RegisterShot header("regulated_header_login_button", [](Gui::MainWindow&) {
+    RegulatedScene scene;
+    Gui::MainWindow regulated;
+    regulated.resize(1600, 1000);
+    regulated.show();
+    emit regulated.displayUserInitials(*LibElectronicRecords::userManagement()->currentUser());
+    settle(50);
+    QPixmap picture = regulated.grab(QRect(0, 0, 1600, 60));
+    regulated.hide();
+    return picture;
+});
+
+} // namespace
+} // namespace Korvan::Screens
