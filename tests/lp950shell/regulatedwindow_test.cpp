@@ -35,8 +35,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace Korvan;
 using Gui::MainWindow;
@@ -270,4 +272,52 @@ TEST_F(RegulatedWindowTest, AboutAndAuditTrailShowTheirPages)
     });
     m_window->centralScreen()->displayAuditTrail();
     EXPECT_TRUE(viewer);
+}
+
+namespace {
+
+// The regulated service that keeps the login-required callback, to call it as its token-refresh
+// thread would.
+class CallbackKeepingService : public LibLumetQt::RegulatoryDataService::FakeRegulatoryService
+{
+public:
+    void onLoginRequired(std::function<void()> callback) override { this->callback = std::move(callback); }
+    std::function<void()> callback;
+};
+
+// Runs the callback on another thread while this one turns its event loop.
+void callFromAnotherThread(const std::function<void()>& callback)
+{
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        callback();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    caller.join();
+}
+
+} // namespace
+
+TEST_F(RegulatedWindowTest, TheServiceThreadsDemandForALoginRunsOnTheWindowsThread)
+{
+    CallbackKeepingService service;
+    LibElectronicRecords::publishRegulatoryServices(&service, &service, &m_holder);
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    ASSERT_TRUE(service.callback);
+    std::thread::id loginThread;
+    m_dialogs.queueModal([&](QDialog& dialog) {
+        loginThread = std::this_thread::get_id();
+        return logInWith("kelpo")(dialog);
+    });
+    callFromAnotherThread(service.callback);
+    EXPECT_EQ(loginThread, std::this_thread::get_id());
+    EXPECT_EQ(m_window->loginButton()->button()->text(), "AN");
+
+    // A demand after the window is gone asks nothing.
+    m_window.reset();
+    callFromAnotherThread(service.callback);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
 }
