@@ -122,6 +122,19 @@ int main(int argc, char** argv)
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF({QPointF(1, 3), QPointF(9, 3), QPointF(5, 8)}));
     });
+    // The settings button of the plots: a cog.
+    draw("parameters.png", 32, 32, [](QPainter& p) {
+        p.translate(16, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(dark);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            p.drawRect(QRectF(-3, -15, 6, 8));
+            p.rotate(45);
+        }
+        p.drawEllipse(QPointF(0, 0), 10, 10);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0, 0), 4, 4);
+    });
     draw("help_1-3.png", 30, 30, [](QPainter& p) { questionMark(p, Qt::white, Qt::white); });
     draw("help_2.png", 30, 30, [](QPainter& p) { questionMark(p, green, green); });
     draw("homepage_background.png", 400, 240, [](QPainter& p) {

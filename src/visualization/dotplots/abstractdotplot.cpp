@@ -1,10 +1,11 @@
 #include "visualization/dotplots/abstractdotplot.h"
 
+#include "visualization/dotplots/redrawlog.h"
+
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/dataset/tryreadlock.h"
 
-#include "libutils/log.h"
 
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
@@ -22,11 +23,6 @@ namespace Korvan::Gui::Visualization::Dotplots {
 namespace {
 
 constexpr int longestLargeTitle = 35;
-
-QString className(const QObject& object)
-{
-    return QString::fromLatin1(object.metaObject()->className());
-}
 
 } // namespace
 
@@ -72,7 +68,7 @@ QFont AbstractDotplot::titleFont(const QwtText& title)
     return font;
 }
 
-QwtText AbstractDotplot::axisTitle(const QString& text)
+QwtText AbstractDotplot::makeAxisTitle(const QString& text)
 {
     QwtText title(text);
     title.setFont(titleFont(title));
@@ -147,23 +143,15 @@ void AbstractDotplot::redraw()
         }
         replot();
         setDirty(false);
-        LibUtils::log((className(*this) + QStringLiteral(" drawn in ") + QString::number(timer.elapsed()) +
-                       QStringLiteral("ms"))
-                          .toStdWString(),
-                      LibUtils::Severity::trace);
-    } catch (const std::exception& error) {
-        LibUtils::log((className(*this) + QStringLiteral(" could not be drawn: ") + QString::fromLocal8Bit(error.what()))
-                          .toStdWString(),
-                      LibUtils::Severity::error);
+        logRedrawTime(*this, timer.elapsed());
+    } catch (...) {
+        logRedrawFailure(*this);
         setDirty(true);
         try {
             clearCurves();
             replot();
         } catch (...) { // NOLINT(bugprone-empty-catch): the plot stays as it is, the error is logged
         }
-    } catch (...) {
-        LibUtils::log((className(*this) + QStringLiteral(" could not be drawn")).toStdWString(), LibUtils::Severity::error);
-        setDirty(true);
     }
 }
 

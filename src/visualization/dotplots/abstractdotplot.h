@@ -46,7 +46,7 @@ public:
     // Weight 63 at 11 points for titles of at most 35 characters, else weight 50 at 10 points.
     static QFont titleFont(const QwtText& title);
     // An axis title in that font, wrapping anywhere.
-    static QwtText axisTitle(const QString& text);
+    static QwtText makeAxisTitle(const QString& text);
 
     virtual void clearCurves();
     // Fills the curves with the points of the chambers: non-empty, each below the pipeline's

@@ -291,7 +291,7 @@ TEST(AbstractDotplotTitle, FontFollowsTheTitleLength)
         int points;
     };
     for (const auto& c : {Case{1, 63, 11}, Case{35, 63, 11}, Case{36, 50, 10}, Case{80, 50, 10}}) {
-        const auto title = AbstractDotplot::axisTitle(QString(c.length, QLatin1Char('x')));
+        const auto title = AbstractDotplot::makeAxisTitle(QString(c.length, QLatin1Char('x')));
         EXPECT_EQ(title.font().weight(), c.weight) << c.length;
         EXPECT_EQ(title.font().pointSize(), c.points) << c.length;
         EXPECT_TRUE(title.renderFlags() & Qt::TextWrapAnywhere);
