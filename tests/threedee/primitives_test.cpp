@@ -1,5 +1,5 @@
 #include "threedee/billboardgeometry.h"
-#include "threedee/guiapplication.h"
+#include "support/datasetfixtures.h"
 #include "threedee/line.h"
 #include "threedee/linegeometry.h"
 #include "threedee/pointbillboard.h"
@@ -31,7 +31,7 @@ namespace {
 class Primitives : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestSupport::ensureGuiApplication(); }
+    void SetUp() override { Korvan::TestSupport::ensureGuiApplication(); }
     std::unique_ptr<Qt3DCore::QEntity> root = std::make_unique<Qt3DCore::QEntity>();
 };
 

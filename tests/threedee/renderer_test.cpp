@@ -1,4 +1,4 @@
-#include "threedee/guiapplication.h"
+#include "support/datasetfixtures.h"
 #include "threedee/line.h"
 #include "threedee/pointbillboard.h"
 #include "threedee/billboardgeometry.h"
@@ -32,7 +32,7 @@ class RendererScene : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TestSupport::ensureGuiApplication();
+        Korvan::TestSupport::ensureGuiApplication();
         renderer = std::make_unique<Renderer>();
         renderer->resize(400, 400);
     }

@@ -1,4 +1,4 @@
-#include "threedee/guiapplication.h"
+#include "support/datasetfixtures.h"
 #include "threedee/renderer.h"
 
 #include <QElapsedTimer>
@@ -52,7 +52,7 @@ QImage waitForColour(Renderer& renderer, const QColor& color, int timeoutMs)
 // no window system with OpenGL to draw on.
 TEST(RendererOnScreen, DrawsDotsAndWireframesThroughItsShaders)
 {
-    TestSupport::ensureGuiApplication();
+    Korvan::TestSupport::ensureGuiApplication();
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "drawing needs an X server with OpenGL; ctest runs this under xvfb-run";
 
