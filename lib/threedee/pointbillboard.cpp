@@ -25,6 +25,7 @@ PointBillBoard::PointBillBoard(const QVector<QVector3D>& points, const QColor& c
                                Qt3DCore::QNode* parent, const QSizeF& windowSize)
     : Qt3DCore::QEntity(parent)
     , m_geometry(new BillboardGeometry(this))
+    , m_color(color)
     , m_winScale(nullptr)
     , m_bbSize(nullptr)
 {

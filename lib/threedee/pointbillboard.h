@@ -30,11 +30,13 @@ public:
     void setBillboardSize(float size);
 
     BillboardGeometry* geometry() const { return m_geometry; }
+    QColor color() const { return m_color; }
     QSizeF billboardSize() const;
     QSizeF windowSize() const;
 
 private:
     BillboardGeometry* m_geometry;
+    QColor m_color;
     Qt3DRender::QParameter* m_winScale;
     Qt3DRender::QParameter* m_bbSize;
 };
