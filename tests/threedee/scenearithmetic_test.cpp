@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace Korvan::ThreeDee;
 using Korvan::LibLumetQt::AxisParameter;
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Rounded bounds that coincide get a range of 100 instead of a division by zero.
                       TickCase{0, 0, {0, 100}, {"0", "20", "40", "60", "80", "100"}},
                       TickCase{500, 500, {500, 600}, {"500", "520", "540", "560", "580", "600"}},
-                      TickCase{4000, 1000, {4000, 4100}, {"4000", "4020", "4040", "4060", "4080", "4100"}}));
+                      TickCase{4000, 1000, {4000, 4100}, {"4000", "4020", "4040", "4060", "4080", "4100"}}),
+    [](const ::testing::TestParamInfo<TickCase>& info) {
+        return "From" + std::to_string(info.param.min) + "To" + std::to_string(info.param.max);
+    });
 
 TEST(SceneMapping, PutsTheRoundedBoundsOnTheCubesFaces)
 {
