@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMouseEvent>
 #include <QVector3D>
 
 #include <array>
@@ -57,6 +58,7 @@ public:
     Qt3DExtras::QPhongMaterial* axisMaterial(int axis) const;
     const std::vector<Line*>& tickMarks() const { return m_tickMarks; }
     QColor backgroundColor() const { return m_backgroundColor; }
+    Qt3DCore::QEntity* rootEntity() const { return m_root; }
 
 signals:
     // Every mouse press in the window, before the camera reacts to it.

@@ -1,5 +1,6 @@
 #include "visualization/dotplots/dotplot3dextraction.h"
 
+#include "guisupport/widgetapplication.h"
 #include "support/datasetfixtures.h"
 #include "support/stubuserservice.h"
 
@@ -30,7 +31,7 @@ protected:
 std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSetOf(const std::vector<Patterns>& chambers,
                                                                const std::vector<std::uint64_t>& channels)
 {
-    TestSupport::ensureGuiApplication();
+    TestSupport::ensureWidgetApplication();
     std::vector<TestSupport::PatternChamber> patternChambers(chambers.size());
     for (std::size_t c = 0; c < chambers.size(); ++c)
         patternChambers[c].counts = chambers[c];
