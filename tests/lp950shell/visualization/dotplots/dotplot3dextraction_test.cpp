@@ -2,6 +2,7 @@
 
 #include "guisupport/widgetapplication.h"
 #include "support/datasetfixtures.h"
+#include "support/plotdatasetfixture.h"
 #include "support/stubuserservice.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
@@ -67,6 +68,20 @@ TEST_F(Dotplot3dExtraction, ThreeChannelsUnderThresholdsDrawEachDropletInItsZone
     EXPECT_EQ(classes[0].points.size(), 1);
     EXPECT_EQ(classes[3].points.size(), 1);
     EXPECT_EQ(classes[3].points.front(), QVector3D(5000, 5000, 100));
+}
+
+TEST_F(Dotplot3dExtraction, EachClassHoldsTheSelectedChambersDropletsInSelectionOrder)
+{
+    TestSupport::ensureWidgetApplication();
+    TestSupport::PlotFixture fixture;
+    fixture.chambers = {TestSupport::dropletsOfPattern(5, 2), TestSupport::dropletsOfPattern(5, 3)};
+    const auto dataSet = TestSupport::plotDataSet(fixture);
+    const auto classes = Extraction::selectionClasses(*dataSet, {LibLumet::Index(1), LibLumet::Index(0)}, {0, 2, 4});
+    ASSERT_EQ(classes.size(), 8);
+    QList<float> xs;
+    for (const QVector3D& point : classes[5].points)
+        xs << point.x();
+    EXPECT_EQ(xs, (QList<float>{5000, 5001, 5002, 5000, 5001}));
 }
 
 TEST_F(Dotplot3dExtraction, FourChannelsPutEveryDropletInTheFirstColour)
