@@ -6,6 +6,7 @@
 #include "support/stubuserservice.h"
 #include "support/tempfolder.h"
 
+#include "liblumetgui/pointeractions/actionstatemanager.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/zoning/zoning.h"
 #include "threedee/billboardgeometry.h"
@@ -17,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,6 +182,23 @@ TEST_F(Dotplot3dTest, ZonesOfSeveralChambersWithOwnValuesAreNotDrawnAndApplyingA
     dataSet.applyTemporaryZoning();
     EXPECT_TRUE(plot->selectedZones().empty());
     EXPECT_TRUE(plot->renderer()->volumeLines().empty());
+}
+
+TEST_F(Dotplot3dTest, AClickInTheViewRunsTheArmedPointerActionOnThePlot)
+{
+    load({Patterns{{5, 2}}}, {0, 2, 4});
+    TestSupport::ScriptedDialogs dialogs;
+    auto& actions = Gui::ActionState::ActionStateManager::instance();
+    actions.arm(Gui::ActionState::ActionStateManager::DisplayHelpPopup);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot->renderer(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot->renderer(), &release);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.count(TestSupport::ScriptedDialogs::Kind::Help), 1U);
+    EXPECT_EQ(dialogs.last(TestSupport::ScriptedDialogs::Kind::Help).help.title, "Help for Dotplot3d");
+    EXPECT_FALSE(actions.currentState());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Dotplot3dTest, SavingWithoutAPictureReportsItAndWritesNoFile)
