@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace Korvan::ThreeDee;
@@ -26,6 +27,11 @@ struct TickCase
     AxisBounds bounds;
     QStringList labels;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+    *os << "(" << c.min << ", " << c.max << ")";
+}
 
 class TickLabels : public ::testing::TestWithParam<TickCase>
 {
