@@ -1,6 +1,7 @@
 # Every third-party package is found once, here, so that library folders only name targets.
 find_package(Threads REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test LinguistTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS 3DCore 3DRender 3DExtras)
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup locale filesystem system date_time thread)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Microsoft.GSL REQUIRED)

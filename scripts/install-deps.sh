@@ -25,6 +25,8 @@ PACKAGES=(
   libminizip-dev
   # the offscreen and X11 platforms for running the window, and the fonts the tests measure
   xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-liberation2
+  # Mesa's software OpenGL, on which the 3D view is drawn under Xvfb
+  libgl1-mesa-dri
   # a loopback HTTP server for the data-service tests
   libcpp-httplib-dev
   # the fast JSON parser of the droplet documents
