@@ -2,6 +2,8 @@
 
 #include "libpdfgenerator/pdfdocument.h"
 
+#include "report/reporttexts.h"
+
 namespace Korvan::Tarnwell {
 
 using LibPdfGenerator::PdfFont;
@@ -11,8 +13,10 @@ PdfReportSections::~PdfReportSections() = default;
 
 void addSectionTitle(LibPdfGenerator::PdfDocument& document, const std::wstring& title)
 {
-    document.addText(L"\n" + title, PdfFont{L"Arial", 12.0, {0.0, 0.0, 0.0}, true, false});
-    document.addText(L"\n", PdfFont{L"Arial", 3.0, {0.0, 0.0, 0.0}, false, false});
+    // Chosen per title, so that a translated title finds a family that draws it.
+    const std::wstring family = fontFamilyForText(title);
+    document.addText(L"\n" + title, PdfFont{family, 12.0, {0.0, 0.0, 0.0}, true, false});
+    document.addText(L"\n", PdfFont{family, 3.0, {0.0, 0.0, 0.0}, false, false});
 }
 
 void onLandscapePages(LibPdfGenerator::PdfDocument& document, const std::function<void()>& body)

@@ -33,7 +33,7 @@ public:
     virtual void writeAuditTrailSection(LibPdfGenerator::PdfDocument& document) = 0;
 };
 
-// "\n" and the title in Arial 12 bold black, then a small gap (a line in Arial 3).
+// "\n" and the title, 12 pt bold black in a family that draws it (Arial preferred), then a small gap.
 void addSectionTitle(LibPdfGenerator::PdfDocument& document, const std::wstring& title);
 
 // Writes a wide section: new pages become A4 landscape, a page is started, the body runs, and

@@ -1,12 +1,16 @@
 #include "report/reporttexts.h"
 
 #include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/display/fontfamilies.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <chrono>
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 namespace Korvan::Tarnwell {
@@ -32,13 +36,7 @@ std::wstring formatTimestamp(std::int64_t ticks)
     if (std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local) == 0)
         throw std::runtime_error("Cannot write the local time");
 
-    const long offset = local.tm_gmtoff;
-    const long magnitude = offset < 0 ? -offset : offset;
-    const QString zone = QStringLiteral("%1%2:%3")
-                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                             .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'));
-    return (QString::fromUtf8(date) + zone).toStdWString();
+    return QString::fromUtf8(date).toStdWString() + formatUtcOffset(std::chrono::seconds(local.tm_gmtoff));
 }
 
 std::int64_t currentTicks()
@@ -58,6 +56,65 @@ std::wstring trimTrailingZeros(std::wstring text)
     return text;
 }
 
+std::wstring formatUtcOffset(std::chrono::microseconds offset)
+{
+    using namespace std::chrono;
+    const auto magnitude = offset < microseconds::zero() ? -offset : offset;
+    const auto hours = duration_cast<std::chrono::hours>(magnitude).count();
+    const auto minutes = duration_cast<std::chrono::minutes>(magnitude).count() - hours * 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(offset < microseconds::zero() ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .toStdWString();
+}
+
+std::wstring formatFixed(double value, int decimals)
+{
+    // The classic locale keeps "." whatever locale the process or the user runs.
+    std::wostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(decimals) << value;
+    std::wstring text = trimTrailingZeros(stream.str());
+    if (text == L"-0")
+        text = L"0";
+    return text;
+}
+
+std::wstring formatOptionalConcentration(std::optional<double> concentration)
+{
+    if (!concentration)
+        return {};
+    return formatFixed(*concentration, 5) + tr(" cp/\u03bcL").toStdWString();
+}
+
+std::wstring formatConcentration(double value)
+{
+    return formatFixed(LibLumetQt::roundForDisplay(value), 5) + tr(" cp/\u03bcL").toStdWString();
+}
+
+std::wstring formatPercent(double fraction)
+{
+    return formatFixed(LibLumetQt::roundForDisplay(fraction * 100.0), 5) + tr(" %").toStdWString();
+}
+
+std::wstring formatSmallPercent(double fraction)
+{
+    return formatFixed(LibLumetQt::roundSmallForDisplay(fraction * 100.0), 5) + tr(" %").toStdWString();
+}
+
+std::wstring fontFamilyForText(const std::wstring& text)
+{
+    // The system may serve another family under the name Arial; the PDF document finds it by
+    // that name again, and the report keeps one name for it.
+    static const QString standIn = [] {
+        const QStringList used = LibLumetQt::fontFamiliesUsed(QStringLiteral("A"), QStringLiteral("Arial"));
+        return used.isEmpty() ? QStringLiteral("Arial") : used.front();
+    }();
+    const std::wstring family = LibLumetQt::chooseFontFamily(text, L"Arial");
+    return QString::fromStdWString(family) == standIn ? std::wstring(L"Arial") : family;
+}
+
 std::wstring numberText(double x)
 {
     return trimTrailingZeros(QString::number(x, 'f', 1).toStdWString());
@@ -65,8 +122,7 @@ std::wstring numberText(double x)
 
 std::wstring percentText(double fraction)
 {
-    const double percent = LibLumetQt::roundForDisplay(fraction * 100.0);
-    return trimTrailingZeros(QString::number(percent, 'g', 5).toStdWString()) + tr(" %").toStdWString();
+    return formatPercent(fraction);
 }
 
 std::wstring pdfQualityLevelText(const std::wstring& colour)

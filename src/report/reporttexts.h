@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,29 @@ std::int64_t currentTicks();
 
 // Without a point the text is unchanged; else zeros at the end go, then a point left last.
 std::wstring trimTrailingZeros(std::wstring text);
+
+// Fixed notation with that many decimals, "." whatever the locale, then trimmed: (2.5, 5) "2.5",
+// (12, 5) "12", (1e-6, 5) "0" (never "-0").
+std::wstring formatFixed(double value, int decimals);
+
+// Empty for no value, else formatFixed(value, 5) and " cp/μL".
+std::wstring formatOptionalConcentration(std::optional<double> concentration);
+
+// The value rounded for display, fixed and trimmed, and " cp/μL": 12345.67 "12345 cp/μL".
+std::wstring formatConcentration(double value);
+
+// 100 x fraction rounded for display, fixed and trimmed, and " %": 0.5 "50 %".
+std::wstring formatPercent(double fraction);
+
+// Like formatPercent, rounded for small quantities.
+std::wstring formatSmallPercent(double fraction);
+
+// "+05:45", "-00:30", "+00:00".
+std::wstring formatUtcOffset(std::chrono::microseconds offset);
+
+// The family for a text of the report: "Arial" when Arial (or the font the system serves for it)
+// draws the whole text, else a family that does. Needs a QGuiApplication.
+std::wstring fontFamilyForText(const std::wstring& text);
 
 // One decimal, trimmed: 12.0 gives "12".
 std::wstring numberText(double x);

@@ -1,5 +1,7 @@
 #include "report/reporttexts.h"
 
+#include "support/scopedtimezone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,29 +13,7 @@ using namespace Korvan::Tarnwell;
 
 namespace {
 
-// Sets TZ for one test and puts the former value back.
-class TimeZone
-{
-public:
-    explicit TimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
+using TimeZone = Korvan::TestSupport::ScopedTimeZone;
 
 constexpr std::int64_t ticksPerSecond = 10'000'000;
 

@@ -1,0 +1,422 @@
+#include "report/chipgrids.h"
+#include "report/pdfreport.h"
+#include "report/reportsections.h"
+
+#include "support/reportfixture.h"
+
+#include "libpdfgenerator/pdfdocument.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/model/experiment.h"
+
+#include "libutils/runtimeerror.h"
+
+#include "support/datasetfixtures.h"
+#include "support/pdftools.h"
+#include "support/stubuserservice.h"
+#include "support/tempfolder.h"
+
+#include "support/scopedtimezone.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QThread>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Korvan;
+using LibPdfGenerator::PdfDocument;
+using Tarnwell::ChipGrids;
+using Tarnwell::PdfReport;
+using Tarnwell::PdfReportSettings;
+using Tarnwell::ReportSections;
+namespace fs = std::filesystem;
+
+namespace {
+
+using TimeZone = Korvan::TestSupport::ScopedTimeZone;
+
+std::string utf8(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+// The number of images on each page (from 1), as pdfimages lists them.
+std::map<int, int> imagesPerPage(const fs::path& file)
+{
+    std::map<int, int> pages;
+    const std::string command = "pdfimages -list '" + file.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return pages;
+    char line[512];
+    int lineNumber = 0;
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (++lineNumber <= 2)
+            continue;
+        int page = 0;
+        if (std::sscanf(line, "%d", &page) == 1)
+            ++pages[page];
+    }
+    ::pclose(pipe);
+    return pages;
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// What follows the label on its line of the laid-out text, without the spaces around it.
+std::string valueAfter(const std::string& text, const std::string& label)
+{
+    const auto at = text.find(label);
+    if (at == std::string::npos)
+        return "<no " + label + ">";
+    const auto end = text.find('\n', at);
+    std::string rest = text.substr(at + label.size(), end - at - label.size());
+    rest.erase(0, rest.find_first_not_of(' '));
+    rest.erase(rest.find_last_not_of(' ') + 1);
+    return rest;
+}
+
+class ReportSectionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::ensureGuiApplication();
+        path = folder.file("report.pdf");
+        stub.logIn(LibElectronicRecords::User{L"akowalska", L"Anna Kowalska", {}, L"Operator"});
+    }
+
+    void load(const TestSupport::ReportFixtureOptions& options = {})
+    {
+        dataSet.loadExperiment(TestSupport::reportFixture(options));
+    }
+
+    // Writes the report on a worker thread while this thread runs the event loop, as the
+    // application does; the message of the failure, or "" on success.
+    std::wstring generate(PdfReportSettings settings = {true, false})
+    {
+        auto sections = std::make_unique<ReportSections>(dataSet, imageExport);
+        PdfReport report(dataSet, std::move(sections), settings, L"LP950 Quellan System Analysis Software");
+        auto done = std::async(std::launch::async, [&]() -> std::wstring {
+            try {
+                report.generate(path.wstring());
+            } catch (const LibUtils::RuntimeError& error) {
+                return error.message();
+            }
+            return {};
+        });
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return done.get();
+    }
+
+    LibElectronicRecords::Testing::InstalledStub stub{true};
+    LibLumetQt::Data::ExperimentDataSet dataSet;
+    TestSupport::TempFolder folder;
+    fs::path path;
+    Tarnwell::ChamberImageExport imageExport;
+};
+
+TEST_F(ReportSectionsTest, SignedFixtureReadsAsExpected)
+{
+    const TimeZone zone("Europe/Paris");
+    load();
+    ASSERT_EQ(generate(), L"");
+    EXPECT_EQ(TestSupport::pdfInfoField(path, "Title"), "LP950 Quellan System Analysis Software experiment report");
+    // To look at the pages: KORVAN_REPORT_COPY=/some/file.pdf.
+    if (const char* copy = std::getenv("KORVAN_REPORT_COPY"))
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    const std::string text = TestSupport::pdfText(path);
+
+    EXPECT_NE(text.find("LP950 Quellan System Analysis Software experiment report"), std::string::npos);
+    EXPECT_NE(text.find("User and software traceability information"), std::string::npos);
+    for (const char* row : {"Signature operator, date and time", "Signature meaning", "Scan operator, date and time",
+                            "Report generation operator, date and time"})
+        EXPECT_EQ(count(text, row), 1u) << row;
+    EXPECT_EQ(count(text, " software version"), 2u);
+    EXPECT_NE(text.find("Anna Kowalska (1970-01-01T01:00:00+01:00)"), std::string::npos) << text;
+    EXPECT_NE(text.find("scanner.op (2026-01-02T03:04:05)"), std::string::npos);
+    EXPECT_NE(text.find("2.4.1.3"), std::string::npos);
+
+    EXPECT_NE(text.find("Number of analyzed chambers"), std::string::npos);
+    EXPECT_EQ(valueAfter(text, "Number of analyzed chambers"), "8");
+    EXPECT_EQ(valueAfter(text, "Number of analyzed samples"), "4");
+    EXPECT_EQ(valueAfter(text, "Standard experiment"), "n.a.");
+    EXPECT_EQ(valueAfter(text, "Thresholding type"), "Lines");
+    EXPECT_EQ(valueAfter(text, "Thresholding scope"), "Common for all chambers");
+    EXPECT_EQ(valueAfter(text, "Chip type"), "lumbra");
+
+    EXPECT_NE(text.find("Reading Program"), std::string::npos);
+    const std::string channel2 = valueAfter(text, "F2");
+    EXPECT_EQ(channel2.rfind("T2 ", 0), 0u) << channel2;
+    EXPECT_EQ(channel2.substr(channel2.size() - 4), " 200");
+
+    EXPECT_NE(text.find("Thermocycling program"), std::string::npos);
+    EXPECT_NE(text.find("Protocol tag: PROTO3"), std::string::npos);
+    EXPECT_NE(text.find("Protocol name: Standard"), std::string::npos);
+    EXPECT_NE(text.find("Altitude profile: Low"), std::string::npos);
+    EXPECT_NE(text.find("x40"), std::string::npos);
+    EXPECT_NE(text.find("Protocol tag: FAST"), std::string::npos);
+    EXPECT_EQ(count(text, "The program does not contain partition/release nor thermocycling steps"), 1u);
+
+    EXPECT_NE(text.find("Chip Layout"), std::string::npos);
+    EXPECT_NE(text.find("A1 (1)"), std::string::npos);
+    EXPECT_NE(text.find("B2 (2)"), std::string::npos);
+    for (const char* empty : {"A4", "A5", "A6"})
+        EXPECT_NE(text.find(empty), std::string::npos) << empty;
+
+    EXPECT_NE(text.find("Audit trail"), std::string::npos);
+    EXPECT_NE(text.find("[Timestamp] by Username:"), std::string::npos);
+    EXPECT_NE(text.find("[1970-01-01T01:00:00+01:00] by akowalska:"), std::string::npos);
+    EXPECT_NE(text.find("[1970-01-01T01:01:00+01:00] by akowalska:"), std::string::npos);
+    EXPECT_NE(text.find("Change number 2"), std::string::npos);
+}
+
+TEST_F(ReportSectionsTest, WithoutSignatureNothingIsWrittenAndAnOlderReportStays)
+{
+    load({.signature = false});
+    EXPECT_EQ(generate(), L"Cannot export pdf: no signature");
+    EXPECT_FALSE(fs::exists(path));
+    TestSupport::writeFile(path, "older report");
+    EXPECT_EQ(generate(), L"Cannot export pdf: no signature");
+    EXPECT_EQ(TestSupport::readFile(path), "older report");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReportSectionsTest, BadChamberNamesFailWithOurOwnMessage)
+{
+    for (const std::wstring name : {L"", L"AB", L"A1234567890123456789012345"}) {
+        SCOPED_TRACE(utf8(name));
+        auto options = TestSupport::ReportFixtureOptions{};
+        options.chamberNames[7] = name;
+        load(options);
+        const std::wstring message = generate();
+        EXPECT_EQ(message.rfind(L"Cannot export pdf: the chamber name \"" + name + L"\" is not a chip position", 0), 0u)
+            << utf8(message);
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST_F(ReportSectionsTest, ChannelWithoutExposureFailsWithOurOwnMessage)
+{
+    auto loaded = TestSupport::reportFixture();
+    loaded.experiment.channelValues().exposureTimes.erase(2);
+    dataSet.loadExperiment(std::move(loaded));
+    EXPECT_EQ(generate(), L"Cannot export pdf: channel 2 has no exposure time");
+}
+
+TEST_F(ReportSectionsTest, ALoopInsideALoopFailsTheReportNamingTheProtocol)
+{
+    auto loaded = TestSupport::reportFixture();
+    auto protocol = LibZavCore::Protocol::create();
+    LibZavCore::ThermalStepList inner{{LibZavCore::ThermalStep{72.0, 30, 2.0}}, 3};
+    LibZavCore::ThermalStepList outer{{LibZavCore::ThermalStep{95.0, 15, 2.5}, inner}, 40};
+    protocol->setThermocyclingProgram(LibZavCore::ThermalStepList{{outer}, 1});
+    protocol->setTag(L"NESTED");
+    LibLumetQt::Data::Protocols protocols;
+    protocols.emplace(LibLumetQt::Data::ProtocolKey(7), std::move(protocol));
+    loaded.experiment.setProtocols(std::move(protocols));
+    dataSet.loadExperiment(std::move(loaded));
+    EXPECT_EQ(generate(), L"Cannot export pdf: the thermocycling program of protocol NESTED holds a loop inside a "
+                          L"loop, which the report cannot show");
+}
+
+TEST_F(ReportSectionsTest, ThermocyclingOnlyProtocolPrintsNoFalseStatement)
+{
+    auto loaded = TestSupport::reportFixture();
+    auto protocol = LibZavCore::Protocol::create();
+    protocol->setThermocyclingProgram(LibZavCore::ThermalStepList{{LibZavCore::ThermalStep{95.0, 15, 2.5}}, 1});
+    LibLumetQt::Data::Protocols protocols;
+    protocols.emplace(LibLumetQt::Data::ProtocolKey(3), std::move(protocol));
+    loaded.experiment.setProtocols(std::move(protocols));
+    dataSet.loadExperiment(std::move(loaded));
+    ASSERT_EQ(generate(), L"");
+    const std::string text = TestSupport::pdfText(path);
+    EXPECT_NE(text.find("Protocol tag: PROTO3"), std::string::npos);
+    EXPECT_EQ(text.find("The program does not contain"), std::string::npos);
+    EXPECT_EQ(text.find("Altitude profile"), std::string::npos);
+}
+
+TEST_F(ReportSectionsTest, ChipPositionZeroHasNoProtocolColumn)
+{
+    auto loaded = TestSupport::reportFixture();
+    loaded.experiment.chamber(LibLumet::Index(6)).infos.chipPosition = 0;
+    loaded.experiment.chamber(LibLumet::Index(6)).chipId = L"CZERO";
+    dataSet.loadExperiment(std::move(loaded));
+    ASSERT_EQ(generate(), L"");
+    const std::string text = TestSupport::pdfText(path);
+    // The chip layout still names the chip; the protocol table of holder 1 does not.
+    EXPECT_EQ(count(text, "CZERO"), 1u) << text;
+}
+
+// Three images a third of the usable height high fill one page.
+TEST_F(ReportSectionsTest, ThreeDotPlotsGoOnOnePageAndTheirFolderGoes)
+{
+    load();
+    QString given;
+    QList<LibLumet::Index> asked;
+    imageExport = [&](const QList<LibLumet::Index>& chambers, const QString& directory) {
+        EXPECT_NE(QThread::currentThread(), QCoreApplication::instance()->thread());
+        given = directory;
+        asked = chambers;
+        const QString plots = directory + QStringLiteral("Dotplot2D");
+        QDir().mkpath(plots);
+        QImage image(300, 200, QImage::Format_RGB32);
+        for (int n = 0; n < 3; ++n) {
+            image.fill(QColor::fromHsv(n * 100, 200, 200));
+            image.save(plots + QStringLiteral("/plot%1.png").arg(n));
+        }
+        return std::set<QString>{plots};
+    };
+    ReportSections sections(dataSet, imageExport);
+    auto done = std::async(std::launch::async, [&] {
+        PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
+                             LibPdfGenerator::PdfOrientation::Portrait);
+        sections.addPoolingImages(document, LibLumetQt::PoolingIndex(1));
+        document.save();
+        return document.pageCount();
+    });
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(done.get(), 1);
+    EXPECT_EQ(imagesPerPage(path), (std::map<int, int>{{1, 3}}));
+    EXPECT_EQ(asked, (QList<LibLumet::Index>{LibLumet::Index(3), LibLumet::Index(4), LibLumet::Index(5)}));
+    ASSERT_FALSE(given.isEmpty());
+    EXPECT_TRUE(given.endsWith(QDir::separator()));
+    EXPECT_FALSE(QDir(given).exists());
+}
+
+TEST_F(ReportSectionsTest, AFailingExportFailsClearlyAndLeavesNoFolder)
+{
+    load();
+    QString given;
+    imageExport = [&](const QList<LibLumet::Index>&, const QString& directory) -> std::set<QString> {
+        given = directory;
+        QDir().mkpath(directory + QStringLiteral("Dotplot2D"));
+        throw LibUtils::RuntimeError(L"plot page gone");
+    };
+    ReportSections sections(dataSet, imageExport);
+    PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
+                         LibPdfGenerator::PdfOrientation::Portrait);
+    try {
+        sections.addChamberImages(document, {LibLumet::Index(0)});
+        ADD_FAILURE() << "no error";
+    } catch (const LibUtils::RuntimeError& error) {
+        EXPECT_EQ(error.message(), L"Cannot export pdf: plot page gone");
+    }
+    ASSERT_FALSE(given.isEmpty());
+    EXPECT_FALSE(QDir(given).exists());
+}
+
+TEST_F(ReportSectionsTest, NoExportPlacesNothing)
+{
+    load();
+    ReportSections sections(dataSet, {});
+    PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
+                         LibPdfGenerator::PdfOrientation::Portrait);
+    const double before = document.cursorY();
+    sections.addChamberImages(document, {LibLumet::Index(0)});
+    EXPECT_EQ(document.cursorY(), before);
+}
+
+class ChipGridsTest : public ReportSectionsTest
+{
+protected:
+    const ChipGrids& grids(std::optional<std::int32_t> chipType)
+    {
+        TestSupport::ReportFixtureOptions options;
+        options.chipType = chipType;
+        load(options);
+        sections = std::make_unique<ReportSections>(dataSet, Tarnwell::ChamberImageExport{});
+        return sections->grids();
+    }
+
+    static std::wstring text(const LibPdfGenerator::PdfTableBlock& block)
+    {
+        return std::get<LibPdfGenerator::PdfTableBlock::SingleCell>(block.content).text;
+    }
+
+    std::unique_ptr<ReportSections> sections;
+};
+
+TEST_F(ChipGridsTest, GridPositionNames)
+{
+    const ChipGrids::PositionName a3{L"A", 3};
+    EXPECT_EQ(grids(std::nullopt).gridPositionName(a3, 2), L"A9");
+    EXPECT_EQ(grids(1).gridPositionName(a3, 2), L"A9");
+    EXPECT_EQ(grids(0).gridPositionName(a3, 2), L"A6");
+    EXPECT_EQ(grids(0).gridPositionName(a3, 1), L"A3");
+    EXPECT_EQ(grids(0).gridPositionName(std::nullopt, 1), std::nullopt);
+    EXPECT_EQ(grids(3).gridPositionName(a3, 2), std::nullopt);
+}
+
+TEST_F(ChipGridsTest, LumbraHoldersShowChambersAndExperimentWideNames)
+{
+    const auto& g = grids(0);
+    EXPECT_EQ(g.holderNumbers(), (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(g.chipIdsOfHolder(1), (std::array<std::wstring, 3>{L"C1", L"C2", L"C3"}));
+    EXPECT_EQ(g.chipIdsOfHolder(2), (std::array<std::wstring, 3>{L"C4", L"", L""}));
+
+    const auto first = g.chipLayoutRows(1, g.chipIdsOfHolder(1));
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first[0].size(), 3u);
+    EXPECT_EQ(text(first[0][0]), L"A1 (1)\nS1");
+    EXPECT_EQ(text(first[0][1]), L"A2 (2)\nS5");
+    EXPECT_EQ(text(first[0][2]), L"A3\nS7");
+    EXPECT_EQ(text(first[3][1]), L"D2");
+
+    const auto second = g.chipLayoutRows(2, g.chipIdsOfHolder(2));
+    EXPECT_EQ(text(second[0][0]), L"A4");
+    EXPECT_EQ(text(second[0][1]), L"A5");
+    EXPECT_EQ(text(second[0][2]), L"A6");
+    EXPECT_EQ(text(second[1][0]), L"B1\nS8");
+}
+
+TEST_F(ChipGridsTest, TirsoHoldersHaveEightRowsOfSix)
+{
+    const auto& g = grids(1);
+    const auto rows = g.chipLayoutRows(1, g.chipIdsOfHolder(1));
+    ASSERT_EQ(rows.size(), 8u);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.size(), 6u);
+    EXPECT_EQ(text(rows[0][0]), L"A1 (1)\nS1");
+    EXPECT_EQ(text(rows[7][5]), L"H2");
+}
+
+TEST_F(ChipGridsTest, UnsupportedChipTypeHasHeaderRowsOnly)
+{
+    const auto& g = grids(3);
+    EXPECT_TRUE(g.chipLayoutRows(1, g.chipIdsOfHolder(1)).empty());
+    EXPECT_EQ(generate(), L"");
+    EXPECT_NE(TestSupport::pdfText(path).find("Chip Layout"), std::string::npos);
+}
+
+TEST_F(ChipGridsTest, SplitChamberPosition)
+{
+    EXPECT_EQ(ChipGrids::splitChamberPosition(L"A"), std::nullopt);
+    EXPECT_EQ(ChipGrids::splitChamberPosition(L"D12"), (ChipGrids::PositionName{L"D", 12}));
+    EXPECT_EQ(ChipGrids::splitChamberPosition(L"B7x"), (ChipGrids::PositionName{L"B", 7}));
+    EXPECT_THROW(ChipGrids::splitChamberPosition(L"AB"), LibUtils::RuntimeError);
+    EXPECT_THROW(ChipGrids::splitChamberPosition(L"A99999999999999999999999999"), LibUtils::RuntimeError);
+}
+
+} // namespace
