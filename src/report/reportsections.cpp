@@ -7,6 +7,7 @@
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/model/chiptype.h"
+#include "liblumetqt/model/datamodelconstants.h"
 #include "liblumetqt/model/experiment.h"
 #include "liblumetqt/model/twinfos.h"
 #include "liblumetqt/zoning/zoning.h"
@@ -20,7 +21,12 @@
 
 #include <gsl/assert>
 
+#include <iomanip>
+#include <locale>
 #include <map>
+#include <set>
+#include <sstream>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -33,17 +39,13 @@ using LibPdfGenerator::PdfFont;
 using LibPdfGenerator::PdfTableArrayModel;
 using LibPdfGenerator::PdfTableBlock;
 using LibLumetQt::ProtocolUtils::ProtocolEntry;
+namespace PostProcessors = LibLumetQt::PostProcessors;
 
 namespace {
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("PdfReport", text);
-}
-
-std::wstring wtr(const char* text)
-{
-    return tr(text).toStdWString();
 }
 
 QString q(const std::wstring& text)
@@ -53,6 +55,22 @@ QString q(const std::wstring& text)
 
 // A loop inside a loop has no text of its own in the steps table; printing the program without
 // it would show a signed reader a shorter program than the one that ran.
+// The label blocks of a row followed by its value blocks.
+ResultTables::Row joined(ResultTables::Row label, ResultTables::Row values)
+{
+    label.insert(label.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+    return label;
+}
+
+// "%f" of the C library, without its dependence on the process's locale.
+std::wstring sixDecimals(double value)
+{
+    std::wostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(6) << value;
+    return stream.str();
+}
+
 bool hasNestedLoop(const LibLumetQt::ThermocyclingProgram& program)
 {
     for (const auto& element : program.elements) {
@@ -81,12 +99,22 @@ ReportSections::ReportSections(const LibLumetQt::Data::ExperimentDataSet& dataSe
     , m_firstChamberInfos(firstChamberInfos(m_experiment))
     , m_imageExport(std::move(imageExport))
     , m_grids(m_experiment, m_cells)
+    , m_tables(dataSet, m_cells, m_grids)
 {
 }
 
 void ReportSections::addEmptyLine(PdfDocument& document)
 {
     document.addText(L"");
+}
+
+void ReportSections::newPageUnlessEmpty(PdfDocument& document)
+{
+    if (document.pageCount() == m_startedPage && document.cursorY() == m_startedAt)
+        return;
+    document.newPage();
+    m_startedPage = document.pageCount();
+    m_startedAt = document.cursorY();
 }
 
 void ReportSections::addTextLine(PdfDocument& document, const std::wstring& text, bool bold)
@@ -98,20 +126,20 @@ void ReportSections::addTextLine(PdfDocument& document, const std::wstring& text
 
 void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::wstring& userFullName)
 {
-    addSectionTitle(document, wtr("User and software traceability information"));
+    addSectionTitle(document, reportText("User and software traceability information"));
     const auto signature = m_experiment.signature();
     if (!signature)
-        throw LibUtils::RuntimeError(wtr("Cannot export pdf: no signature"));
+        throw LibUtils::RuntimeError(reportText("Cannot export pdf: no signature"));
 
     const Gui::TWInfos infos;
     const QString withTime = QStringLiteral("%1 (%2)");
     std::vector<ReportCells::LabelValue> rows{
-        {wtr("Signature operator, date and time"),
+        {reportText("Signature operator, date and time"),
          withTime.arg(q(signature->name), q(formatTimestamp(signature->date * 10'000))).toStdWString()},
-        {wtr("Signature meaning"), signature->purpose},
-        {wtr("Scan operator, date and time"),
+        {reportText("Signature meaning"), signature->purpose},
+        {reportText("Scan operator, date and time"),
          withTime.arg(q(m_firstChamberInfos.userName), q(m_firstChamberInfos.timestamp)).toStdWString()},
-        {wtr("Report generation operator, date and time"),
+        {reportText("Report generation operator, date and time"),
          withTime.arg(q(userFullName), q(formatTimestamp(currentTicks()))).toStdWString()},
         {tr("%1 software version").arg(q(infos.softwareName)).toStdWString(), Gui::shortVersionText(infos.version)},
         {tr("%1 software version").arg(q(infos.controlSoftwareName)).toStdWString(),
@@ -122,29 +150,29 @@ void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::
 
 void ReportSections::writeSetupSection(PdfDocument& document)
 {
-    addSectionTitle(document, wtr("Experiment and analysis setup information"));
+    addSectionTitle(document, reportText("Experiment and analysis setup information"));
     const auto& infos = m_firstChamberInfos;
     const auto& zoning = m_experiment.appliedZoning();
     const QAbstractItemModel* samples = m_dataSet.chamberNameFilterModel();
     std::vector<ReportCells::LabelValue> rows{
-        {wtr("Instrument type"), infos.scannerType},
-        {wtr("Instrument SN"), infos.serialNumber},
-        {wtr("Chip type"), LibLumet::chipTypeName(infos.chipType)},
-        {wtr("Mix type"), infos.mixName},
-        {wtr("Standard experiment"), infos.templateName},
-        {wtr("Number of analyzed chambers"), std::to_wstring(m_experiment.chamberCount())},
-        {wtr("Number of analyzed samples"), std::to_wstring(samples ? samples->rowCount() : 0)},
-        {wtr("Spill-over compensation matrix applied?"), m_dataSet.isCompensated() ? wtr("yes") : wtr("no")},
-        {wtr("Thresholding scope"), LibLumetQt::Zoning::areValuesLockedTogether(zoning) ? wtr("Common for all chambers")
-                                                                                         : wtr("Individual per chamber")},
-        {wtr("Thresholding type"), LibLumetQt::Zoning::isPolygonZoning(zoning) ? wtr("Polygons") : wtr("Lines")},
+        {reportText("Instrument type"), infos.scannerType},
+        {reportText("Instrument SN"), infos.serialNumber},
+        {reportText("Chip type"), LibLumet::chipTypeName(infos.chipType)},
+        {reportText("Mix type"), infos.mixName},
+        {reportText("Standard experiment"), infos.templateName},
+        {reportText("Number of analyzed chambers"), std::to_wstring(m_experiment.chamberCount())},
+        {reportText("Number of analyzed samples"), std::to_wstring(samples ? samples->rowCount() : 0)},
+        {reportText("Spill-over compensation matrix applied?"), m_dataSet.isCompensated() ? reportText("yes") : reportText("no")},
+        {reportText("Thresholding scope"), LibLumetQt::Zoning::areValuesLockedTogether(zoning) ? reportText("Common for all chambers")
+                                                                                         : reportText("Individual per chamber")},
+        {reportText("Thresholding type"), LibLumetQt::Zoning::isPolygonZoning(zoning) ? reportText("Polygons") : reportText("Lines")},
     };
     addArrayTable(document, m_cells.makeLabelValueTable(rows));
 }
 
 void ReportSections::writeReadingProgramSection(PdfDocument& document)
 {
-    addSectionTitle(document, wtr("Reading Program"));
+    addSectionTitle(document, reportText("Reading Program"));
     const auto& exposures = m_experiment.channelValues().exposureTimes;
     std::vector<std::array<std::wstring, 3>> rows;
     for (const auto& [id, channel] : m_experiment.channels()) {
@@ -154,12 +182,12 @@ void ReportSections::writeReadingProgramSection(PdfDocument& document)
                 tr("Cannot export pdf: channel %1 has no exposure time").arg(static_cast<qulonglong>(id)).toStdWString());
         rows.push_back({channel.fluorophore, channel.targetId, std::to_wstring(exposure->second)});
     }
-    addArrayTable(document, m_cells.makeArrayTable<3>({wtr("Fluorophore"), wtr("Target"), wtr("Exposure (ms)")}, rows));
+    addArrayTable(document, m_cells.makeArrayTable<3>({reportText("Fluorophore"), reportText("Target"), reportText("Exposure (ms)")}, rows));
 }
 
 void ReportSections::writeThermocyclingSection(PdfDocument& document)
 {
-    addSectionTitle(document, wtr("Thermocycling program"));
+    addSectionTitle(document, reportText("Thermocycling program"));
     bool first = true;
     for (const auto& entry : m_experiment.protocols()) {
         if (!first)
@@ -185,7 +213,7 @@ void ReportSections::writeProtocolBlock(PdfDocument& document, const ProtocolEnt
                                   .toStdWString());
     } else if (!thermocycling) {
         // Only when the protocol has none of the three programs: the sentence names them all.
-        addTextLine(document, wtr("The program does not contain partition/release nor thermocycling steps"));
+        addTextLine(document, reportText("The program does not contain partition/release nor thermocycling steps"));
     }
     if (thermocycling) {
         addEmptyLine(document);
@@ -239,7 +267,7 @@ void ReportSections::writeChipHolderProtocolTable(PdfDocument& document, const s
 
 void ReportSections::writeChipLayoutSection(PdfDocument& document)
 {
-    addSectionTitle(document, wtr("Chip Layout"));
+    addSectionTitle(document, reportText("Chip Layout"));
     for (const auto holder : m_grids.holderNumbers()) {
         const auto chipIds = m_grids.chipIdsOfHolder(holder);
         LibPdfGenerator::PdfBlockTableData table;
@@ -253,49 +281,323 @@ void ReportSections::writeChipLayoutSection(PdfDocument& document)
     }
 }
 
-void ReportSections::writePostProcessingSetupSection(PdfDocument&) {}
+void ReportSections::writePostProcessingSetupSection(PdfDocument& document)
+{
+    addSectionTitle(document, reportText("Post Processing setup"));
+    std::visit(
+        [&](const auto& configuration) {
+            using Type = std::decay_t<decltype(configuration)>;
+            if constexpr (std::is_same_v<Type, PostProcessors::Cnv>)
+                writeCnvSetupTable(document, configuration);
+            else if constexpr (std::is_same_v<Type, PostProcessors::Maf>)
+                writeMafSetupTable(document, configuration);
+            else if constexpr (std::is_same_v<Type, PostProcessors::Gex>)
+                writeGexSetupTable(document, configuration);
+            else if constexpr (std::is_same_v<Type, PostProcessors::LinkageAnalysis>)
+                writeLinkageSetupTable(document, configuration);
+            else
+                document.addText(L"No post processing set.");
+        },
+        m_tables.applied());
+}
 
-void ReportSections::writeQualityIndicatorsSection(PdfDocument&) {}
+void ReportSections::writeCnvSetupTable(PdfDocument& document, const PostProcessors::Cnv& configuration)
+{
+    std::vector<std::array<std::wstring, 4>> rows;
+    for (const auto& target : configuration.targets)
+        rows.push_back({L"CNV", m_tables.populationNameText(target.target), m_tables.populationNameText(target.reference),
+                        sixDecimals(target.cnRef())});
+    addArrayTable(document, m_cells.makeArrayTable<4>({reportText("Type"), reportText("Target Population"), reportText("Reference Population"),
+                                                       reportText("CNRef")},
+                                                      rows));
+}
 
-void ReportSections::writeResultTableSection(PdfDocument&) {}
+void ReportSections::writeMafSetupTable(PdfDocument& document, const PostProcessors::Maf& configuration)
+{
+    std::vector<std::array<std::wstring, 3>> rows;
+    for (const auto& target : configuration.targets)
+        rows.push_back({L"MAF", m_tables.populationNameText(target.target), m_tables.populationNameText(target.reference)});
+    addArrayTable(document,
+                  m_cells.makeArrayTable<3>({reportText("Type"), reportText("Target Population"), reportText("Reference Population")}, rows));
+}
 
-void ReportSections::writePostProcessingResultSection(PdfDocument&) {}
+void ReportSections::writeGexSetupTable(PdfDocument& document, const PostProcessors::Gex& configuration)
+{
+    std::vector<std::array<std::wstring, 3>> rows;
+    for (const auto& target : configuration.targets) {
+        std::wstring references;
+        for (const auto& reference : target.references)
+            references += (references.empty() ? L"" : L", ") + m_tables.populationNameText(reference);
+        rows.push_back({L"GEX", m_tables.populationNameText(target.target), references});
+    }
+    addArrayTable(document,
+                  m_cells.makeArrayTable<3>({reportText("Type"), reportText("Target Population"), reportText("Reference(s) Population")}, rows));
+}
 
-void ReportSections::writeChamberReports(PdfDocument&) {}
+void ReportSections::writeLinkageSetupTable(PdfDocument& document, const PostProcessors::LinkageAnalysis& configuration)
+{
+    std::wstring channels;
+    for (const auto channel : configuration.channels)
+        channels += (channels.empty() ? L"" : L", ") + m_experiment.channelName(channel).toStdWString();
+    addArrayTable(document, m_cells.makeArrayTable<2>({reportText("Type"), reportText("Channels")}, {{L"Linkage Analysis", channels}}));
+}
 
-void ReportSections::addChamberImages(PdfDocument& document, const QList<Index>& chambers)
+void ReportSections::writeWideTable(PdfDocument& document, const std::wstring& title, std::vector<ResultTables::Row> header,
+                                    const std::function<ResultTables::Row(Index, std::size_t)>& poolingRow,
+                                    const std::function<ResultTables::Row(Index)>& chamberRow)
+{
+    onLandscapePages(document, [&] {
+        addSectionTitle(document, title);
+        LibPdfGenerator::PdfBlockTableData table = std::move(header);
+        std::set<std::size_t> written;
+        bool shaded = false;
+        const auto add = [&](ResultTables::Row row) {
+            table.push_back(ReportCells::shadeRow(std::move(row), shaded));
+            shaded = !shaded;
+        };
+        for (const Index chamber : m_experiment.sortedChamberPositions()) {
+            const auto pooling = m_tables.poolingOf(chamber);
+            if (poolingRow && pooling && written.insert(*pooling).second)
+                add(poolingRow(chamber, *pooling));
+            add(chamberRow(chamber));
+        }
+        document.addBlockTable(table);
+    });
+}
+
+void ReportSections::writeQualityIndicatorsSection(PdfDocument& document)
+{
+    writeWideTable(document, reportText("Quality Indicators"), m_tables.qualityIndicatorsHeader(100.0, 3, 80.0), {},
+                   [this](Index chamber) { return m_tables.qualityIndicatorsRow(chamber); });
+}
+
+void ReportSections::writeResultTableSection(PdfDocument& document)
+{
+    constexpr double width = 150.0;
+    writeWideTable(
+        document, reportText("Result Table"), {m_tables.resultTableHeader(width, width)},
+        [this](Index chamber, std::size_t pooling) {
+            return joined(m_tables.poolingLabelBlocks(width, chamber, pooling), m_tables.poolingResultBlocks(chamber, width, pooling));
+        },
+        [this](Index chamber) {
+            return joined(m_tables.chamberLabelBlocks(chamber, width), m_tables.chamberResultBlocks(chamber, width));
+        });
+}
+
+void ReportSections::writePostProcessingResultSection(PdfDocument& document)
+{
+    if (!m_tables.hasPostProcessing())
+        return;
+    constexpr double width = 150.0;
+    writeWideTable(
+        document, reportText("Post Processing Result Table"), {m_tables.postProcessingResultHeader(width, width)},
+        [this](Index chamber, std::size_t pooling) {
+            return joined(m_tables.poolingLabelBlocks(width, chamber, pooling), m_tables.poolingPostProcessingBlocks(width, pooling));
+        },
+        [this](Index chamber) {
+            return joined(m_tables.chamberLabelBlocks(chamber, width), m_tables.chamberPostProcessingBlocks(chamber, width));
+        });
+}
+
+void ReportSections::writeGroups(PdfDocument& document, const std::vector<std::vector<ReportCells::LabelValue>>& groups)
+{
+    addArrayTable(document, m_cells.makeGroupedLabelValueTable(groups));
+}
+
+void ReportSections::writeChamberReports(PdfDocument& document)
+{
+    // The frame has just started this page.
+    m_startedPage = document.pageCount();
+    m_startedAt = document.cursorY();
+    std::set<std::size_t> written;
+    for (const Index chamber : m_experiment.sortedChamberPositions()) {
+        newPageUnlessEmpty(document);
+        const auto pooling = m_tables.poolingOf(chamber);
+        if (pooling && written.insert(*pooling).second) {
+            const Index firstChamber = m_experiment.poolings().at(*pooling).front();
+            addSectionTitle(document, reportText("Pooling sample Name"));
+            addTextLine(document, m_experiment.chamber(firstChamber).sampleName);
+            writePoolingSampleDetails(document, *pooling);
+            writePoolingResult(document, *pooling);
+            if (m_tables.hasPostProcessing()) {
+                newPageUnlessEmpty(document);
+                writePoolingPostProcessingResult(document, *pooling);
+            }
+            addPoolingImages(document, LibLumetQt::PoolingIndex(*pooling), true);
+            newPageUnlessEmpty(document);
+        }
+        writeChamberReport(document, chamber);
+    }
+}
+
+void ReportSections::writeChamberReport(PdfDocument& document, Index chamber)
+{
+    addSectionTitle(document, reportText("Chamber Name"));
+    addTextLine(document, m_experiment.chamber(chamber).displayName());
+    writeChamberDetails(document, chamber);
+    writeChamberResult(document, chamber);
+    if (m_tables.hasPostProcessing()) {
+        newPageUnlessEmpty(document);
+        addSectionTitle(document, reportText("Chamber Post Processing Result"));
+        writeGroups(document, m_tables.chamberPostProcessingGroups(chamber));
+    }
+    addChamberImages(document, {chamber}, true);
+}
+
+void ReportSections::writeChamberDetails(PdfDocument& document, Index chamber)
+{
+    addSectionTitle(document, reportText("Chamber details"));
+    const auto& record = m_experiment.chamber(chamber);
+    const auto pooling = m_tables.poolingOf(chamber);
+    std::vector<std::vector<ReportCells::LabelValue>> groups{{
+        {reportText("Chamber ID"), record.label()},
+        {reportText("Sample name"), record.sampleName},
+        {reportText("Chamber context"), record.context()},
+        {reportText("Pooling id"), pooling ? std::to_wstring(*pooling + 1) : std::wstring()},
+        {reportText("Protocol tag"), m_grids.chamberProtocolTag(chamber)},
+    }};
+    std::map<std::wstring, std::wstring> flags;
+    for (const auto& [name, indicator] : record.quality().indicators)
+        flags.emplace(name, indicator.first);
+    groups.push_back(qualityFlagLines(flags));
+    for (auto& group : chamberChannelGroups(chamber))
+        groups.push_back(std::move(group));
+    writeGroups(document, groups);
+}
+
+std::vector<ReportCells::LabelValue> ReportSections::channelSampleRows(Index chamber, std::uint64_t channel) const
+{
+    const auto& channelData = m_experiment.chamber(chamber).channelData;
+    const auto data = channelData.find(channel);
+    if (data == channelData.end() || !m_experiment.channels().contains(channel))
+        throw LibUtils::RuntimeError(
+            tr("Cannot export pdf: channel %1 cannot be retrieved").arg(static_cast<qulonglong>(channel)).toStdWString());
+    const std::wstring prefix = m_experiment.channelName(channel).toStdWString() + L" / ";
+    const auto& types = LibLumetQt::channelTypeNames;
+    const auto type = data->second.sampleType;
+    const bool known = type >= 0 && static_cast<std::size_t>(type) < types.size();
+    std::vector<ReportCells::LabelValue> rows{{prefix + reportText("sample Type"), known ? types[static_cast<std::size_t>(type)] : std::wstring()}};
+    if (type == 3)
+        rows.emplace_back(prefix + reportText("reference concentration"), formatOptionalConcentration(data->second.referenceConcentration));
+    rows.emplace_back(prefix + reportText("dilution"), formatFixed(data->second.dilutionFactor, 5));
+    return rows;
+}
+
+std::vector<std::vector<ReportCells::LabelValue>> ReportSections::chamberChannelGroups(Index chamber) const
+{
+    std::vector<std::vector<ReportCells::LabelValue>> groups;
+    for (const auto channel : m_experiment.channelIds())
+        groups.push_back(channelSampleRows(chamber, channel));
+    return groups;
+}
+
+std::vector<ReportCells::LabelValue> ReportSections::populationResultRows(Index chamber,
+                                                                          LibLumetQt::Population::Index population) const
+{
+    const std::wstring prefix = m_tables.populationNameText(population) + L" / ";
+    const auto dilution = m_dataSet.dilutionFactor(chamber, population);
+    const auto statistics = m_dataSet.populationStatistics(chamber, population);
+    return {
+        {prefix + reportText("dilution"), dilution ? formatFixed(*dilution, 5) : std::wstring()},
+        {prefix + reportText("concentration"), formatConcentration(statistics.dilutedConcentration)},
+        {prefix + reportText("number of positive droplets"), std::to_wstring(statistics.positives)},
+        {prefix + reportText("number of negative droplets"), std::to_wstring(statistics.negatives)},
+        {prefix + reportText("min concentration"), formatConcentration(statistics.dilutedConcentrationMin)},
+        {prefix + reportText("max concentration"), formatConcentration(statistics.dilutedConcentrationMax)},
+        {prefix + reportText("relative uncertainty"), formatPercent(statistics.dilutedRelativeUncertainty)},
+        {prefix + reportText("separability"), formatFixed(statistics.separability, 1)},
+    };
+}
+
+void ReportSections::writeChamberResult(PdfDocument& document, Index chamber)
+{
+    addSectionTitle(document, reportText("Chamber Result"));
+    const auto& record = m_experiment.chamber(chamber);
+    std::vector<std::vector<ReportCells::LabelValue>> groups{{
+        {reportText("Validity"), ResultTables::validityText(record.validity)},
+        {reportText("Total number of droplets"), std::to_wstring(m_dataSet.dropletCount(chamber))},
+    }};
+    for (std::size_t population = 0; population < m_dataSet.populationCount(); ++population)
+        groups.push_back(populationResultRows(chamber, LibLumetQt::Population::Index(population)));
+    writeGroups(document, groups);
+}
+
+void ReportSections::writePoolingSampleDetails(PdfDocument& document, std::size_t pooling)
+{
+    addSectionTitle(document, reportText("Pooling sample details"));
+    const Index first = m_experiment.poolings().at(pooling).front();
+    std::vector<std::vector<ReportCells::LabelValue>> groups{{
+        {reportText("Sample context"), m_experiment.chamber(first).context()},
+        {reportText("Pooling id"), std::to_wstring(pooling + 1)},
+        {reportText("Protocol tag"), m_grids.chamberProtocolTag(first)},
+        {reportText("Quality flag"), pdfQualityLevelText(m_experiment.poolingQualityFlag(pooling))},
+    }};
+    for (auto& group : chamberChannelGroups(first))
+        groups.push_back(std::move(group));
+    writeGroups(document, groups);
+}
+
+void ReportSections::writePoolingResult(PdfDocument& document, std::size_t pooling)
+{
+    addSectionTitle(document, reportText("Pooling Result"));
+    const auto& chambers = m_experiment.poolings().at(pooling);
+    std::uint64_t droplets = 0;
+    for (const Index chamber : chambers)
+        droplets += m_dataSet.dropletCount(chamber);
+    std::vector<std::vector<ReportCells::LabelValue>> groups{{
+        {reportText("Validity"), ResultTables::validityText(m_tables.poolingValidity(chambers))},
+        {reportText("Total number of droplets"), std::to_wstring(droplets)},
+    }};
+    for (std::size_t population = 0; population < m_dataSet.populationCount(); ++population)
+        groups.push_back(m_tables.pooledPopulationDetails(pooling, LibLumetQt::Population::Index(population)));
+    writeGroups(document, groups);
+}
+
+void ReportSections::writePoolingPostProcessingResult(PdfDocument& document, std::size_t pooling)
+{
+    addSectionTitle(document, reportText("Pooling Post Processing Result"));
+    writeGroups(document, m_tables.poolingPostProcessingGroups(pooling));
+}
+
+bool ReportSections::addChamberImages(PdfDocument& document, const QList<Index>& chambers, bool onNewPage)
 {
     if (!m_imageExport)
-        return;
+        return false;
+    bool placed = false;
     // Removed with the images when the images are placed, also when something fails.
     const QTemporaryDir folder;
     if (!folder.isValid())
-        throw LibUtils::RuntimeError(wtr("Cannot export pdf: cannot create tmp dir"));
+        throw LibUtils::RuntimeError(reportText("Cannot export pdf: cannot create tmp dir"));
     try {
         const auto directories = m_imageExport(chambers, folder.path() + QDir::separator());
         const double height = document.usableHeight() / 3.0;
         for (const auto& directory : directories) {
             // In name order, so that a report shows its images the same way every time.
             const QDir images(directory);
-            for (const auto& file : images.entryInfoList(QDir::Files, QDir::Name))
+            for (const auto& file : images.entryInfoList(QDir::Files, QDir::Name)) {
+                if (onNewPage && !placed)
+                    newPageUnlessEmpty(document);
                 document.addImage(file.absoluteFilePath().toStdWString(), std::nullopt, height, false,
                                   PdfAlignment::Center);
+                placed = true;
+            }
         }
     } catch (const LibUtils::RuntimeError& error) {
         throw LibUtils::RuntimeError(tr("Cannot export pdf: %1").arg(q(error.message())).toStdWString());
     }
+    return placed;
 }
 
-void ReportSections::addPoolingImages(PdfDocument& document, LibLumetQt::PoolingIndex pooling)
+bool ReportSections::addPoolingImages(PdfDocument& document, LibLumetQt::PoolingIndex pooling, bool onNewPage)
 {
     const auto& chambers = m_experiment.poolings().at(pooling.position);
-    addChamberImages(document, QList<Index>(chambers.begin(), chambers.end()));
+    return addChamberImages(document, QList<Index>(chambers.begin(), chambers.end()), onNewPage);
 }
 
 void ReportSections::writeAuditTrailSection(PdfDocument& document)
 {
-    addSectionTitle(document, wtr("Audit trail"));
-    const std::wstring legend = wtr("[Timestamp] by Username:\nMessage\n\n");
+    addSectionTitle(document, reportText("Audit trail"));
+    const std::wstring legend = reportText("[Timestamp] by Username:\nMessage\n\n");
     document.addText(legend, PdfFont{m_cells.familyFor(legend), 8.0, ReportCells::textColor, true, false});
     for (const auto& entry : m_experiment.auditTrail()) {
         document.addText(tr("[%1] by %2: ").arg(q(formatTimestamp(entry.timestamp * 10'000)), q(entry.username)).toStdWString(),

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -23,6 +24,11 @@ QString tr(const char* text)
 }
 
 } // namespace
+
+std::wstring reportText(const char* text)
+{
+    return tr(text).toStdWString();
+}
 
 std::wstring formatTimestamp(std::int64_t ticks)
 {
@@ -71,6 +77,11 @@ std::wstring formatUtcOffset(std::chrono::microseconds offset)
 
 std::wstring formatFixed(double value, int decimals)
 {
+    // A degenerate result is shown as such, without the sign a NaN may carry.
+    if (std::isnan(value))
+        return L"nan";
+    if (std::isinf(value))
+        return value < 0 ? L"-inf" : L"inf";
     // The classic locale keeps "." whatever locale the process or the user runs.
     std::wostringstream stream;
     stream.imbue(std::locale::classic());

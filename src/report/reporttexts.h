@@ -12,6 +12,9 @@
 // "PdfReport".
 namespace Korvan::Tarnwell {
 
+// The text translated in the context "PdfReport".
+std::wstring reportText(const char* text);
+
 // Local date and time of a count of 100-ns ticks since 1970-01-01 00:00:00 UTC, cut to whole
 // seconds, with the local offset from UTC: "2024-03-05T14:07:09+01:00".
 std::wstring formatTimestamp(std::int64_t ticks);

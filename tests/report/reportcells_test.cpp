@@ -8,6 +8,8 @@
 #include <QLocale>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <locale>
 #include <string>
@@ -66,6 +68,10 @@ TEST(ReportFormats, NumbersAreFixedTrimmedAndAlwaysWithAPoint)
             EXPECT_EQ(formatConcentration(c.value), c.text + cpPerMicroLitre) << c.value;
 
         EXPECT_EQ(formatPercent(0.5), L"50 %");
+        EXPECT_EQ(numberText(1.96), L"2");
+        EXPECT_EQ(formatFixed(0.123456, 5), L"0.12346");
+        EXPECT_EQ(formatFixed(std::nan(""), 5), L"nan");
+        EXPECT_EQ(formatPercent(-std::numeric_limits<double>::infinity()), L"-inf %");
         EXPECT_EQ(formatPercent(0.0123), L"1.23 %");
         EXPECT_EQ(formatSmallPercent(0.0000123), L"0.001 %");
         EXPECT_EQ(formatOptionalConcentration(std::nullopt), L"");

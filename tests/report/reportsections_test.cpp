@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QThread>
 
 #include <chrono>
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <locale>
 #include <map>
 #include <memory>
 #include <optional>
@@ -263,7 +265,8 @@ TEST_F(ReportSectionsTest, ChipPositionZeroHasNoProtocolColumn)
     loaded.experiment.chamber(LibLumet::Index(6)).chipId = L"CZERO";
     dataSet.loadExperiment(std::move(loaded));
     ASSERT_EQ(generate(), L"");
-    const std::string text = TestSupport::pdfText(path);
+    const std::string all = TestSupport::pdfText(path);
+    const std::string text = all.substr(0, all.find("Post Processing setup"));
     // The chip layout still names the chip; the protocol table of holder 1 does not.
     EXPECT_EQ(count(text, "CZERO"), 1u) << text;
 }
@@ -417,6 +420,292 @@ TEST_F(ChipGridsTest, SplitChamberPosition)
     EXPECT_EQ(ChipGrids::splitChamberPosition(L"B7x"), (ChipGrids::PositionName{L"B", 7}));
     EXPECT_THROW(ChipGrids::splitChamberPosition(L"AB"), LibUtils::RuntimeError);
     EXPECT_THROW(ChipGrids::splitChamberPosition(L"A99999999999999999999999999"), LibUtils::RuntimeError);
+}
+
+} // namespace
+
+namespace {
+
+using LibLumetQt::PostProcessors::Cnv;
+using LibLumetQt::PostProcessors::CnvAdditionalData;
+using LibLumetQt::PostProcessors::Gex;
+using LibLumetQt::PostProcessors::LinkageAnalysis;
+using LibLumetQt::PostProcessors::Target;
+using LibPdfGenerator::PdfTableBlock;
+using Population = LibLumetQt::Population::Index;
+
+// P0 against P1 without a reference copy number, P1 against P0 with 2.
+Cnv twoCnvTargets()
+{
+    Cnv cnv;
+    cnv.targets.push_back(Target<CnvAdditionalData>{{Population(1), std::nullopt}, QColor(), Population(0)});
+    cnv.targets.push_back(Target<CnvAdditionalData>{{Population(0), 2.0}, QColor(), Population(1)});
+    return cnv;
+}
+
+std::vector<std::wstring> texts(const PdfTableBlock& block)
+{
+    std::vector<std::wstring> lines;
+    if (block.kind() == PdfTableBlock::SingleCell)
+        lines.push_back(std::get<PdfTableBlock::SingleCell>(block.content).text);
+    if (block.kind() == PdfTableBlock::CellColumn) {
+        for (const auto& cell : std::get<PdfTableBlock::CellColumn>(block.content))
+            lines.push_back(cell.text);
+    }
+    return lines;
+}
+
+// The page (from 1) whose text holds the part, 0 when none.
+int pageWith(const fs::path& file, const std::string& part)
+{
+    const int pages = static_cast<int>(TestSupport::pdfPageSizes(file).size());
+    for (int page = 1; page <= pages; ++page) {
+        if (TestSupport::pdfText(file, page).find(part) != std::string::npos)
+            return page;
+    }
+    return 0;
+}
+
+class ResultSectionsTest : public ReportSectionsTest
+{
+protected:
+    const Tarnwell::ResultTables& tables()
+    {
+        sections = std::make_unique<ReportSections>(dataSet, Tarnwell::ChamberImageExport{});
+        return sections->tables();
+    }
+
+    std::unique_ptr<ReportSections> sections;
+};
+
+TEST_F(ResultSectionsTest, HeaderRows)
+{
+    load();
+    const auto quality = tables().qualityIndicatorsHeader(100.0, 3, 80.0);
+    ASSERT_EQ(quality.size(), 2u);
+    ASSERT_EQ(quality[0].size(), 6u);
+    ASSERT_EQ(quality[1].size(), 6u);
+    EXPECT_EQ(quality[1][0].width, 300.0);
+    EXPECT_EQ(texts(quality[1][0]), std::vector<std::wstring>{L""});
+    EXPECT_EQ(quality[0][5].width, 80.0);
+    EXPECT_EQ(quality[1][5].width, 80.0);
+    EXPECT_EQ(texts(quality[0][3]), std::vector<std::wstring>{L"Nb Analyzable\nDroplets"});
+
+    const auto result = tables().resultTableHeader(150.0, 150.0);
+    ASSERT_EQ(result.size(), 10u);
+    EXPECT_EQ(texts(result[0]), std::vector<std::wstring>{L""});
+    EXPECT_EQ(result[0].width, 150.0);
+    EXPECT_EQ(texts(result[1]), std::vector<std::wstring>{L"Population"});
+    EXPECT_EQ(result[1].width, 150.0);
+    EXPECT_EQ(texts(result[9]), std::vector<std::wstring>{L"Relative\nUncertainty\n(%)"});
+    EXPECT_FALSE(result[9].width);
+
+    dataSet.experiment().setPostProcessor(Gex{});
+    const auto gex = tables().postProcessingResultHeader(150.0, 150.0);
+    ASSERT_EQ(gex.size(), 6u);
+    EXPECT_EQ(texts(gex[3]), std::vector<std::wstring>{L"GEX min)"});
+}
+
+TEST_F(ResultSectionsTest, PooledLabels)
+{
+    TestSupport::ReportFixtureOptions options;
+    options.poolings = {{0, 2}};
+    load(options);
+    dataSet.experiment().chamber(LibLumet::Index(0)).validity = 1;
+    dataSet.experiment().chamber(LibLumet::Index(2)).validity = 2;
+    const auto pooled = tables().chamberLabelBlocks(LibLumet::Index(2), 150.0);
+    ASSERT_EQ(pooled.size(), 2u);
+    EXPECT_EQ(pooled[0].width, 10.0);
+    EXPECT_EQ(std::get<PdfTableBlock::SingleCell>(pooled[0].content).background, Tarnwell::ReportCells::tableHeaderColor);
+    EXPECT_EQ(pooled[1].width, 140.0);
+    EXPECT_EQ(texts(pooled[1]), std::vector<std::wstring>{L"C1-C1\nS3\nPooling ID: 1\nValidity: Invalid\nProtocol tag: PROTO3"});
+
+    const auto alone = tables().chamberLabelBlocks(LibLumet::Index(6), 150.0);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(texts(alone[0]), std::vector<std::wstring>{L"C3-A3\nS7\nValidity: Undefined\nProtocol tag: "});
+
+    const auto pooling = tables().poolingLabelBlocks(150.0, LibLumet::Index(0), 0);
+    EXPECT_EQ(texts(pooling[0]),
+              std::vector<std::wstring>{L"Pooling ID: 1 (2 chambers)\nS1\nValidity: Undefined\nProtocol tag: PROTO3"});
+    // No separability for a pooling.
+    const auto values = tables().poolingResultBlocks(LibLumet::Index(0), 150.0, 0);
+    ASSERT_EQ(values.size(), 9u);
+    EXPECT_EQ(texts(values[5]), (std::vector<std::wstring>{L"n.a.", L"n.a."}));
+}
+
+TEST_F(ResultSectionsTest, LinkageOverThreeChannelsHasEightLinesPerBlock)
+{
+    load();
+    dataSet.experiment().setPostProcessor(LinkageAnalysis{{0, 2, 4}});
+    const auto row = tables().chamberPostProcessingBlocks(LibLumet::Index(7), 150.0);
+    ASSERT_EQ(row.size(), 9u);
+    EXPECT_EQ(row[0].width, 150.0);
+    for (std::size_t block = 0; block < row.size(); ++block) {
+        SCOPED_TRACE(block);
+        const auto lines = texts(row[block]);
+        ASSERT_EQ(lines.size(), 8u);
+        if (block == 0) {
+            EXPECT_EQ(lines[0], L"Total Fragment");
+        }
+        if (block >= 5) {
+            EXPECT_EQ(lines[0], L"-");
+        }
+    }
+    const auto pooled = tables().poolingPostProcessingBlocks(150.0, 1);
+    EXPECT_EQ(pooled.size(), 9u);
+}
+
+TEST_F(ResultSectionsTest, CnvReferenceCopyNumbersEverywhereAndUnderACommaLocale)
+{
+    load();
+    dataSet.experiment().setPostProcessor(twoCnvTargets());
+    const auto row = tables().chamberPostProcessingBlocks(LibLumet::Index(0), 150.0);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(texts(row[1]), (std::vector<std::wstring>{L"n.a.", L"2"}));
+
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new std::numpunct<wchar_t>()));
+    const QLocale previousQt;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::wstring message = generate({false, true});
+    QLocale::setDefault(previousQt);
+    std::locale::global(previous);
+    ASSERT_EQ(message, L"");
+    const std::string text = TestSupport::pdfText(path);
+    EXPECT_NE(text.find("1.000000"), std::string::npos);
+    EXPECT_NE(text.find("2.000000"), std::string::npos);
+    EXPECT_EQ(text.find("1,000000"), std::string::npos);
+    const int chamber = pageWith(path, "Chamber Post Processing Result");
+    ASSERT_GT(chamber, 0);
+    const std::string page = TestSupport::pdfText(path, chamber);
+    EXPECT_EQ(valueAfter(page, "CNV (P0 / P1) / CN Ref"), "n.a.");
+    EXPECT_EQ(valueAfter(page, "CNV (P1 / P0) / CN Ref"), "2");
+}
+
+TEST_F(ResultSectionsTest, ATargetOfARemovedPopulationShowsNotAvailable)
+{
+    load();
+    Cnv cnv = twoCnvTargets();
+    cnv.targets[0].target = LibLumetQt::PostProcessors::removedPopulation;
+    dataSet.experiment().setPostProcessor(cnv);
+    const auto row = tables().chamberPostProcessingBlocks(LibLumet::Index(0), 150.0);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(texts(row[2])[0], L"n.a.");
+    EXPECT_EQ(generate({true, true}), L"");
+}
+
+TEST_F(ResultSectionsTest, WideTablesOnLandscapePagesThenPortraitAgain)
+{
+    load();
+    dataSet.experiment().setPostProcessor(twoCnvTargets());
+    ASSERT_EQ(generate({true, true}), L"");
+    if (const char* copy = std::getenv("KORVAN_REPORT_COPY"))
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    const auto sizes = TestSupport::pdfPageSizes(path);
+    for (const char* title : {"Quality Indicators", "Result Table", "Post Processing Result Table"}) {
+        SCOPED_TRACE(title);
+        const int page = pageWith(path, std::string(title) + "\n");
+        ASSERT_GT(page, 0);
+        EXPECT_NEAR(sizes[static_cast<std::size_t>(page - 1)].width, 842, 1);
+    }
+    const int chamberReport = pageWith(path, "Pooling sample Name");
+    ASSERT_GT(chamberReport, 0);
+    EXPECT_NEAR(sizes[static_cast<std::size_t>(chamberReport - 2)].width, 842, 1);
+    for (std::size_t page = static_cast<std::size_t>(chamberReport - 1); page < sizes.size(); ++page)
+        EXPECT_NEAR(sizes[page].width, 595, 1) << page;
+}
+
+TEST_F(ResultSectionsTest, WithoutPostProcessingNothingOfItIsWritten)
+{
+    load();
+    ASSERT_EQ(generate({true, true}), L"");
+    if (const char* copy = std::getenv("KORVAN_REPORT_COPY"))
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    const std::string text = TestSupport::pdfText(path);
+    EXPECT_NE(text.find("No post processing set."), std::string::npos);
+    EXPECT_EQ(text.find("Post Processing Result Table"), std::string::npos);
+    EXPECT_EQ(text.find("Post Processing Result\n"), std::string::npos);
+    // The last landscape page is the end of the result table: no empty page for the missing table.
+    const auto sizes = TestSupport::pdfPageSizes(path);
+    const int chamberReport = pageWith(path, "Pooling sample Name");
+    ASSERT_GT(chamberReport, 1);
+    EXPECT_NEAR(sizes[static_cast<std::size_t>(chamberReport - 2)].width, 842, 1);
+    EXPECT_NE(TestSupport::pdfText(path, chamberReport - 1).find("C4-B1"), std::string::npos);
+    // Without dot plots no page stays empty.
+    for (int page = 1; page <= static_cast<int>(sizes.size()); ++page) {
+        const std::string content = TestSupport::pdfText(path, page);
+        EXPECT_GT(content.size() - content.find("Page " + std::to_string(page)), 0u);
+        const auto header = content.find("experiment report");
+        const auto footer = content.find("For Research Use Only");
+        ASSERT_NE(header, std::string::npos);
+        ASSERT_NE(footer, std::string::npos);
+        EXPECT_NE(content.substr(header + 17, footer - header - 17).find_first_not_of(" \n"), std::string::npos) << page;
+    }
+}
+
+TEST_F(ResultSectionsTest, PoolingRowComesBeforeItsFirstChamber)
+{
+    TestSupport::ReportFixtureOptions options;
+    options.poolings = {{0, 2}};
+    load(options);
+    ASSERT_EQ(generate(), L"");
+    const int page = pageWith(path, "Result Table\n");
+    const std::string text = TestSupport::pdfText(path, page);
+    const auto pooling = text.find("Pooling ID: 1 (2 chambers)");
+    const auto k1 = text.find("C1-A1");
+    const auto k2 = text.find("C1-B1");
+    const auto k3 = text.find("C1-C1");
+    ASSERT_NE(pooling, std::string::npos);
+    EXPECT_LT(pooling, k1);
+    EXPECT_LT(k1, k2);
+    EXPECT_LT(k2, k3);
+    EXPECT_EQ(count(text, "Pooling ID: 1 (2 chambers)"), 1u);
+}
+
+TEST_F(ResultSectionsTest, ChamberReportPagesAndDetails)
+{
+    TestSupport::ReportFixtureOptions options;
+    options.poolings = {{1, 3}};
+    auto loaded = TestSupport::reportFixture(options);
+    auto& first = loaded.experiment.chamber(LibLumet::Index(0)).channelData;
+    first.at(0).dilutionFactor = 0.123456;
+    first.at(2).dilutionFactor = 2.0;
+    first.at(4).sampleType = 3;
+    dataSet.loadExperiment(std::move(loaded));
+    ASSERT_EQ(generate({false, true}), L"");
+
+    const std::string text = TestSupport::pdfText(path);
+    EXPECT_EQ(count(text, "Pooling sample details"), 1u);
+    const auto poolingPages = text.find("Pooling sample Name");
+    const auto k2 = text.find("C1-B1_S2");
+    const auto k4 = text.find("C1-D1_S4");
+    ASSERT_NE(poolingPages, std::string::npos);
+    EXPECT_LT(text.find("C1-A1_S1"), poolingPages);
+    EXPECT_LT(poolingPages, k2);
+    EXPECT_LT(k2, k4);
+
+    const std::string unpooled = TestSupport::pdfText(path, pageWith(path, "C1-A1_S1"));
+    EXPECT_EQ(valueAfter(unpooled, "Pooling id"), "n.a.");
+    EXPECT_EQ(valueAfter(unpooled, "Channel_1 / dilution"), "0.12346");
+    EXPECT_EQ(valueAfter(unpooled, "Channel_3 / dilution"), "2");
+    EXPECT_EQ(valueAfter(unpooled, "Channel_5 / reference concentration"), "n.a.");
+    EXPECT_EQ(count(unpooled, "Channel_1 / "), 2u);
+    EXPECT_EQ(count(unpooled, "Channel_5 / "), 3u);
+    EXPECT_EQ(valueAfter(unpooled, "Validity"), "Undefined");
+    EXPECT_EQ(valueAfter(unpooled, "P0 / number of positive droplets"), "2");
+
+    const std::string pooled = TestSupport::pdfText(path, pageWith(path, "C1-B1_S2"));
+    EXPECT_EQ(valueAfter(pooled, "Pooling id"), "1");
+    EXPECT_EQ(text.find("Chamber Post Processing Result"), std::string::npos);
+}
+
+TEST_F(ResultSectionsTest, AChannelMissingFromAChamberFailsTheReport)
+{
+    auto loaded = TestSupport::reportFixture();
+    loaded.experiment.chamber(LibLumet::Index(5)).channelData.erase(4);
+    dataSet.loadExperiment(std::move(loaded));
+    TestSupport::writeFile(path, "older report");
+    EXPECT_EQ(generate({false, true}), L"Cannot export pdf: channel 4 cannot be retrieved");
+    EXPECT_EQ(TestSupport::readFile(path), "older report");
 }
 
 } // namespace

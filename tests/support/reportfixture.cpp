@@ -1,6 +1,7 @@
 #include "support/reportfixture.h"
 
 #include "liblumetqt/model/protocolutils.h"
+#include "liblumetqt/zoning/populationchannels.h"
 #include "support/datasetfixtures.h"
 
 #include "libelectronicrecords/regulatorydata.h"
@@ -55,8 +56,15 @@ LibLumetQt::IO::LoadedExperiment reportFixture(const ReportFixtureOptions& optio
         infos.mixName = L"Mix A";
         infos.templateName = L"";
     }
-    experiment.addPooling({LibLumet::Index(0), LibLumet::Index(1), LibLumet::Index(2)});
-    experiment.addPooling({LibLumet::Index(3), LibLumet::Index(4), LibLumet::Index(5)});
+    for (const auto& pooling : options.poolings) {
+        std::vector<LibLumet::Index> chambers;
+        for (const auto chamber : pooling)
+            chambers.emplace_back(chamber);
+        experiment.addPooling(std::move(chambers));
+    }
+    const auto second = experiment.addPopulation();
+    experiment.population(second).name = "P1";
+    experiment.population(second).zones = LibLumetQt::Zoning::zonesPositiveInChannel(3, 1);
 
     std::vector<LibElectronicRecords::AuditTrailEntry> audit;
     for (std::size_t entry = 0; entry < options.auditEntries; ++entry)
