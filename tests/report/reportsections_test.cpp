@@ -33,6 +33,9 @@
 #include <future>
 #include <locale>
 #include <map>
+#include <regex>
+#include <set>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
@@ -706,6 +709,73 @@ TEST_F(ResultSectionsTest, AChannelMissingFromAChamberFailsTheReport)
     TestSupport::writeFile(path, "older report");
     EXPECT_EQ(generate({false, true}), L"Cannot export pdf: channel 4 cannot be retrieved");
     EXPECT_EQ(TestSupport::readFile(path), "older report");
+}
+
+} // namespace
+
+namespace {
+
+// pdfimages' list of the images: (page, width, height) of each, in page order.
+std::multiset<std::tuple<int, int, int>> imageSet(const fs::path& file)
+{
+    std::multiset<std::tuple<int, int, int>> images;
+    const std::string command = "pdfimages -list '" + file.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return images;
+    char line[512];
+    int lineNumber = 0;
+    while (std::fgets(line, sizeof line, pipe)) {
+        int page = 0, number = 0, width = 0, height = 0;
+        char type[32];
+        if (++lineNumber > 2 && std::sscanf(line, "%d %d %31s %d %d", &page, &number, type, &width, &height) == 5)
+            images.emplace(page, width, height);
+    }
+    ::pclose(pipe);
+    return images;
+}
+
+// Every local time stamp "2024-03-05T14:07:09+01:00" becomes "<time>".
+std::string maskTimes(std::string text)
+{
+    static const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+    return std::regex_replace(text, stamp, "<time>");
+}
+
+// The whole text of a regulated report with chamber report and audit trail. To accept a change
+// of layout on purpose: KORVAN_UPDATE_GOLDEN=1 rewrites the golden file.
+TEST_F(ResultSectionsTest, GoldenTextOfAWholeReport)
+{
+    const TimeZone zone("UTC");
+    load();
+    dataSet.experiment().setPostProcessor(twoCnvTargets());
+    imageExport = [](const QList<LibLumet::Index>&, const QString& directory) {
+        const QString plots = directory + QStringLiteral("Dotplot2D");
+        QDir().mkpath(plots);
+        for (int n = 0; n < 3; ++n) {
+            QImage image(300 + 10 * n, 200, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(n * 100, 200, 200));
+            image.save(plots + QStringLiteral("/plot%1.png").arg(n));
+        }
+        return std::set<QString>{plots};
+    };
+    ASSERT_EQ(generate({true, true}), L"");
+    if (const char* copy = std::getenv("KORVAN_REPORT_COPY"))
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    const std::string text = maskTimes(TestSupport::pdfText(path));
+    const fs::path golden = fs::path(KORVAN_TEST_DATA_DIR) / "golden_report.txt";
+    if (std::getenv("KORVAN_UPDATE_GOLDEN"))
+        TestSupport::writeFile(golden, text);
+    EXPECT_EQ(text, TestSupport::readFile(golden));
+
+    // Three plots for each of the two poolings and the eight chambers; the two header pictures
+    // and the footer of every page come besides.
+    std::map<std::pair<int, int>, int> plots;
+    for (const auto& [page, width, height] : imageSet(path)) {
+        if (height == 200)
+            ++plots[{width, height}];
+    }
+    EXPECT_EQ(plots, (std::map<std::pair<int, int>, int>{{{300, 200}, 10}, {{310, 200}, 10}, {{320, 200}, 10}}));
 }
 
 } // namespace
