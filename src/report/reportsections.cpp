@@ -84,11 +84,10 @@ bool hasNestedLoop(const LibLumetQt::ThermocyclingProgram& program)
     return false;
 }
 
-// The reading details of the whole experiment are those of its first chamber.
-const LibLumet::LumetInfos& firstChamberInfos(const LibLumetQt::Data::Experiment& experiment)
+// The reading details of the whole experiment are those of its first chamber; none without one.
+const LibLumet::LumetInfos* firstChamberInfos(const LibLumetQt::Data::Experiment& experiment)
 {
-    Expects(experiment.chamberCount() > 0);
-    return experiment.chamberInfos(Index(0));
+    return experiment.chamberCount() > 0 ? &experiment.chamberInfos(Index(0)) : nullptr;
 }
 
 } // namespace
@@ -130,6 +129,10 @@ void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::
     const auto signature = m_experiment.signature();
     if (!signature)
         throw LibUtils::RuntimeError(reportText("Cannot export pdf: no signature"));
+    // Only a signed experiment is offered a report, and it has chambers; an empty one is refused
+    // before anything reads chamber details.
+    if (!m_firstChamberInfos)
+        throw LibUtils::RuntimeError(reportText("Cannot export pdf: the experiment has no chamber"));
 
     const Gui::TWInfos infos;
     const QString withTime = QStringLiteral("%1 (%2)");
@@ -138,12 +141,12 @@ void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::
          withTime.arg(q(signature->name), q(formatTimestamp(signature->date * 10'000))).toStdWString()},
         {reportText("Signature meaning"), signature->purpose},
         {reportText("Scan operator, date and time"),
-         withTime.arg(q(m_firstChamberInfos.userName), q(m_firstChamberInfos.timestamp)).toStdWString()},
+         withTime.arg(q(m_firstChamberInfos->userName), q(m_firstChamberInfos->timestamp)).toStdWString()},
         {reportText("Report generation operator, date and time"),
          withTime.arg(q(userFullName), q(formatTimestamp(currentTicks()))).toStdWString()},
         {tr("%1 software version").arg(q(infos.softwareName)).toStdWString(), Gui::shortVersionText(infos.version)},
         {tr("%1 software version").arg(q(infos.controlSoftwareName)).toStdWString(),
-         m_firstChamberInfos.softwareVersion.toWString()},
+         m_firstChamberInfos->softwareVersion.toWString()},
     };
     addArrayTable(document, m_cells.makeLabelValueTable(rows));
 }
@@ -151,7 +154,7 @@ void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::
 void ReportSections::writeSetupSection(PdfDocument& document)
 {
     addSectionTitle(document, reportText("Experiment and analysis setup information"));
-    const auto& infos = m_firstChamberInfos;
+    const auto& infos = *m_firstChamberInfos;
     const auto& zoning = m_experiment.appliedZoning();
     const QAbstractItemModel* samples = m_dataSet.chamberNameFilterModel();
     std::vector<ReportCells::LabelValue> rows{

@@ -27,8 +27,8 @@ struct LumetInfos;
 
 namespace Korvan::Tarnwell {
 
-// The body of the analysis report of the data set's loaded experiment (which must hold at least
-// one chamber): traceability, set-up, reading and thermocycling programs, chip layout, the
+// The body of the analysis report of the data set's loaded experiment (an experiment without
+// chambers fails the report at its first section): traceability, set-up, reading and thermocycling programs, chip layout, the
 // chambers' dot plots and the audit trail. Reads the experiment without its lock: the window is
 // frozen while the report runs.
 class ReportSections : public PdfReportSections
@@ -98,7 +98,7 @@ private:
 
     const LibLumetQt::Data::ExperimentDataSet& m_dataSet;
     const LibLumetQt::Data::Experiment& m_experiment;
-    const LibLumet::LumetInfos& m_firstChamberInfos;
+    const LibLumet::LumetInfos* m_firstChamberInfos;
     ChamberImageExport m_imageExport;
     ReportCells m_cells;
     ChipGrids m_grids;

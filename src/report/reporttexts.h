@@ -51,7 +51,7 @@ std::wstring fontFamilyForText(const std::wstring& text);
 // One decimal, trimmed: 12.0 gives "12".
 std::wstring numberText(double x);
 
-// x x 100 rounded for display, 5 significant digits, trimmed, and " %": 0.25 gives "25 %".
+// The same as formatPercent: 0.25 gives "25 %".
 std::wstring percentText(double fraction);
 
 // "Green" "High", "Yellow" "Medium", "Red" "Low", anything else "error".

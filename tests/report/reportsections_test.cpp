@@ -12,6 +12,7 @@
 #include "libutils/runtimeerror.h"
 
 #include "support/datasetfixtures.h"
+#include "support/experimentfixtures.h"
 #include "support/pdftools.h"
 #include "support/stubuserservice.h"
 #include "support/tempfolder.h"
@@ -776,6 +777,20 @@ TEST_F(ResultSectionsTest, GoldenTextOfAWholeReport)
             ++plots[{width, height}];
     }
     EXPECT_EQ(plots, (std::map<std::pair<int, int>, int>{{{300, 200}, 10}, {{310, 200}, 10}, {{320, 200}, 10}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportSectionsTest, AnExperimentWithoutChambersIsRefusedWithAMessage)
+{
+    auto experiment = TestSupport::experimentOver({0, 2});
+    experiment.regulatoryData() =
+        LibElectronicRecords::RegulatoryData(LibElectronicRecords::Signature{L"Anna Kowalska", 0, L"Approval"}, {});
+    dataSet.loadExperiment(LibLumetQt::IO::LoadedExperiment(std::move(experiment), {}, {}));
+    EXPECT_EQ(generate(), L"Cannot export pdf: the experiment has no chamber");
+    EXPECT_FALSE(fs::exists(path));
 }
 
 } // namespace
