@@ -345,40 +345,46 @@ void ReportSections::writeLinkageSetupTable(PdfDocument& document, const PostPro
     addArrayTable(document, m_cells.makeArrayTable<2>({reportText("Type"), reportText("Channels")}, {{L"Linkage Analysis", channels}}));
 }
 
-void ReportSections::writeWideTable(PdfDocument& document, const std::wstring& title, std::vector<ResultTables::Row> header,
-                                    const std::function<ResultTables::Row(Index, std::size_t)>& poolingRow,
-                                    const std::function<ResultTables::Row(Index)>& chamberRow)
+LibPdfGenerator::PdfBlockTableData ReportSections::wideTable(std::vector<ResultTables::Row> header,
+                                                             const std::function<ResultTables::Row(Index, std::size_t)>& poolingRow,
+                                                             const std::function<ResultTables::Row(Index)>& chamberRow) const
+{
+    LibPdfGenerator::PdfBlockTableData table = std::move(header);
+    std::set<std::size_t> written;
+    bool shaded = false;
+    const auto add = [&](ResultTables::Row row) {
+        table.push_back(ReportCells::shadeRow(std::move(row), shaded));
+        shaded = !shaded;
+    };
+    for (const Index chamber : m_experiment.sortedChamberPositions()) {
+        const auto pooling = m_tables.poolingOf(chamber);
+        if (poolingRow && pooling && written.insert(*pooling).second)
+            add(poolingRow(chamber, *pooling));
+        add(chamberRow(chamber));
+    }
+    return table;
+}
+
+void ReportSections::writeWideTable(PdfDocument& document, const std::wstring& title,
+                                    const LibPdfGenerator::PdfBlockTableData& table)
 {
     onLandscapePages(document, [&] {
         addSectionTitle(document, title);
-        LibPdfGenerator::PdfBlockTableData table = std::move(header);
-        std::set<std::size_t> written;
-        bool shaded = false;
-        const auto add = [&](ResultTables::Row row) {
-            table.push_back(ReportCells::shadeRow(std::move(row), shaded));
-            shaded = !shaded;
-        };
-        for (const Index chamber : m_experiment.sortedChamberPositions()) {
-            const auto pooling = m_tables.poolingOf(chamber);
-            if (poolingRow && pooling && written.insert(*pooling).second)
-                add(poolingRow(chamber, *pooling));
-            add(chamberRow(chamber));
-        }
         document.addBlockTable(table);
     });
 }
 
-void ReportSections::writeQualityIndicatorsSection(PdfDocument& document)
+LibPdfGenerator::PdfBlockTableData ReportSections::qualityIndicatorsTable() const
 {
-    writeWideTable(document, reportText("Quality Indicators"), m_tables.qualityIndicatorsHeader(100.0, 3, 80.0), {},
-                   [this](Index chamber) { return m_tables.qualityIndicatorsRow(chamber); });
+    return wideTable(m_tables.qualityIndicatorsHeader(100.0, 3, 80.0), {},
+                     [this](Index chamber) { return m_tables.qualityIndicatorsRow(chamber); });
 }
 
-void ReportSections::writeResultTableSection(PdfDocument& document)
+LibPdfGenerator::PdfBlockTableData ReportSections::resultTable() const
 {
     constexpr double width = 150.0;
-    writeWideTable(
-        document, reportText("Result Table"), {m_tables.resultTableHeader(width, width)},
+    return wideTable(
+        {m_tables.resultTableHeader(width, width)},
         [this](Index chamber, std::size_t pooling) {
             return joined(m_tables.poolingLabelBlocks(width, chamber, pooling), m_tables.poolingResultBlocks(chamber, width, pooling));
         },
@@ -387,19 +393,33 @@ void ReportSections::writeResultTableSection(PdfDocument& document)
         });
 }
 
-void ReportSections::writePostProcessingResultSection(PdfDocument& document)
+LibPdfGenerator::PdfBlockTableData ReportSections::postProcessingResultTable() const
 {
-    if (!m_tables.hasPostProcessing())
-        return;
     constexpr double width = 150.0;
-    writeWideTable(
-        document, reportText("Post Processing Result Table"), {m_tables.postProcessingResultHeader(width, width)},
+    return wideTable(
+        {m_tables.postProcessingResultHeader(width, width)},
         [this](Index chamber, std::size_t pooling) {
             return joined(m_tables.poolingLabelBlocks(width, chamber, pooling), m_tables.poolingPostProcessingBlocks(width, pooling));
         },
         [this](Index chamber) {
             return joined(m_tables.chamberLabelBlocks(chamber, width), m_tables.chamberPostProcessingBlocks(chamber, width));
         });
+}
+
+void ReportSections::writeQualityIndicatorsSection(PdfDocument& document)
+{
+    writeWideTable(document, reportText("Quality Indicators"), qualityIndicatorsTable());
+}
+
+void ReportSections::writeResultTableSection(PdfDocument& document)
+{
+    writeWideTable(document, reportText("Result Table"), resultTable());
+}
+
+void ReportSections::writePostProcessingResultSection(PdfDocument& document)
+{
+    if (m_tables.hasPostProcessing())
+        writeWideTable(document, reportText("Post Processing Result Table"), postProcessingResultTable());
 }
 
 void ReportSections::writeGroups(PdfDocument& document, const std::vector<std::vector<ReportCells::LabelValue>>& groups)

@@ -60,6 +60,11 @@ public:
     const ChipGrids& grids() const { return m_grids; }
     const ResultTables& tables() const { return m_tables; }
 
+    // The wide tables' data.
+    LibPdfGenerator::PdfBlockTableData qualityIndicatorsTable() const;
+    LibPdfGenerator::PdfBlockTableData resultTable() const;
+    LibPdfGenerator::PdfBlockTableData postProcessingResultTable() const;
+
     // The detail groups of the chamber report.
     std::vector<ReportCells::LabelValue> channelSampleRows(LibLumet::Index chamber, std::uint64_t channel) const;
     std::vector<std::vector<ReportCells::LabelValue>> chamberChannelGroups(LibLumet::Index chamber) const;
@@ -77,12 +82,14 @@ private:
     void writeChipHolderProtocolTable(LibPdfGenerator::PdfDocument& document, const std::vector<ChipGrids::ChipKey>& chambers,
                                       std::uint64_t holder);
 
-    // A landscape block table of one row per chamber in display order, each pooling's row just
-    // before its first chamber, the rows shaded alternately.
+    // The header, then one row per chamber in display order, each pooling's row just before its
+    // first chamber, the data rows shaded alternately (the first plain).
+    LibPdfGenerator::PdfBlockTableData wideTable(std::vector<ResultTables::Row> header,
+                                                 const std::function<ResultTables::Row(LibLumet::Index, std::size_t)>& poolingRow,
+                                                 const std::function<ResultTables::Row(LibLumet::Index)>& chamberRow) const;
+    // On new A4 landscape pages, then portrait again.
     void writeWideTable(LibPdfGenerator::PdfDocument& document, const std::wstring& title,
-                        std::vector<std::vector<LibPdfGenerator::PdfTableBlock>> header,
-                        const std::function<ResultTables::Row(LibLumet::Index, std::size_t)>& poolingRow,
-                        const std::function<ResultTables::Row(LibLumet::Index)>& chamberRow);
+                        const LibPdfGenerator::PdfBlockTableData& table);
     void writeCnvSetupTable(LibPdfGenerator::PdfDocument& document, const LibLumetQt::PostProcessors::Cnv& configuration);
     void writeMafSetupTable(LibPdfGenerator::PdfDocument& document, const LibLumetQt::PostProcessors::Maf& configuration);
     void writeGexSetupTable(LibPdfGenerator::PdfDocument& document, const LibLumetQt::PostProcessors::Gex& configuration);

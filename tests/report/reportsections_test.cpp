@@ -794,3 +794,45 @@ TEST_F(ReportSectionsTest, AnExperimentWithoutChambersIsRefusedWithAMessage)
 }
 
 } // namespace
+
+namespace {
+
+// The background of the cells of one row's value blocks: white, or the shading grey.
+std::set<std::tuple<double, double, double>> valueBackgrounds(const std::vector<PdfTableBlock>& row)
+{
+    std::set<std::tuple<double, double, double>> colours;
+    for (const auto& block : row) {
+        if (block.kind() != PdfTableBlock::CellColumn)
+            continue;
+        for (const auto& cell : std::get<PdfTableBlock::CellColumn>(block.content))
+            colours.emplace(cell.background.red, cell.background.green, cell.background.blue);
+    }
+    return colours;
+}
+
+TEST_F(ResultSectionsTest, ResultRowsPutAPoolingBeforeItsFirstChamberAndAlternateTheShading)
+{
+    TestSupport::ReportFixtureOptions options;
+    options.poolings = {{0, 2}};
+    load(options);
+    tables();
+    const auto table = sections->resultTable();
+    // Header, pooling, then the eight chambers.
+    ASSERT_EQ(table.size(), 10u);
+    EXPECT_EQ(texts(table[1][0])[0].rfind(L"Pooling ID: 1 (2 chambers)", 0), 0u);
+    EXPECT_EQ(texts(table[2][1])[0].rfind(L"C1-A1", 0), 0u);
+    EXPECT_EQ(texts(table[3][0])[0].rfind(L"C1-B1", 0), 0u);
+    EXPECT_EQ(texts(table[4][1])[0].rfind(L"C1-C1", 0), 0u);
+    const auto& grey = Tarnwell::ReportCells::shadingGrey;
+    const auto& white = Tarnwell::ReportCells::whiteColor;
+    for (std::size_t row = 1; row < table.size(); ++row) {
+        SCOPED_TRACE(row);
+        const auto expected = row % 2 == 1 ? white : grey;
+        EXPECT_EQ(valueBackgrounds(table[row]),
+                  (std::set<std::tuple<double, double, double>>{{expected.red, expected.green, expected.blue}}));
+    }
+    // The header keeps its grey.
+    EXPECT_EQ(std::get<PdfTableBlock::SingleCell>(table[0][1].content).background, Tarnwell::ReportCells::tableHeaderColor);
+}
+
+} // namespace
