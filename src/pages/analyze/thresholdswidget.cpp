@@ -126,6 +126,10 @@ ThresholdsWidget::ThresholdsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet,
         connect(model, &LibLumetQt::PopulationModel::populationSelectionChanged, this,
                 &ThresholdsWidget::populationSelectionChanged);
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningModified, this, &ThresholdsWidget::onZoningModified);
+    // Built on an experiment that is not a three-colour one, the legend would explain colours its
+    // plots never use.
+    if (LibLumetQt::Data::hasExperimentOf(dataSet))
+        updateWidgetsVisbility();
 }
 
 ThresholdsWidget::~ThresholdsWidget() = default;
