@@ -140,8 +140,9 @@ QPushButton* ThresholdsWidget::makeButton(const QString& text, const QString& ob
     button->setObjectName(objectName);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     QString sheet = StyleSheetRegistry::instance().smallButtonStyleSheet();
+    // A checked button keeps black text: white on the pale checked background could not be read.
     if (checkedStyle)
-        sheet += QStringLiteral("QPushButton:checked{background-color:#F4F4F4;color:white;} QPushButton:disabled{color:gray;}");
+        sheet += QStringLiteral("QPushButton:checked{background-color:#F4F4F4;color:#000000;} QPushButton:disabled{color:gray;}");
     button->setStyleSheet(sheet);
     return button;
 }

@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -31,7 +32,11 @@ QPixmap grabOnWhite(QWidget* panel, QSize size)
 }
 
 Screens::RegisterShot thresholds("thresholds_panel", [](Gui::MainWindow& window) {
-    return grabOnWhite(new Gui::ThresholdsWidget(window.dataSet(), LibLumetQt::ColorModes::Full), QSize(720, 340));
+    auto* panel = new Gui::ThresholdsWidget(window.dataSet(), LibLumetQt::ColorModes::Full);
+    // As after an automatic computation, which leaves "Auto" down until Apply.
+    if (auto* automatic = panel->findChild<QPushButton*>(QStringLiteral("AutoButton")))
+        automatic->setChecked(true);
+    return grabOnWhite(panel, QSize(720, 340));
 });
 
 Screens::RegisterShot polygons("polygons_panel", [](Gui::MainWindow& window) {

@@ -198,6 +198,35 @@ TEST_F(ThresholdsWidgetTest, ValuesPerChamberFollowTheOneSelectedRow)
     EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 0, Index(0)), 900u);
 }
 
+TEST_F(ThresholdsWidgetTest, APoolingRowShowsAndChangesItsFirstChamber)
+{
+    load({0, 2, 4}, 4);
+    dataSet.createPooling({Index(2), Index(3)});
+    Zoning::setValuesLockedTogether(temporary(), false);
+    Zoning::setZoningThreshold(temporary(), 4, Index(2), 3300);
+    const auto pooling = dataSet.sortedIndexOfRow(LibLumetQt::PoolingIndex(0));
+    dataSet.onChamberSelectionChanged({pooling});
+    panel();
+    EXPECT_EQ(shown(4), "3300");
+    type(4, "3400");
+    EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 4, Index(2)), 3400u);
+    EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 4, Index(3)), 1000u);
+}
+
+TEST_F(ThresholdsWidgetTest, APanelBuiltBeforeTheLoadGetsItsEditorsFromTheLoad)
+{
+    auto& widget = panel();
+    EXPECT_EQ(widget.editor(0), nullptr);
+    load({0, 2});
+    ASSERT_NE(widget.editor(2), nullptr);
+    EXPECT_EQ(widget.editor(4), nullptr);
+    EXPECT_EQ(shown(2), "1000");
+    // Another experiment with other channels rebuilds them.
+    load({0, 1, 2});
+    ASSERT_NE(widget.editor(1), nullptr);
+    EXPECT_EQ(shown(1), "1000");
+}
+
 TEST_F(ThresholdsWidgetTest, ASelectionWhileHiddenWaitsForTheNextShow)
 {
     load({0, 2, 4});
