@@ -6,6 +6,7 @@
 #include "liblumetgui/shell/stylesheetregistry.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/dataset/tryreadlock.h"
 #include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/zoning/zoning.h"
 
@@ -48,6 +49,8 @@ PolygonsWidget::PolygonsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, QWi
     layout->addWidget(createZoningBox());
     layout->addWidget(createPopulationsBox());
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningModified, this, &PolygonsWidget::onZoningModified);
+    // A load announces its zoning while it still holds the experiment; this comes after it.
+    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, this, &PolygonsWidget::onZoningModified);
 }
 
 QPushButton* PolygonsWidget::makeButton(const QString& text, const QString& objectName)
@@ -154,7 +157,8 @@ void PolygonsWidget::onCancelClicked()
 void PolygonsWidget::onZoningModified()
 {
     LibLumetGui::guardedCall(this, [&] {
-        if (!LibLumetQt::Data::hasExperimentOf(m_dataSet))
+        const LibLumetQt::TryReadLock locked(m_dataSet->lock());
+        if (!locked || !LibLumetQt::Data::hasExperimentOf(m_dataSet))
             return;
         const bool differs = !(m_dataSet->experiment().temporaryZoning() == m_dataSet->experiment().appliedZoning());
         if (analysisAllowed(m_dataSet))

@@ -10,6 +10,7 @@
 
 #include "liblumetqt/compensation/compensation.h"
 #include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/dataset/tryreadlock.h"
 #include "liblumetqt/zoning/zoning.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,8 @@ ThresholdsWidget::ThresholdsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet,
         connect(model, &LibLumetQt::PopulationModel::populationSelectionChanged, this,
                 &ThresholdsWidget::populationSelectionChanged);
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningModified, this, &ThresholdsWidget::onZoningModified);
+    // A load announces its zoning while it still holds the experiment; this comes after it.
+    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, this, &ThresholdsWidget::onZoningModified);
     // Built on an experiment that is not a three-colour one, the legend would explain colours its
     // plots never use.
     if (LibLumetQt::Data::hasExperimentOf(dataSet))
@@ -217,6 +220,11 @@ void ThresholdsWidget::refreshEditors(const QList<SortedIndex>& rows)
 {
     if (rows != m_rows)
         m_rows = rows;
+    // While a load or an addition holds the experiment the editors keep what they show; the
+    // announcement that follows it refreshes them.
+    const LibLumetQt::TryReadLock reading(m_dataSet->lock());
+    if (!reading)
+        return;
     updateContent();
     for (auto& [channel, editor] : m_editors)
         editor->clear();
@@ -308,11 +316,16 @@ void ThresholdsWidget::onThresholdEditorValueUpdated(std::size_t channel_id, std
 void ThresholdsWidget::onZoningModified()
 {
     LibLumetGui::guardedCall(this, [&] {
-        if (LibLumetQt::Data::hasExperimentOf(m_dataSet) && isAnalysisAllowed()) {
-            const bool differs =
-                !(m_dataSet->experiment().temporaryZoning() == m_dataSet->experiment().appliedZoning());
-            m_applyButton->setEnabled(differs);
-            m_cancelButton->setEnabled(differs);
+        {
+            const LibLumetQt::TryReadLock locked(m_dataSet->lock());
+            if (!locked)
+                return;
+            if (LibLumetQt::Data::hasExperimentOf(m_dataSet) && isAnalysisAllowed()) {
+                const bool differs =
+                    !(m_dataSet->experiment().temporaryZoning() == m_dataSet->experiment().appliedZoning());
+                m_applyButton->setEnabled(differs);
+                m_cancelButton->setEnabled(differs);
+            }
         }
         refreshEditors(currentRows());
     });

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
 
@@ -177,6 +178,27 @@ TEST_F(ThresholdsWidgetTest, AutoAuditsEveryChannelInAscendingOrder)
     EXPECT_TRUE(temporary() == applied());
 }
 
+TEST_F(ThresholdsWidgetTest, AutoStaysDownUntilApplyAndResetShowsTheCommittedValues)
+{
+    load({0, 2, 4});
+    auto& widget = panel();
+    QTest::mouseClick(button("AutoButton"), Qt::LeftButton);
+    EXPECT_TRUE(button("AutoButton")->isChecked());
+    // A second click would lift it; the handler puts it down again.
+    QTest::mouseClick(button("AutoButton"), Qt::LeftButton);
+    EXPECT_TRUE(button("AutoButton")->isChecked());
+
+    // Auto has applied its thresholds: nothing is left to apply until a value is typed.
+    EXPECT_FALSE(button("ApplyButton")->isEnabled());
+    type(2, "2500");
+    QTest::mouseClick(button("ApplyButton"), Qt::LeftButton);
+    EXPECT_FALSE(button("AutoButton")->isChecked());
+    m_panel->editor(2)->lineEdit()->setText("42");
+    widget.resetValues();
+    EXPECT_EQ(shown(2), "2500");
+    EXPECT_FALSE(button("ApplyButton")->isEnabled());
+}
+
 TEST_F(ThresholdsWidgetTest, ValuesPerChamberFollowTheOneSelectedRow)
 {
     load({0, 2, 4});
@@ -218,11 +240,14 @@ TEST_F(ThresholdsWidgetTest, APanelBuiltBeforeTheLoadGetsItsEditorsFromTheLoad)
     auto& widget = panel();
     EXPECT_EQ(widget.editor(0), nullptr);
     load({0, 2});
+    // As the section screen announces a finished load.
+    dataSet.triggerExperimentLoadedOrAdded();
     ASSERT_NE(widget.editor(2), nullptr);
     EXPECT_EQ(widget.editor(4), nullptr);
     EXPECT_EQ(shown(2), "1000");
     // Another experiment with other channels rebuilds them.
     load({0, 1, 2});
+    dataSet.triggerExperimentLoadedOrAdded();
     ASSERT_NE(widget.editor(1), nullptr);
     EXPECT_EQ(shown(1), "1000");
 }
@@ -385,6 +410,19 @@ TEST_F(ThresholdsWidgetTest, TheLegendTakesASeventhOfThePanelWidth)
     widget.updateRosaceImageOneChannel(2);
     ASSERT_EQ(widget.rosace()->sourcePicture().toImage(), picture(":/images/Rosaces_1D_green.png"));
     EXPECT_EQ(widget.rosace()->shownPicture().size(), shownSize);
+}
+
+TEST_F(ThresholdsWidgetTest, RemovingAPopulationSelectsTheFirstRow)
+{
+    load({0, 2}, 1, true,
+         {LibLumetQt::Population::Population({1}, "A", Qt::red), LibLumetQt::Population::Population({2}, "B", Qt::blue),
+          LibLumetQt::Population::Population({3}, "C", Qt::green)});
+    auto& widget = panel();
+    widget.enablePopulationColorMode(true);
+    widget.setColorMode(ColorModes::PopulationSelection);
+    widget.populationList()->selectRow(2);
+    dataSet.removePopulation(LibLumetQt::Population::Index(2));
+    EXPECT_TRUE(widget.populationList()->selectionModel()->isRowSelected(0, QModelIndex()));
 }
 
 TEST_F(ThresholdsWidgetTest, ChoosingAPopulationRowSelectsThePopulation)
