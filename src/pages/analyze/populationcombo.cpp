@@ -4,6 +4,7 @@
 #include "liblumetgui/widgets/coloredballwidget.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/dataset/tryreadlock.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,6 +51,11 @@ PopulationCombo::PopulationCombo(LibLumetQt::Data::ExperimentDataSet* dataSet, b
 
 void PopulationCombo::refill()
 {
+    // While a load holds the experiment the names are not read; the announcement of the finished
+    // load brings populationsChanged again.
+    const LibLumetQt::TryReadLock reading(m_dataSet->lock());
+    if (!reading)
+        return;
     const int before = m_combo->currentIndex();
     const std::size_t count = LibLumetQt::Data::hasExperimentOf(m_dataSet) ? m_dataSet->populationCount() : 0;
     const int target = m_selectFirst && count > 0 ? 0 : -1;

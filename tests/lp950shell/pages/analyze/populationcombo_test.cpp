@@ -95,11 +95,16 @@ TEST_F(PopulationComboTest, SetPopulationSelectionChoosesOrClears)
     EXPECT_EQ(discColour(combo), QColor("#4B4F5D"));
 }
 
-TEST_F(PopulationComboTest, WithoutAnExperimentTheComboIsEmpty)
+TEST_F(PopulationComboTest, WithoutAnExperimentTheComboIsEmptyAndALoadFillsIt)
 {
     PopulationCombo combo(&dataSet, true);
     EXPECT_EQ(combo.comboBox()->count(), 0);
     EXPECT_EQ(combo.comboBox()->currentIndex(), -1);
+    loadThree();
+    // As the section screen announces a finished load.
+    dataSet.triggerExperimentLoadedOrAdded();
+    EXPECT_EQ(combo.comboBox()->count(), 3);
+    EXPECT_EQ(combo.comboBox()->currentText(), "A");
 }
 
 } // namespace
