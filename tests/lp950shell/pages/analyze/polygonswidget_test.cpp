@@ -146,6 +146,15 @@ TEST_F(PolygonsWidgetTest, TheTableSelectsPopulationsAndRowZeroAfterARemoval)
     EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
 }
 
+TEST_F(PolygonsWidgetTest, APanelBuiltBeforeTheLoadComparesOnceTheLoadIsAnnounced)
+{
+    m_panel = std::make_unique<PolygonsWidget>(&dataSet);
+    load({0, 2});
+    dataSet.triggerExperimentLoadedOrAdded();
+    EXPECT_FALSE(button("ApplyButton")->isEnabled());
+    EXPECT_FALSE(button("CancelButton")->isEnabled());
+}
+
 TEST_F(PolygonsWidgetTest, NoExperimentShowsThePopUpForApplyAndCancel)
 {
     m_panel = std::make_unique<PolygonsWidget>(&dataSet);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "liblumetgui/pointeractions/actionstatemanager.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 
 using namespace Korvan;
@@ -84,6 +88,20 @@ TEST_F(SimpleRosaceWidgetTest, HelpExplainsTheColours)
     EXPECT_EQ(call.help.title, "Help for SimpleRosaceWidget");
     EXPECT_TRUE(call.help.text.startsWith("Dotplot Legend:\n\tBlue: droplet positive only in the blue channel\n"));
     EXPECT_TRUE(call.help.text.endsWith("\tDark grey: droplet negative in the three channels."));
+}
+
+TEST_F(SimpleRosaceWidgetTest, TheArmedHelpActionOpensTheHelpOnClick)
+{
+    using Gui::ActionState::ActionStateManager;
+    TestSupport::ScriptedDialogs dialogs;
+    SimpleRosaceWidget rosace;
+    rosace.resize(100, 100);
+    rosace.show();
+    ActionStateManager::instance().arm(ActionStateManager::DisplayHelpPopup);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&rosace, &release);
+    ActionStateManager::instance().disarm();
+    EXPECT_EQ(dialogs.count(TestSupport::ScriptedDialogs::Kind::Help), 1u);
 }
 
 } // namespace
