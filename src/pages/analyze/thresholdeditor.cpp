@@ -18,10 +18,8 @@ constexpr int typedLength = 5;
 } // namespace
 
 ThresholdEditor::ThresholdEditor(std::size_t channel_id, const QColor& channel_color, QWidget* parent)
-    : QWidget(parent), m_edit(makeIntLineEdit())
+    : WidgetBackgroundFixer<QWidget>(parent), m_edit(makeIntLineEdit())
 {
-    // The rounded frame of the style sheet is painted for this plain widget too.
-    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget{background-color: white; border-radius: 8px; border:2px solid #E4E4E4};"));
     auto* disc = new ColoredBallWidget(channel_color, 20, this);
     disc->setStyleSheet(QStringLiteral("border:none;"));

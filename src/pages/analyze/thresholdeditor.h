@@ -1,5 +1,7 @@
 #pragma once
 
+#include "liblumetgui/widgets/widgetbackgroundfixer.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ namespace Korvan::Gui {
 
 // One channel's threshold in the thresholds panel: a disc in the channel's colour and a whole-number
 // editor of 0 to 65535. Only an acceptable text is ever reported.
-class ThresholdEditor : public QWidget
+class ThresholdEditor : public LibLumetGui::WidgetBackgroundFixer<QWidget>
 {
     Q_OBJECT
 
