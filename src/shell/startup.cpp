@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "pages/analyze/zoningpanelsupport.h"
+
 #include "shell/commandline.h"
 #include "shell/mainwindow.h"
 #include "shell/metatypes.h"
@@ -90,6 +92,7 @@ void initShellResources()
 {
     LibLumetGui::initResources();
     initShellResource();
+    initAnalyzePanelResources();
 }
 
 void initLogging(const QString& applicationName)
