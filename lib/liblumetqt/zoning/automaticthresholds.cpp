@@ -3,6 +3,7 @@
 #include "liblumetqt/compensation/compensation.h"
 #include "liblumetqt/model/experiment.h"
 #include "liblumetqt/zoning/kmeansclusters.h"
+#include "libutils/runtimeerror.h"
 
 #include <gsl/narrow>
 
@@ -71,11 +72,22 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
         }
     }
 
+    // An identity changes nothing whatever its size ("no compensation" may be held at another
+    // channel count); any other matrix must fit every droplet, else it is refused here rather than
+    // stopping the program inside a task.
+    const bool compensate = !compensation.isIdentity();
+    if (compensate) {
+        for (const auto* droplets : chambers)
+            for (const LibLumet::Droplet& droplet : *droplets)
+                if (droplet.fluo.size() != compensation.size())
+                    throw LibUtils::RuntimeError(L"The compensation matrix does not fit the droplets' channels");
+    }
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         Counts& next = offsets[c];
         for (const LibLumet::Droplet& droplet : *chambers[c]) {
             LibLumet::FluorescenceMap fluorescence = droplet.fluo;
-            compensation.applyInPlace(fluorescence);
+            if (compensate)
+                compensation.applyInPlace(fluorescence);
             for (const auto& [channel, value] : fluorescence)
                 listOf[channel][next[channel]++] = static_cast<double>(value);
         }

@@ -373,6 +373,20 @@ TEST(AutomaticChannelThresholds, CompensatedListsPerChannelAndZeroBelowTwoValues
     EXPECT_EQ(automaticChannelThresholds(single, Korvan::LibLumet::Compensation(1), {0}).at(0), 0u);
 }
 
+// "No compensation" may be an identity held at another channel count: it changes nothing. A real
+// matrix that does not fit the droplets is refused with an error instead of stopping the program.
+TEST(Experiment, AutomaticThresholdsTakeAnIdentityOfAnySizeAndRefuseAMatrixThatDoesNotFit)
+{
+    Experiment experiment = experimentOver({0, 1});
+    experiment.addChamber(chamberWithDroplets(L"C1", L"A0", {0, 1}, {dropletWith({{0, 100}, {1, 10}}), dropletWith({{0, 400}, {1, 30}})}));
+    const auto fitting = compensatedChannelValues(experiment, Korvan::LibLumet::Compensation(2), {0, 1});
+    EXPECT_EQ(compensatedChannelValues(experiment, Korvan::LibLumet::Compensation(3), {0, 1}), fitting);
+    EXPECT_EQ(fitting.at(0), (std::vector<double>{100, 400}));
+
+    const Korvan::LibLumet::Compensation threeChannels({1, 0.5, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_THROW((void)compensatedChannelValues(experiment, threeChannels, {0, 1}), Korvan::LibUtils::RuntimeError);
+}
+
 TEST(Experiment, ZoningAndPopulationsAreExtendedToEveryChamber)
 {
     Experiment experiment = experimentWithDisplayPositions({0, 1, 2, 3, 4});
