@@ -24,15 +24,21 @@ int levelPassing(const Histogram& histogram, float threshold)
     return levels;
 }
 
-// An owned three-channel copy of the image with the first and third component swapped.
-cv::Mat toBgrMat(const QImage& image)
+// The map of every 8-bit value, rounded and clamped exactly as OpenCV converts a matrix.
+cv::Mat lookupTable(double contrast, double brightness)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const cv::Mat wrapped(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
-                          gsl::narrow<std::size_t>(rgb.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(wrapped, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
+    cv::Mat table(1, levels, CV_8U);
+    for (int value = 0; value < levels; ++value)
+        table.at<uchar>(value) = cv::saturate_cast<uchar>(contrast * value + brightness);
+    return table;
+}
+
+// Applies the table to every byte of the image's pixel rows, in place.
+void applyTable(QImage& image, const cv::Mat& table, int bytesPerPixel)
+{
+    const cv::Mat pixels(image.height(), image.width() * bytesPerPixel, CV_8U, image.bits(),
+                         gsl::narrow<std::size_t>(image.bytesPerLine()));
+    cv::LUT(pixels, table, pixels);
 }
 
 } // namespace
@@ -80,12 +86,17 @@ QImage applyContrastBrightness(const QImage& image, double contrast, double brig
 {
     if (image.isNull())
         return QImage();
-    const cv::Mat source = toBgrMat(image);
-    cv::Mat result;
-    source.convertTo(result, CV_8UC3, contrast, brightness);
-    QImage wrapped(result.data, result.cols, result.rows, gsl::narrow<int>(result.step), QImage::Format_RGB888);
-    // A deep copy before the matrix releases its data.
-    return wrapped.copy();
+    // Every component goes through the same map, so one 256-entry table does the whole image; a
+    // grey picture stays one byte per pixel, which makes a step on a large chamber image cheap.
+    const cv::Mat table = lookupTable(contrast, brightness);
+    if (image.format() == QImage::Format_Grayscale8) {
+        QImage result = image.copy();
+        applyTable(result, table, 1);
+        return result;
+    }
+    QImage result = image.convertToFormat(QImage::Format_RGB888);
+    applyTable(result, table, 3);
+    return result;
 }
 
 } // namespace Korvan::LibLumetGui

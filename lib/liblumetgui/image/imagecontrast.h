@@ -27,7 +27,8 @@ Histogram normalizedHistogram(const QImage& image);
 AutoStretchResult autoStretch(const QImage& image);
 
 // Every colour component becomes contrast × value + brightness, rounded and clamped to 0..255.
-// The result is in QImage::Format_RGB888; an empty image gives an empty image.
+// The result is in QImage::Format_RGB888, except that a QImage::Format_Grayscale8 image stays in
+// its format; an empty image gives an empty image.
 QImage applyContrastBrightness(const QImage& image, double contrast, double brightness);
 
 } // namespace Korvan::LibLumetGui

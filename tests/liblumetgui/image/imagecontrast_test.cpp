@@ -107,3 +107,19 @@ TEST(ImageContrast, IdentityKeepsEveryPixel)
 
 } // namespace
 } // namespace Korvan::LibLumetGui
+
+namespace Korvan::LibLumetGui {
+namespace {
+
+TEST(ImageContrast, GreyPicturesStayOneBytePerPixel)
+{
+    QImage grey(3, 2, QImage::Format_Grayscale8);
+    grey.fill(QColor(100, 100, 100));
+    const auto result = applyContrastBrightness(grey, 1.6, 0.0);
+    EXPECT_EQ(result.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(result.pixel(2, 1)), 160);
+    EXPECT_EQ(qGray(grey.pixel(2, 1)), 100);
+}
+
+} // namespace
+} // namespace Korvan::LibLumetGui
