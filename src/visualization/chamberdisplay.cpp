@@ -237,7 +237,7 @@ void ChamberDisplay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (!event->oldSize().isValid())
-        m_chamberImage->enableResetZoomToFit();
+        m_chamberImage->enableFittingAndShow();
     m_chamberImage->fitToView();
 }
 

@@ -106,6 +106,13 @@ std::optional<LibLumet::Index> AbstractChamberVisualizationWidgetWithPixmap::sho
     return m_chamber;
 }
 
+void AbstractChamberVisualizationWidgetWithPixmap::enableFittingAndShow()
+{
+    enableResetZoomToFit();
+    if (m_chamberShown && shownPixmap().isNull())
+        displayChannelPixmap(m_currentChannel);
+}
+
 void AbstractChamberVisualizationWidgetWithPixmap::refresh()
 {
     if (!isVisible())

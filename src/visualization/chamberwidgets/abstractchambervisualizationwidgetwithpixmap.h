@@ -44,6 +44,9 @@ public:
     void refresh();
     void loadExclusions(LibLumet::Index chamber);
     std::optional<LibLumet::Index> shownChamber() const;
+    // Turns fitting back on and shows the chamber if it arrived while fitting was off (a panel
+    // waiting for its first real size would otherwise keep an empty picture).
+    void enableFittingAndShow();
     const DrawableGraphicsItem& overlay() const { return *m_overlay; }
 
 signals:

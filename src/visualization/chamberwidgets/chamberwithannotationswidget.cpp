@@ -52,9 +52,9 @@ void ChamberWithAnnotationsWidget::toggleShowAllAnnotations(int state)
     LibLumetGui::guardedCall(this, [&] { refresh(); });
 }
 
-void ChamberWithAnnotationsWidget::displayPopulation(boost::optional<LibLumetQt::Population::Index> population)
+void ChamberWithAnnotationsWidget::displayPopulation(LibLumetQt::OptionalPopulation population)
 {
-    m_population = population ? std::optional(*population) : std::nullopt;
+    m_population = population;
     if (m_showPositiveDroplets)
         LibLumetGui::guardedCall(this, [&] { refresh(); });
 }

@@ -2,9 +2,8 @@
 
 #include "visualization/chamberwidgets/abstractchambervisualizationwidgetwithpixmap.h"
 
+#include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/model/populationindex.h"
-
-#include <boost/optional.hpp>
 
 namespace Korvan::Gui::Visualization::ChamberWidgets {
 
@@ -29,7 +28,7 @@ public slots:
     void togglePositiveDropletDisplay(int state);
     void toggleShowAllAnnotations(int state);
     void displayHelpPopup();
-    void displayPopulation(boost::optional<Korvan::LibLumetQt::Population::Index> population);
+    void displayPopulation(Korvan::LibLumetQt::OptionalPopulation population);
 
 protected:
     void drawOverlay() override;
