@@ -1,11 +1,10 @@
 #include "visualization/chamberdisplay.h"
 
+#include "visualization/chamberwidgets/chambercontrols.h"
 #include "visualization/chamberwidgets/chamberwithpopulationwidget.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/popup/boxlayouts.h"
-#include "liblumetgui/shell/stylesheetregistry.h"
-#include "liblumetgui/shell/widgethelpers.h"
 #include "liblumetgui/widgets/channelselectionwidget.h"
 #include "liblumetgui/widgets/colormodewidget.h"
 #include "liblumetgui/widgets/contrastadjustmentbuttons.h"
@@ -35,13 +34,7 @@ QGroupBox* centredBox(const QString& title)
     return box;
 }
 
-QPushButton* smallButton(const QString& text, const QString& toolTip)
-{
-    auto* button = new QPushButton(text);
-    button->setToolTip(toolTip);
-    StyleSheetRegistry::instance().registerWidget(button, StyleSheetRegistry::SmallButton);
-    return button;
-}
+using Visualization::ChamberWidgets::makeSmallButton;
 
 } // namespace
 
@@ -65,12 +58,6 @@ ChamberDisplay::ChamberDisplay(LibLumetQt::Data::ExperimentDataSet* dataSet, QWi
     controls->addWidget(makeChannelBox());
     m_contrastButtons = new LibLumetGui::ContrastAdjustmentButtons(true, this, false);
     m_contrastButtons->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    for (auto* button : m_contrastButtons->textButtons())
-        StyleSheetRegistry::instance().registerWidget(button, StyleSheetRegistry::SmallButton);
-    for (auto* button : m_contrastButtons->plusButtons())
-        makeStyledButton(button, QStringLiteral(":/images/List_Plus_1.png"), QSize(10, 10));
-    for (auto* button : m_contrastButtons->minusButtons())
-        makeStyledButton(button, QStringLiteral(":/images/List_Minus_1.png"), QSize(10, 10));
     controls->addWidget(m_contrastButtons);
     controls->addWidget(makeExclusionBox());
 
@@ -81,17 +68,7 @@ ChamberDisplay::ChamberDisplay(LibLumetQt::Data::ExperimentDataSet* dataSet, QWi
     layout->addWidget(strip);
 
     connect(m_chamberImage, &ChamberImage::exclusionChanged, this, &ChamberDisplay::exclusionChanged);
-    connect(m_chamberImage, &ChamberImage::contrastStateForCurrentChannel, m_contrastButtons,
-            [this](LibLumetGui::ImageContrastState state) {
-                m_contrastButtons->setContrastStateForCurrentChannel(static_cast<int>(state));
-            });
-    using Buttons = LibLumetGui::ContrastAdjustmentButtons;
-    connect(m_contrastButtons, &Buttons::resetCurrentImage, m_chamberImage, &ChamberImage::resetCurrentImage);
-    connect(m_contrastButtons, &Buttons::autoAdjust, m_chamberImage, &ChamberImage::autoAdjust);
-    connect(m_contrastButtons, &Buttons::lessContrast, m_chamberImage, &ChamberImage::lessContrast);
-    connect(m_contrastButtons, &Buttons::moreContrast, m_chamberImage, &ChamberImage::moreContrast);
-    connect(m_contrastButtons, &Buttons::lessBrightness, m_chamberImage, &ChamberImage::lessBrightness);
-    connect(m_contrastButtons, &Buttons::moreBrightness, m_chamberImage, &ChamberImage::moreBrightness);
+    Visualization::ChamberWidgets::connectContrastButtons(m_contrastButtons, m_chamberImage);
 }
 
 QWidget* ChamberDisplay::makeColorModeBox()
@@ -131,19 +108,11 @@ QWidget* ChamberDisplay::makeColorModeBox()
     return box;
 }
 
-LibLumetGui::ChannelSelectionWidget* ChamberDisplay::makeChannelSelection()
-{
-    auto* selection = new LibLumetGui::ChannelSelectionWidget(LibLumetGui::channelDescriptors(*m_dataSet));
-    connect(selection, &LibLumetGui::ChannelSelectionWidget::channelChanged, m_chamberImage,
-            &ChamberImage::onChannelChanged);
-    return selection;
-}
-
 QWidget* ChamberDisplay::makeChannelBox()
 {
     auto* box = centredBox(tr("Channel Selection"));
     m_channelBoxLayout = LibLumetGui::makeVBoxLayout(12, 0);
-    m_channelSelection = makeChannelSelection();
+    m_channelSelection = Visualization::ChamberWidgets::makeChannelSelection(*m_dataSet, m_chamberImage);
     m_channelBoxLayout->addWidget(m_channelSelection, 0, Qt::AlignCenter);
     box->setLayout(m_channelBoxLayout);
     return box;
@@ -158,11 +127,11 @@ QWidget* ChamberDisplay::makeExclusionBox()
     boxLayout->addSpacing(12);
 
     m_excludeButton =
-        smallButton(tr("Exclude"), tr("Eliminate a detected droplet that has been selected with right mouse button click"));
-    auto* cancelButton = smallButton(tr("Cancel"), tr("Cancel modification and displays the currenlt."));
-    m_restoreButton = smallButton(tr("Restore"), tr("Restore all eliminated droplets to their initial state"));
+        makeSmallButton(tr("Exclude"), tr("Eliminate a detected droplet that has been selected with right mouse button click"));
+    auto* cancelButton = makeSmallButton(tr("Cancel"), tr("Cancel modification and displays the currenlt."));
+    m_restoreButton = makeSmallButton(tr("Restore"), tr("Restore all eliminated droplets to their initial state"));
     m_excludePopulationButton =
-        smallButton(tr("Exclude displayed population"), tr("Turns the displayed population into exclusions"));
+        makeSmallButton(tr("Exclude displayed population"), tr("Turns the displayed population into exclusions"));
     connect(m_excludeButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onApplyExclusions);
     connect(cancelButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onResetExclusions);
     connect(m_restoreButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onClearExclusions);
@@ -180,12 +149,8 @@ QWidget* ChamberDisplay::makeExclusionBox()
 
 void ChamberDisplay::rebuildChannels()
 {
-    auto* replacement = makeChannelSelection();
-    auto* old = m_channelSelection;
-    m_channelBoxLayout->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
-    m_channelSelection = replacement;
-    old->hide();
-    old->deleteLater();
+    m_channelSelection =
+        Visualization::ChamberWidgets::replaceChannelSelection(m_channelBoxLayout, m_channelSelection, *m_dataSet, m_chamberImage);
     if (isVisible())
         m_chamberImage->fitToView();
 }

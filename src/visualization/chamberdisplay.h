@@ -64,7 +64,6 @@ private:
     QWidget* makeColorModeBox();
     QWidget* makeChannelBox();
     QWidget* makeExclusionBox();
-    LibLumetGui::ChannelSelectionWidget* makeChannelSelection();
     void rebuildChannels();
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;

@@ -1,11 +1,10 @@
 #include "pages/qualitycontrol/qcchamberwidget.h"
 
 #include "pages/qualitycontrol/qualityflagswidget.h"
+#include "visualization/chamberwidgets/chambercontrols.h"
 #include "visualization/chamberwidgets/chamberwithannotationswidget.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
-#include "liblumetgui/shell/stylesheetregistry.h"
-#include "liblumetgui/shell/widgethelpers.h"
 #include "liblumetgui/widgets/channelselectionwidget.h"
 #include "liblumetgui/widgets/collapsablegroupbox.h"
 #include "liblumetgui/widgets/contrastadjustmentbuttons.h"
@@ -37,13 +36,7 @@ const QString checkBoxStyleSheet = QStringLiteral(
     "QCheckBox::indicator:checked:disabled, QCheckBox::indicator:indeterminate:hover"
     " { image: url(:/images/Global_Check_disable.png); }");
 
-QPushButton* smallButton(const QString& text, const QString& toolTip)
-{
-    auto* button = new QPushButton(text);
-    button->setToolTip(toolTip);
-    StyleSheetRegistry::instance().registerWidget(button, StyleSheetRegistry::SmallButton);
-    return button;
-}
+using Visualization::ChamberWidgets::makeSmallButton;
 
 QCheckBox* legendBox(const QString& text)
 {
@@ -92,20 +85,12 @@ QCChamberWidget::QCChamberWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, Q
             [this] { LibLumetGui::guardedCall(this, [this] { rebuildChannels(); }); });
 }
 
-LibLumetGui::ChannelSelectionWidget* QCChamberWidget::makeChannelSelection()
-{
-    auto* selection = new LibLumetGui::ChannelSelectionWidget(LibLumetGui::channelDescriptors(*m_dataSet));
-    connect(selection, &LibLumetGui::ChannelSelectionWidget::channelChanged, m_chamberImage,
-            &ChamberImage::onChannelChanged);
-    return selection;
-}
-
 QWidget* QCChamberWidget::makeChannelGroup()
 {
     m_channelLayout = new QVBoxLayout();
     m_channelLayout->setContentsMargins(0, 0, 0, 0);
     m_channelLayout->setSpacing(0);
-    m_channelSelection = makeChannelSelection();
+    m_channelSelection = Visualization::ChamberWidgets::makeChannelSelection(*m_dataSet, m_chamberImage);
     m_channelLayout->addWidget(m_channelSelection, 0, Qt::AlignCenter);
     return new LibLumetGui::CollapsableGroupBox(tr("Channel Selection"), m_channelLayout);
 }
@@ -114,32 +99,16 @@ QWidget* QCChamberWidget::makeContrastGroup()
 {
     m_contrastButtons = new LibLumetGui::ContrastAdjustmentButtons(false, this, true);
     m_contrastButtons->hideStepButtons();
-    for (auto* button : m_contrastButtons->textButtons())
-        StyleSheetRegistry::instance().registerWidget(button, StyleSheetRegistry::SmallButton);
-    for (auto* button : m_contrastButtons->plusButtons())
-        makeStyledButton(button, QStringLiteral(":/images/List_Plus_1.png"), QSize(10, 10));
-    for (auto* button : m_contrastButtons->minusButtons())
-        makeStyledButton(button, QStringLiteral(":/images/List_Minus_1.png"), QSize(10, 10));
-    connect(m_chamberImage, &ChamberImage::contrastStateForCurrentChannel, m_contrastButtons,
-            [this](LibLumetGui::ImageContrastState state) {
-                m_contrastButtons->setContrastStateForCurrentChannel(static_cast<int>(state));
-            });
-    using Buttons = LibLumetGui::ContrastAdjustmentButtons;
-    connect(m_contrastButtons, &Buttons::resetCurrentImage, m_chamberImage, &ChamberImage::resetCurrentImage);
-    connect(m_contrastButtons, &Buttons::autoAdjust, m_chamberImage, &ChamberImage::autoAdjust);
-    connect(m_contrastButtons, &Buttons::lessContrast, m_chamberImage, &ChamberImage::lessContrast);
-    connect(m_contrastButtons, &Buttons::moreContrast, m_chamberImage, &ChamberImage::moreContrast);
-    connect(m_contrastButtons, &Buttons::lessBrightness, m_chamberImage, &ChamberImage::lessBrightness);
-    connect(m_contrastButtons, &Buttons::moreBrightness, m_chamberImage, &ChamberImage::moreBrightness);
+    Visualization::ChamberWidgets::connectContrastButtons(m_contrastButtons, m_chamberImage);
     return m_contrastButtons;
 }
 
 QWidget* QCChamberWidget::makeExclusionGroup()
 {
     m_excludeButton =
-        smallButton(tr("Exclude"), tr("Eliminate a detected droplet that has been selected with right mouse button click"));
-    auto* cancelButton = smallButton(tr("Cancel"), tr("Cancel modification and displays the currenlt."));
-    m_restoreButton = smallButton(tr("Restore"), tr("Restore all eliminated droplets to their initial state"));
+        makeSmallButton(tr("Exclude"), tr("Eliminate a detected droplet that has been selected with right mouse button click"));
+    auto* cancelButton = makeSmallButton(tr("Cancel"), tr("Cancel modification and displays the currenlt."));
+    m_restoreButton = makeSmallButton(tr("Restore"), tr("Restore all eliminated droplets to their initial state"));
     connect(m_excludeButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onApplyExclusions);
     connect(cancelButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onResetExclusions);
     connect(m_restoreButton, &QPushButton::clicked, m_chamberImage, &ChamberImage::onClearExclusions);
@@ -198,12 +167,8 @@ QWidget* QCChamberWidget::makeLegendGroup()
 
 void QCChamberWidget::rebuildChannels()
 {
-    auto* replacement = makeChannelSelection();
-    auto* old = m_channelSelection;
-    m_channelLayout->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
-    m_channelSelection = replacement;
-    old->hide();
-    old->deleteLater();
+    m_channelSelection =
+        Visualization::ChamberWidgets::replaceChannelSelection(m_channelLayout, m_channelSelection, *m_dataSet, m_chamberImage);
     if (isVisible())
         m_chamberImage->fitToView();
 }

@@ -59,7 +59,6 @@ private:
     QWidget* makeContrastGroup();
     QWidget* makeExclusionGroup();
     QWidget* makeLegendGroup();
-    LibLumetGui::ChannelSelectionWidget* makeChannelSelection();
     void rebuildChannels();
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;
