@@ -49,6 +49,7 @@ private:
 AbstractChamberVisualizationWidgetWithPixmap::AbstractChamberVisualizationWidgetWithPixmap(
     LibLumetQt::Data::ExperimentDataSet* dataSet, int exclusionsDisabled, QWidget* parent)
     : ImageLabel(parent)
+    , SavableAsImage(dataSet, this)
     , m_dataSet(dataSet)
     , m_exclusionsDisabled(exclusionsDisabled)
 {
@@ -156,8 +157,12 @@ void AbstractChamberVisualizationWidgetWithPixmap::onChamberSelectionChanged(QLi
                     pixmaps[channel] = QPixmap::fromImage(chamber.image(channel));
         }
         setChannelImages(pixmaps);
-        if (!pixmaps.empty())
+        if (!pixmaps.empty()) {
             m_overlay->setSize(pixmaps.begin()->second.size());
+            // A channel the new experiment lacks: the label fell back to its lowest channel.
+            if (pixmaps.find(m_currentChannel) == pixmaps.end())
+                m_currentChannel = currentChannel();
+        }
         if (m_chamberShown)
             displayChannelPixmap(m_currentChannel);
         else
@@ -231,12 +236,25 @@ void AbstractChamberVisualizationWidgetWithPixmap::onExclusionChanged()
     LibLumetGui::guardedCall(this, [&] { refresh(); });
 }
 
-QImage AbstractChamberVisualizationWidgetWithPixmap::renderImage()
+std::vector<LibLumet::Index> AbstractChamberVisualizationWidgetWithPixmap::chamberSelection() const
 {
-    QImage image(size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QWidget::render(&image, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
-    return image;
+    if (!m_chamberShown)
+        return {};
+    return {m_chamber};
+}
+
+QString AbstractChamberVisualizationWidgetWithPixmap::fileNamePrefix() const
+{
+    return QStringLiteral("Chamber_image_") + m_dataSet->channelName(currentChannel());
+}
+
+void AbstractChamberVisualizationWidgetWithPixmap::saveAsImage()
+{
+    LibLumetGui::guardedCall(this, [&] {
+        save(QStringLiteral(".png"), [](AbstractChamberVisualizationWidgetWithPixmap& widget, const QString& path) {
+            return ImageSaving::writeImage(widget.renderImage(), path);
+        });
+    });
 }
 
 void AbstractChamberVisualizationWidgetWithPixmap::copyToClipboard()

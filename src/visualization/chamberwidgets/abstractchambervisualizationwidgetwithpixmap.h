@@ -1,8 +1,10 @@
 #pragma once
 
 #include "visualization/chamberwidgets/drawablegraphicsitem.h"
+#include "visualization/savableasimage.h"
 
 #include "guitools/visualization/exclusionhandler.h"
+#include "guitools/visualization/widgetimagerenderer.h"
 #include "liblumetgui/image/imagelabel.h"
 #include "liblumetqt/model/index.h"
 
@@ -10,6 +12,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
@@ -21,8 +24,11 @@ namespace Korvan::Gui::Visualization::ChamberWidgets {
 // subclass and the chamber's exclusion areas, which the user edits with the right mouse button
 // (Ctrl for polygon vertices, Escape to cancel) and applies, cancels or clears through the slots.
 // Everything is redrawn from the data set on each refresh, and only while the widget is visible.
-class AbstractChamberVisualizationWidgetWithPixmap : public LibLumetGui::ImageLabel,
-                                                     public LumetGui::Tarnwell::Visualization::ExclusionHandler
+class AbstractChamberVisualizationWidgetWithPixmap
+    : public LibLumetGui::ImageLabel,
+      public SavableAsImage<AbstractChamberVisualizationWidgetWithPixmap>,
+      public LumetGui::Tarnwell::Visualization::ExclusionHandler,
+      public LumetGui::Tarnwell::Visualization::WidgetImageRenderer<AbstractChamberVisualizationWidgetWithPixmap>
 {
     Q_OBJECT
     Q_PROPERTY(int currentChannelIndex READ currentChannelIndex)
@@ -48,6 +54,12 @@ public:
     // waiting for its first real size would otherwise keep an empty picture).
     void enableFittingAndShow();
     const DrawableGraphicsItem& overlay() const { return *m_overlay; }
+    // The shown chamber, for the default image file name.
+    std::vector<LibLumet::Index> chamberSelection() const;
+    // "Chamber_image_" and the name of the channel shown.
+    QString fileNamePrefix() const override;
+    // The picture of a widget, not the scene's render of a graphics view.
+    using QWidget::render;
 
 signals:
     void exclusionChanged();
@@ -62,12 +74,11 @@ public slots:
     void onClearExclusions();
     void onExclusionChanged();
     void copyToClipboard();
+    void saveAsImage();
 
 protected:
     // Fills the overlay for the shown chamber; called by refresh with a chamber shown.
     virtual void drawOverlay() = 0;
-    // A picture of the widget with its children, transparent where nothing is painted.
-    QImage renderImage();
     // Throws LibUtils::RuntimeError when the user may not change the analysis.
     void requireAnalysisAllowed() const;
 
