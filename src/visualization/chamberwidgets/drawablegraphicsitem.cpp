@@ -4,6 +4,13 @@
 
 namespace Korvan::Gui::Visualization::ChamberWidgets {
 
+DrawableGraphicsItem::DrawableGraphicsItem()
+{
+    // Marks of droplets near the border stop at the picture's edge instead of leaving traces
+    // outside the item's area.
+    setFlag(QGraphicsItem::ItemClipsToShape);
+}
+
 void DrawableGraphicsItem::addCircle(QPointF centre, int radius, const QPen& pen, const QBrush& brush)
 {
     m_shapes.push_back({ShapeKind::Circle, centre, radius, pen, brush});

@@ -42,7 +42,7 @@ public:
         QBrush brush;
     };
 
-    DrawableGraphicsItem() = default;
+    DrawableGraphicsItem();
 
     void addCircle(QPointF centre, int radius, const QPen& pen, const QBrush& brush);
     void addCross(QPointF centre, int halfSize, const QPen& pen);
