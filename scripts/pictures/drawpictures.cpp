@@ -148,6 +148,26 @@ int main(int argc, char** argv)
     draw("List_Up_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, true); });
     draw("List_Down_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
     draw("arrow_down.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
+    // The contrast and brightness step buttons beside a chamber image.
+    draw("List_Plus_1.png", 16, 16, [](QPainter& p) {
+        p.setPen(QPen(dark, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+    });
+    draw("List_Minus_1.png", 16, 16, [](QPainter& p) {
+        p.setPen(QPen(dark, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    });
+    // The legend of the quality-control chamber image: the marks it draws on artefacts, analysed
+    // droplets and the droplets of the chosen population.
+    draw("Annotation_red_cross.png", 16, 16, [](QPainter& p) { cross(p, Qt::red, 1.5, QRectF(3, 3, 10, 10)); });
+    draw("Annotation_green_cross.png", 16, 16, [](QPainter& p) { cross(p, Qt::green, 1.5, QRectF(3, 3, 10, 10)); });
+    draw("Annotation_circle_and_cross.png", 16, 16, [](QPainter& p) {
+        cross(p, Qt::green, 1.5, QRectF(4, 4, 8, 8));
+        p.setPen(QPen(Qt::blue, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    });
     // The expand button of the result tables: two arrows pointing apart.
     draw("Global_Expand.png", 24, 24, [](QPainter& p) {
         p.setPen(QPen(dark, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

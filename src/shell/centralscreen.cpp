@@ -4,7 +4,9 @@
 #include "shell/plotexporter.h"
 
 #include "home/homepage.h"
+#include "pages/analyze/explorewidget.h"
 #include "pages/placeholderpage.h"
+#include "pages/qualitycontrol/qcwidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/popupwidget.h"
@@ -65,13 +67,24 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     setAutoFillBackground(true);
 
     const std::size_t quality = addTab(tr("QUALITY CONTROL"));
-    addPage(quality, tr("QC\nOutput"), new PlaceholderPage(tr("Quality control"), this));
+    auto* qualityControl = new QCWidget(m_dataSet, this, this);
+    addPage(quality, tr("QC\nOutput"), qualityControl);
     const std::size_t setup = addTab(tr("SETUP"));
     addPage(setup, tr("Edit\nExperiment"), new PlaceholderPage(tr("Edit experiment"), this));
     addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
     addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
-    addPage(analyse, tr("Explore\nVessims"), new PlaceholderPage(tr("Explore chambers"), this, m_dataSet));
+    auto* explore = new ExploreWidget(m_dataSet, this);
+    addPage(analyse, tr("Explore\nVessims"), explore);
+    // Both chamber views show the same exclusions; they follow the permissions and channel texts.
+    connect(qualityControl, &QCWidget::exclusionChanged, explore, &ExploreWidget::onExclusionChanged);
+    connect(explore, &ExploreWidget::exclusionChanged, qualityControl, &QCWidget::onExclusionChanged);
+    connect(this, &CentralScreen::experimentLoaded, qualityControl, &QCWidget::updatePermissions);
+    connect(this, &CentralScreen::experimentLoaded, explore, &ExploreWidget::updatePermissions);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, explore,
+            &ExploreWidget::processNewChannelConfiguration);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, qualityControl,
+            [qualityControl] { qualityControl->updateChannels(); });
     const std::size_t results = addTab(tr("VIEW RESULTS"));
     addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this, m_dataSet));
     addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this, m_dataSet));

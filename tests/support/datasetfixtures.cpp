@@ -8,8 +8,6 @@
 
 namespace Korvan::TestSupport {
 
-namespace {
-
 // Every channel of every chamber, locked together.
 void applyThresholdsOf1000(LibLumetQt::Data::Experiment& experiment, const std::vector<std::uint64_t>& channels)
 {
@@ -20,8 +18,6 @@ void applyThresholdsOf1000(LibLumetQt::Data::Experiment& experiment, const std::
     experiment.setThresholds(thresholds);
     experiment.applyTemporaryZoning();
 }
-
-} // namespace
 
 LibLumetQt::IO::LoadedExperiment loadedRun(const std::vector<ChamberCounts>& chambers,
                                            const std::vector<std::uint64_t>& channels, const std::wstring& chip)

@@ -45,6 +45,9 @@ LibLumetQt::IO::LoadedExperiment patternRun(const std::vector<PatternChamber>& c
                                             const std::vector<LibLumetQt::Population::Population>& populations,
                                             std::optional<LibElectronicRecords::RegulatoryData> records = std::nullopt);
 
+// Thresholds of 1000 in every channel of every chamber, locked together, applied.
+void applyThresholdsOf1000(LibLumetQt::Data::Experiment& experiment, const std::vector<std::uint64_t>& channels);
+
 // A QGuiApplication for tests that need an event loop or fonts; made once.
 void ensureGuiApplication();
 

@@ -37,20 +37,29 @@ private:
     bool m_regulated;
 };
 
-// Installs a stub service and a fresh holder for one test, and takes them down afterwards.
+// Installs a stub service and a fresh holder for one test, and puts back what was published
+// before (a suite-wide stub of a shared fixture stays in place for the tests after this one).
 struct InstalledStub
 {
     explicit InstalledStub(bool regulated)
         : service(regulated)
+        , previousService(userService())
+        , previousFiles(fileService())
+        , previousHolder(userManagement())
     {
         publishRegulatoryServices(&service, nullptr, &holder);
     }
-    ~InstalledStub() { publishRegulatoryServices(nullptr, nullptr, nullptr); }
+    ~InstalledStub() { publishRegulatoryServices(previousService, previousFiles, previousHolder); }
+    InstalledStub(const InstalledStub&) = delete;
+    InstalledStub& operator=(const InstalledStub&) = delete;
 
     void logIn(User user) { holder.setUser(user); }
 
     StubUserService service;
     UserManagement holder;
+    IUserService* previousService;
+    IFileService* previousFiles;
+    UserManagement* previousHolder;
 };
 
 } // namespace Korvan::LibElectronicRecords::Testing
