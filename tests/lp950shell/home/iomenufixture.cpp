@@ -8,6 +8,7 @@
 #include "support/datasetfixtures.h"
 
 #include <QColor>
+#include <QDesktopServices>
 
 namespace Korvan::TestSupport {
 
@@ -28,6 +29,16 @@ LibLumetQt::IO::LoadedExperiment ioMenuRun(bool records)
     loaded.experiment.channelValues() = LibLumetQt::Data::ChannelValues{1.5, {{0, 100}, {2, 200}, {4, 50}}};
     loaded.experiment.setModified(false);
     return loaded;
+}
+
+UrlCatcher::UrlCatcher()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+UrlCatcher::~UrlCatcher()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 IoMenuFixture::Application::Application()

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +24,22 @@
 #include <vector>
 
 namespace Korvan::TestSupport {
+
+// Takes the place of the desktop's handler of local files while it lives, and keeps what it was
+// asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher();
+    ~UrlCatcher() override;
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 // A run "Run 7" of two chambers (C1-A1, C1-A2) over channels 0, 2 and 4 with the populations P0
 // (positive in channel 0) and P1 (positive in channel 2), focus 1.5 and exposure times 100, 200
