@@ -153,13 +153,11 @@ void IoMenuProcessor::save(const QString& caption, const QString& filter, QStrin
 
 void IoMenuProcessor::ioLmaLoad()
 {
-    const QString prefix = tr("Unable to load lma file : ");
-    QString path;
     bool loading = false;
-    const bool done = reportFailures(prefix, [&] {
+    const bool done = reportFailures(tr("Unable to load lma file : "), [&] {
         if (!guard())
             return;
-        path = askOpenPath(tr("Load .lma file"), tr("Lumet Analysis file (*.lma)"));
+        const QString path = askOpenPath(tr("Load .lma file"), tr("Lumet Analysis file (*.lma)"));
         if (path.isEmpty())
             return;
         logInfo(QStringLiteral("Loading lma file : ") + path);
@@ -216,9 +214,8 @@ void IoMenuProcessor::ioLmmSave()
 
 void IoMenuProcessor::ioLmpLoad()
 {
-    const QString prefix = tr("Unable to load lmp file : ");
     bool loading = false;
-    const bool done = reportFailures(prefix, [&] {
+    const bool done = reportFailures(tr("Unable to load lmp file : "), [&] {
         if (!guard())
             return;
         const QString path = askOpenPath(tr("Load .lmp file"), tr("Lumet Plot Settings file (*.lmp)"));
