@@ -4,6 +4,7 @@
 #include "liblumetqt/io/settingsfiles/plotsettingsfile.h"
 
 #include "support/datasetfixtures.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 #include <QSignalSpy>
@@ -357,4 +358,22 @@ TEST_F(IoMenuResearch, AFailedSaveShowsWhyAndLeavesTheOldFileWhole)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"old.lmm", "taken.lma"}));
+}
+
+TEST_F(IoMenuResearch, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
+{
+    loadRun();
+    writeFile(m_folder.file("run.lma"), "an older analysis");
+    const std::size_t size = m_processor->fileExporter().analysisSettingsText().size();
+    ASSERT_GT(size, 200U);
+    {
+        TestSupport::FileSizeLimit limit(size / 2);
+        if (!limit.isSet())
+            GTEST_SKIP() << "the file size limit cannot be lowered here";
+        m_dialogs.queueFile(path("run.lma"));
+        m_processor->ioLmaSave();
+    }
+    EXPECT_EQ(lastMessage(), "Unable to save lma file : Unable to open file : " + path("run.lma"));
+    EXPECT_EQ(readFile(m_folder.file("run.lma")), "an older analysis");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 1);
 }
