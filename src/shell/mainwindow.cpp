@@ -81,6 +81,7 @@ MainWindow::MainWindow()
     connect(m_ioMenuProcessor, &IoMenuProcessor::newCompensation, m_centralScreen,
             [this](const LibLumet::CompensationWithName& compensation) { m_centralScreen->setCompensation(compensation, true); });
     connect(m_ioMenuProcessor, &IoMenuProcessor::newPlotSets, m_centralScreen, &CentralScreen::refreshPlotSets);
+    connect(m_centralScreen, &CentralScreen::generatePdfReport, m_ioMenuProcessor, &IoMenuProcessor::ioPdfReportSave);
 
     m_centralScreen->menuLeftLayout()->addWidget(makeHeaderLeft(*this));
     m_centralScreen->menuRightLayout()->addWidget(makeHeaderRight(*this));

@@ -107,3 +107,14 @@ TEST_F(IoMenuWiring, TheProcessorFreezesTheWindowAndHandsCompensationsToTheSecti
     EXPECT_EQ(m_window->dataSet()->pipeline().compensation().name, L"spill");
     EXPECT_FALSE(m_window->dataSet()->pipeline().compensation().compensation.isIdentity());
 }
+
+TEST_F(IoMenuWiring, TheSectionScreensReportRequestReachesTheProcessor)
+{
+    openRun();
+    emit m_window->centralScreen()->generatePdfReport(Tarnwell::PdfReportSettings{true, true});
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::File), 1U);
+    EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::File).file.caption, QStringLiteral("Save .pdf file"));
+    EXPECT_TRUE(m_dialogs.last(ScriptedDialogs::Kind::File).file.directory.endsWith(
+        QLatin1Char('/') + m_window->ioMenuProcessor()->fileExporter().defaultPdfFileName()));
+    EXPECT_FALSE(m_window->isFrozen());
+}
