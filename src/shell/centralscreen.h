@@ -2,6 +2,8 @@
 
 #include "shell/centraltabwidget/centraltabwidget.h"
 
+#include "report/pdfreportsettings.h"
+
 #include "liblumetqt/compensation/compensationwithname.h"
 #include "liblumetqt/display/axisparameter.h"
 #include "liblumetqt/experimentmvc/sortedindex.h"
@@ -65,6 +67,8 @@ signals:
     void heavyProcessingFinished();
     void help();
     void recentFileOpened(QString path);
+    // Relayed from the export page's report panel; the window hands it to the I/O menu.
+    void generatePdfReport(Korvan::Tarnwell::PdfReportSettings settings);
     void experimentLoaded();
 
 public slots:

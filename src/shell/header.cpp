@@ -5,6 +5,8 @@
 #include "shell/mainwindow.h"
 #include "shell/menulabel.h"
 
+#include "home/iomenuprocessor.h"
+
 #include "liblumetgui/pointeractions/actionstatemanager.h"
 #include "liblumetgui/shell/guiconfiguration.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
@@ -69,6 +71,15 @@ QWidget* makeHeaderLeft(MainWindow& window)
     QObject::connect(menu, &MenuLabel::home, screen, [screen] { screen->displayHomePage(readRecentFiles()); });
     QObject::connect(menu, &MenuLabel::showAuditTrail, screen, &CentralScreen::displayAuditTrail);
     QObject::connect(menu, &MenuLabel::openLanguagePopup, &window, &MainWindow::displayLanguageSettings);
+    IoMenuProcessor* io = window.m_ioMenuProcessor;
+    QObject::connect(menu, &MenuLabel::ioLmaLoad, io, &IoMenuProcessor::ioLmaLoad);
+    QObject::connect(menu, &MenuLabel::ioLmaSave, io, &IoMenuProcessor::ioLmaSave);
+    QObject::connect(menu, &MenuLabel::ioLmmLoad, io, &IoMenuProcessor::ioLmmLoad);
+    QObject::connect(menu, &MenuLabel::ioLmmSave, io, &IoMenuProcessor::ioLmmSave);
+    QObject::connect(menu, &MenuLabel::ioLmpLoad, io, &IoMenuProcessor::ioLmpLoad);
+    QObject::connect(menu, &MenuLabel::ioLmpSave, io, &IoMenuProcessor::ioLmpSave);
+    QObject::connect(menu, &MenuLabel::ioLmxSave, io, &IoMenuProcessor::ioLmxSave);
+    QObject::connect(menu, &MenuLabel::ioPdfReportSave, io, [io] { io->ioPdfReportSave({}); });
 
     layout->addWidget(logo, 0);
     layout->addWidget(menu, 1, Qt::AlignCenter);

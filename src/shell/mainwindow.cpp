@@ -6,6 +6,7 @@
 #include "shell/header.h"
 #include "shell/menulabel.h"
 
+#include "home/iomenuprocessor.h"
 #include "home/languagepopup.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow()
 {
     m_dataSet = new LibLumetQt::Data::ExperimentDataSet(this);
     m_plotExporter = std::make_unique<PlotExporter>(m_dataSet);
+    m_ioMenuProcessor = new IoMenuProcessor(m_dataSet, m_plotExporter.get(), this);
     connect(
         m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentNameChanged, this,
         [this](const QString& name) { QMetaObject::invokeMethod(this, "setWindowTitle", Qt::AutoConnection, Q_ARG(QString, name)); },
@@ -74,6 +76,12 @@ MainWindow::MainWindow()
     connect(m_centralScreen, &CentralScreen::recentFileOpened, this, [](const QString& path) { updateRecentFiles(path); });
     connect(m_centralScreen, &CentralScreen::experimentLoaded, this, &MainWindow::setEnabledViewByPermissions);
     m_waitingWidget = new LibLumetGui::WaitingWidget(m_centralScreen);
+    connect(m_ioMenuProcessor, &IoMenuProcessor::askForFreezeGui, this, &MainWindow::freeze);
+    connect(m_ioMenuProcessor, &IoMenuProcessor::releaseFreezeGui, this, &MainWindow::unfreeze);
+    connect(m_ioMenuProcessor, &IoMenuProcessor::newCompensation, m_centralScreen,
+            [this](const LibLumet::CompensationWithName& compensation) { m_centralScreen->setCompensation(compensation, true); });
+    connect(m_ioMenuProcessor, &IoMenuProcessor::newPlotSets, m_centralScreen, &CentralScreen::refreshPlotSets);
+    connect(m_centralScreen, &CentralScreen::generatePdfReport, m_ioMenuProcessor, &IoMenuProcessor::ioPdfReportSave);
 
     m_centralScreen->menuLeftLayout()->addWidget(makeHeaderLeft(*this));
     m_centralScreen->menuRightLayout()->addWidget(makeHeaderRight(*this));
@@ -89,6 +97,7 @@ MainWindow::~MainWindow()
 {
     // Tasks on Qt's pool write into the data set: none may outlive it.
     m_centralScreen->waitForTask();
+    m_ioMenuProcessor->waitForReport();
 }
 
 void MainWindow::addLoginButton()

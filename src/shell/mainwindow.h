@@ -25,6 +25,7 @@ class QToolButton;
 namespace Korvan::Gui {
 
 class CentralScreen;
+class IoMenuProcessor;
 class MenuLabel;
 
 // The application's window: owns the data set, the plot exporter and the section screen, decides
@@ -40,6 +41,7 @@ public:
 
     LibLumetQt::Data::ExperimentDataSet* dataSet() const { return m_dataSet; }
     CentralScreen* centralScreen() const { return m_centralScreen; }
+    IoMenuProcessor* ioMenuProcessor() const { return m_ioMenuProcessor; }
     MenuLabel* menuBarLabel() const { return m_menuBar; }
     QToolButton* screenshotButton() const { return m_screenshotButton; }
     bool isFrozen() const { return m_frozen; }
@@ -81,6 +83,7 @@ private:
     bool m_helpAutoLaunch = true;
     LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;
     std::unique_ptr<PlotExporter> m_plotExporter;
+    IoMenuProcessor* m_ioMenuProcessor = nullptr;
     CentralScreen* m_centralScreen = nullptr;
     MenuLabel* m_menuBar = nullptr;
     QToolButton* m_screenshotButton = nullptr;
