@@ -5,6 +5,7 @@
 
 #include "home/homepage.h"
 #include "pages/analyze/explorewidget.h"
+#include "pages/export/exporttabs.h"
 #include "pages/placeholderpage.h"
 #include "pages/qualitycontrol/qcwidget.h"
 
@@ -92,7 +93,7 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     addPage(post, tr("Setup"), new PlaceholderPage(tr("Post-processing set-up"), this));
     addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this, m_dataSet));
     const std::size_t exportTab = addTab(tr("EXPORT"));
-    addPage(exportTab, QString(), new PlaceholderPage(tr("Export"), this));
+    addPage(exportTab, QString(), makeExportPage());
 
     openTab(2, 0);
 
@@ -103,6 +104,33 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::clearSelection, this, &CentralScreen::clearChamberSelection);
 }
 
+ExportTabs* CentralScreen::makeExportPage()
+{
+    m_exportTabs = new ExportTabs(m_dataSet, *m_plotExporter, this);
+    connect(m_exportTabs, &ExportTabs::askForFreezeGui, this, &CentralScreen::heavyProcessingStarted);
+    connect(m_exportTabs, &ExportTabs::releaseFreezeGui, this, &CentralScreen::heavyProcessingFinished);
+    // Asked from the export task's thread: rendering happens here, on the window's thread.
+    connect(m_exportTabs, &ExportTabs::requestPlotExport, this, &CentralScreen::exportPlots, Qt::QueuedConnection);
+    connect(m_exportTabs, &ExportTabs::generatePdfReport, this, &CentralScreen::generatePdfReport);
+    connect(m_exportTabs, &ExportTabs::displayAuditTrail, this, &CentralScreen::displayAuditTrail);
+    connect(m_exportTabs, &ExportTabs::signatureChanged, this, &CentralScreen::checkWidgetsPermissions);
+    return m_exportTabs;
+}
+
+void CentralScreen::exportPlots(QString destination)
+{
+    try {
+        m_plotExporter->exportAll(destination);
+    } catch (const std::exception& error) {
+        emit m_exportTabs->onPlotExportError(QString::fromUtf8(error.what()));
+        return;
+    } catch (...) {
+        emit m_exportTabs->onPlotExportError(tr("Unable to export the plots"));
+        return;
+    }
+    emit m_exportTabs->onPlotExportDone();
+}
+
 void CentralScreen::addPage(std::size_t tab, const QString& title, QWidget* page)
 {
     addSubTab(tab, title, page);
@@ -110,7 +138,8 @@ void CentralScreen::addPage(std::size_t tab, const QString& title, QWidget* page
 
 void CentralScreen::checkWidgetsPermissions()
 {
-    // The pages that are in place have nothing to refresh yet; the window enables its menus.
+    // The window enables its menus.
+    m_exportTabs->updatePermissions();
     emit experimentLoaded();
 }
 

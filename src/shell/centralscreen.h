@@ -9,6 +9,8 @@
 #include "liblumetqt/experimentmvc/sortedindex.h"
 #include "liblumetqt/model/plotsets.h"
 
+#include "report/pdfreportsettings.h"
+
 #include <QFutureWatcher>
 #include <QStringList>
 
@@ -24,6 +26,7 @@ class LoadedExperiment;
 
 namespace Korvan::Gui {
 
+class ExportTabs;
 class PlotExporter;
 
 // The central widget: the six sections with their pages, the chamber selection every page
@@ -89,9 +92,11 @@ private slots:
     void selectTabAfterOpenExperiment();
     void clearChamberSelection();
     void onAxisUpdated(QList<Korvan::LibLumetQt::AxisParameter> parameters);
+    void exportPlots(QString destination);
 
 private:
     void addPage(std::size_t tab, const QString& title, QWidget* page);
+    ExportTabs* makeExportPage();
     void broadcastChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void startTask(std::function<ConcurrentTaskResult()> task);
     ConcurrentTaskResult runTask(const QString& logText, const QString& title, int kind, const std::function<std::any()>& body);
@@ -105,6 +110,7 @@ private:
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     QFutureWatcher<ConcurrentTaskResult>* m_watcher = nullptr;
     PlotExporter* m_plotExporter;
+    ExportTabs* m_exportTabs = nullptr;
     QList<LibLumetQt::ExperimentMvc::SortedIndex> m_selection;
     // A task was started and its result not handled yet.
     bool m_resultPending = false;

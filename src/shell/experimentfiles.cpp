@@ -19,10 +19,11 @@ bool hasOpenableExtension(const std::wstring& path)
 
 QString experimentFileFilter()
 {
-    QStringList patterns;
+    // A bare pattern list, each pattern after a blank: the open and add dialogs take it as it is.
+    QString filter;
     for (const auto& extension : openableExperimentExtensions())
-        patterns << QStringLiteral("*") + QString::fromStdWString(extension);
-    return QStringLiteral("Experiment (%1)").arg(patterns.join(' '));
+        filter += QStringLiteral(" *") + QString::fromStdWString(extension);
+    return filter;
 }
 
 } // namespace Korvan::Gui

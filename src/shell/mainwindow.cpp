@@ -8,6 +8,10 @@
 
 #include "home/iomenuprocessor.h"
 #include "home/languagepopup.h"
+#include "home/singlefileexporter.h"
+#include "shell/plotexporter.h"
+
+#include "report/reportsections.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/dialogs/guardedcall.h"
@@ -46,6 +50,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <set>
+
 namespace Korvan::Gui {
 
 namespace {
@@ -64,6 +70,20 @@ MainWindow::MainWindow()
     m_dataSet = new LibLumetQt::Data::ExperimentDataSet(this);
     m_plotExporter = std::make_unique<PlotExporter>(m_dataSet);
     m_ioMenuProcessor = new IoMenuProcessor(m_dataSet, m_plotExporter.get(), this);
+    // The report is written on a worker thread; its dot-plot pictures are drawn by the 2D plots
+    // (export key 0) on this window's thread, which keeps turning while the report waits.
+    m_ioMenuProcessor->fileExporter().setReportSectionsFactory([this] {
+        Tarnwell::ChamberImageExport images = [this](const QList<LibLumet::Index>& chambers, const QString& folder) {
+            std::set<QString> written;
+            const auto draw = [&] { written = m_plotExporter->exportChamberPlots(0, chambers, folder); };
+            if (QThread::currentThread() == thread())
+                draw();
+            else
+                QMetaObject::invokeMethod(this, draw, Qt::BlockingQueuedConnection);
+            return written;
+        };
+        return std::make_unique<Tarnwell::ReportSections>(*m_dataSet, std::move(images));
+    });
     connect(
         m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentNameChanged, this,
         [this](const QString& name) { QMetaObject::invokeMethod(this, "setWindowTitle", Qt::AutoConnection, Q_ARG(QString, name)); },

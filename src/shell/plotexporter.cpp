@@ -31,6 +31,16 @@ void PlotExporter::registerThirdExport(int key, ExportFunction function)
     m_third[key] = std::move(function);
 }
 
+std::set<QString> PlotExporter::exportChamberPlots(int key, const QList<LibLumet::Index>& chambers, const QString& folder)
+{
+    const auto found = m_chambers.find(key);
+    if (found == m_chambers.end())
+        return {};
+    QwtPlotRenderer renderer;
+    found->second(&renderer, chambers, folder + QDir::separator(), exportFileBaseName(m_dataSet, chambers));
+    return {folder};
+}
+
 void PlotExporter::exportAll(const QString& destination)
 {
     QwtPlotRenderer renderer;

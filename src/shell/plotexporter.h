@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 class QwtPlotRenderer;
 
@@ -30,6 +31,10 @@ public:
     void registerThirdExport(int key, ExportFunction function);
     // Failures are RuntimeErrors.
     void exportAll(const QString& destination);
+
+    // The per-chamber export registered under the key, for the given chambers, into the folder:
+    // the folders written, none when no plot registered the key. On the GUI thread.
+    std::set<QString> exportChamberPlots(int key, const QList<LibLumet::Index>& chambers, const QString& folder);
 
     std::size_t registeredCount() const { return m_chambers.size() + m_allChambers.size() + m_third.size(); }
 

@@ -378,7 +378,7 @@ TEST(AutomaticChannelThresholds, CompensatedListsPerChannelAndZeroBelowTwoValues
 TEST(Experiment, AutomaticThresholdsTakeAnIdentityOfAnySizeAndRefuseAMatrixThatDoesNotFit)
 {
     Experiment experiment = experimentOver({0, 1});
-    experiment.addChamber(chamberWithDroplets(L"C1", L"A0", {0, 1}, {dropletWith({{0, 100}, {1, 10}}), dropletWith({{0, 400}, {1, 30}})}));
+    experiment.addChamber(chamberWithDroplets(L"C1", L"A0", {0, 1}, {Korvan::TestSupport::dropletWith({{0, 100}, {1, 10}}), Korvan::TestSupport::dropletWith({{0, 400}, {1, 30}})}));
     const auto fitting = compensatedChannelValues(experiment, Korvan::LibLumet::Compensation(2), {0, 1});
     EXPECT_EQ(compensatedChannelValues(experiment, Korvan::LibLumet::Compensation(3), {0, 1}), fitting);
     EXPECT_EQ(fitting.at(0), (std::vector<double>{100, 400}));
