@@ -134,7 +134,12 @@ std::string SingleFileExporter::analysisSettingsText(std::optional<LibLumet::Ind
 std::string SingleFileExporter::compensationText() const
 {
     const LibLumet::ExposureTimes exposureTimes = m_dataSet->experiment().channelValues().exposureTimes;
-    return LibLumet::compensationToJson(m_dataSet->pipeline().compensation().compensation, exposureTimes);
+    const LibLumet::Compensation& compensation = m_dataSet->pipeline().compensation().compensation;
+    // "No compensation" may be held as an identity of another size; the file gets the identity of
+    // the experiment's channels, which the reader accepts for it.
+    if (compensation.isIdentity() && compensation.size() != m_dataSet->channelCount())
+        return LibLumet::compensationToJson(LibLumet::Compensation(m_dataSet->channelCount()), exposureTimes);
+    return LibLumet::compensationToJson(compensation, exposureTimes);
 }
 
 std::string SingleFileExporter::plotSettingsText() const

@@ -240,6 +240,8 @@ void ExportWidgetAdaptor::exportImages(const QDir& exportFolder)
                                   LibLumetQt::IO::cleanNamePart(chamber.chamberId) + L"_" +
                                   LibLumetQt::IO::cleanNamePart(chamber.sampleName) + L"_";
         for (const auto channel : channels) {
+            if (!chamber.hasImage(channel))
+                throw LibUtils::RuntimeError(L"The chamber " + chamber.chamberId + L" has no image of channel " + std::to_wstring(channel));
             const QString path = LibLumetQt::IO::pathInside(images, base + std::to_wstring(channel + 1) + L".png");
             saveImage(m_dataSet->chamberImage(chamberIndex, channel), path);
         }

@@ -53,8 +53,10 @@ LibLumetQt::IO::LoadedExperiment experimentWithImages(const std::wstring& name, 
                                                       bool withoutLastImage = false)
 {
     const std::vector<std::uint64_t> channels{0, 2, 4};
-    LibLumetQt::Data::Experiment experiment(name, TestSupport::experimentChannels(channels), {}, L"", LibLumet::ImageAnalysisConfig{},
-                                            L"e.lmr", std::nullopt, {});
+    // Exposure times, which the compensation file is normalised with.
+    LibLumetQt::Data::ChannelValues scanning{0.0, {{0, 100}, {2, 100}, {4, 100}}};
+    LibLumetQt::Data::Experiment experiment(name, TestSupport::experimentChannels(channels), std::move(scanning), L"",
+                                            LibLumet::ImageAnalysisConfig{}, L"e.lmr", std::nullopt, {});
     for (std::size_t c = 0; c < samples.size(); ++c) {
         std::vector<LibLumet::Droplet> droplets;
         for (int d = 0; d < 20; ++d) {
