@@ -85,6 +85,27 @@ void questionMark(QPainter& p, QColor ring, QColor mark)
     wordmark(p, QRectF(3, 3, 24, 24), mark, QStringLiteral("?"), 17);
 }
 
+// The buttons of the chamber edition table.
+void arrow(QPainter& p, bool up)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    const double tip = up ? 4 : 28;
+    p.drawPolygon(QPolygonF({QPointF(16, tip), QPointF(4, 16), QPointF(28, 16)}));
+    p.drawRect(up ? QRectF(12, 15, 8, 13) : QRectF(12, 4, 8, 13));
+}
+
+// Two chambers (discs) inside a frame, dashed when they are about to be unpooled.
+void chambers(QPainter& p, bool pooled)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(dark, 2));
+    p.drawEllipse(QRectF(4, 10, 11, 11));
+    p.drawEllipse(QRectF(17, 10, 11, 11));
+    p.setPen(QPen(green, 2, pooled ? Qt::SolidLine : Qt::DashLine));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 29, 19), 5, 5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,5 +179,14 @@ int main(int argc, char** argv)
         for (int y : {11, 16, 21})
             p.drawLine(QPointF(11, y), QPointF(21, y));
     });
+    draw("fleche-haut.png", 32, 32, [](QPainter& p) { arrow(p, true); });
+    draw("fleche-bas.png", 32, 32, [](QPainter& p) { arrow(p, false); });
+    draw("plus.png", 32, 32, [](QPainter& p) {
+        p.fillRect(QRectF(13, 4, 6, 24), dark);
+        p.fillRect(QRectF(4, 13, 24, 6), dark);
+    });
+    draw("moins.png", 32, 32, [](QPainter& p) { p.fillRect(QRectF(4, 13, 24, 6), dark); });
+    draw("pool_chambers.png", 32, 32, [](QPainter& p) { chambers(p, true); });
+    draw("unpool_chambers.png", 32, 32, [](QPainter& p) { chambers(p, false); });
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "home/homepage.h"
 #include "pages/placeholderpage.h"
+#include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/popupwidget.h"
@@ -67,7 +68,9 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     const std::size_t quality = addTab(tr("QUALITY CONTROL"));
     addPage(quality, tr("QC\nOutput"), new PlaceholderPage(tr("Quality control"), this));
     const std::size_t setup = addTab(tr("SETUP"));
-    addPage(setup, tr("Edit\nExperiment"), new PlaceholderPage(tr("Edit experiment"), this));
+    auto* editPage = new EditDataWidget(m_dataSet, this);
+    connect(editPage, &EditDataWidget::addClicked, this, [this] { m_dataSet->hasExperiment() ? addNewExperiment() : openExperiment(); });
+    addPage(setup, tr("Edit\nExperiment"), editPage);
     addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
     addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
@@ -97,7 +100,9 @@ void CentralScreen::addPage(std::size_t tab, const QString& title, QWidget* page
 
 void CentralScreen::checkWidgetsPermissions()
 {
-    // The pages that are in place have nothing to refresh yet; the window enables its menus.
+    for (QWidget* page : pages())
+        LibLumetQt::invokeSlotIfPresent(page, "updatePermissions", "updatePermissions()");
+    // The window enables its menus.
     emit experimentLoaded();
 }
 
