@@ -5,6 +5,7 @@
 
 #include "home/homepage.h"
 #include "pages/placeholderpage.h"
+#include "pages/postprocessing/postprocsetup.h"
 #include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
@@ -79,7 +80,10 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this, m_dataSet));
     addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this, m_dataSet));
     const std::size_t post = addTab(tr("POST PROCESSING"));
-    addPage(post, tr("Setup"), new PlaceholderPage(tr("Post-processing set-up"), this));
+    auto* postSetup = new PostProcSetup(m_dataSet, this);
+    connect(postSetup, &PostProcSetup::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
+    connect(postSetup, &PostProcSetup::heavyProcessingFinished, this, &CentralScreen::heavyProcessingFinished);
+    addPage(post, tr("Setup"), postSetup);
     addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this, m_dataSet));
     const std::size_t exportTab = addTab(tr("EXPORT"));
     addPage(exportTab, QString(), new PlaceholderPage(tr("Export"), this));
