@@ -101,10 +101,7 @@ void ScanningParametersWidget::refreshValues()
         const LibLumet::LumetInfos& infos = experiment.chamberInfos(LibLumet::Index(0));
         m_scannerLabel->setText(tr("Instrument type: ") + QString::fromStdWString(infos.scannerType));
         m_mixLabel->setText(tr("Mix Name: ") + QString::fromStdWString(infos.mixName));
-        std::optional<LibLumet::ChipType> chipType;
-        if (infos.chipType)
-            chipType = static_cast<LibLumet::ChipType>(*infos.chipType);
-        m_chipTypeLabel->setText(tr("Chip Type: ") + QString::fromStdWString(LibLumet::chipTypeName(chipType)));
+        m_chipTypeLabel->setText(tr("Chip Type: ") + QString::fromStdWString(LibLumet::chipTypeName(infos.chipType)));
     }
     for (const auto& [channel, exposure] : experiment.channelValues().exposureTimes) {
         // A time for a channel the experiment does not show has nowhere to go.

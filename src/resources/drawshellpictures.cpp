@@ -3,6 +3,7 @@
 //   g++ -std=c++17 -fPIC drawshellpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawshellpictures
 //   QT_QPA_PLATFORM=offscreen /tmp/drawshellpictures images
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,6 +86,61 @@ void questionMark(QPainter& p, QColor ring, QColor mark)
     wordmark(p, QRectF(3, 3, 24, 24), mark, QStringLiteral("?"), 17);
 }
 
+// The buttons of the chamber edition table.
+void arrow(QPainter& p, bool up)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    const double tip = up ? 4 : 28;
+    p.drawPolygon(QPolygonF({QPointF(16, tip), QPointF(4, 16), QPointF(28, 16)}));
+    p.drawRect(up ? QRectF(12, 15, 8, 13) : QRectF(12, 4, 8, 13));
+}
+
+// Two chambers (discs) inside a frame, dashed when they are about to be unpooled.
+void chambers(QPainter& p, bool pooled)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(dark, 2));
+    p.drawEllipse(QRectF(4, 10, 11, 11));
+    p.drawEllipse(QRectF(17, 10, 11, 11));
+    p.setPen(QPen(green, 2, pooled ? Qt::SolidLine : Qt::DashLine));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 29, 19), 5, 5);
+}
+
+// A fraction: the numerator over a bar over the denominator, centred in the box.
+void fraction(QPainter& p, QRectF box, const QString& numerator, const QString& denominator)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    p.setFont(font);
+    p.setPen(QPen(dark, 2));
+    const double middle = box.center().y();
+    p.drawText(QRectF(box.left(), middle - 34, box.width(), 30), Qt::AlignCenter, numerator);
+    p.drawLine(QPointF(box.left() + 6, middle), QPointF(box.right() - 6, middle));
+    p.drawText(QRectF(box.left(), middle + 4, box.width(), 30), Qt::AlignCenter, denominator);
+}
+
+// The formula of a post-processing kind, written out on white.
+void formula(QPainter& p, QSizeF size, const QString& left, const QString& numerator, const QString& denominator,
+             const QString& right = {})
+{
+    p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(green);
+    const double leftWidth = QFontMetricsF(font).horizontalAdvance(left) + 12;
+    p.drawText(QRectF(0, 0, leftWidth, size.height()), Qt::AlignCenter, left);
+    const double rightWidth = right.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(right) + 12;
+    fraction(p, QRectF(leftWidth, 0, size.width() - leftWidth - rightWidth, size.height()), numerator, denominator);
+    if (!right.isEmpty()) {
+        p.setFont(font);
+        p.setPen(dark);
+        p.drawText(QRectF(size.width() - rightWidth, 0, rightWidth, size.height()), Qt::AlignCenter, right);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +213,29 @@ int main(int argc, char** argv)
         p.drawRect(QRectF(7, 4, 18, 24));
         for (int y : {11, 16, 21})
             p.drawLine(QPointF(11, y), QPointF(21, y));
+    });
+    draw("fleche-haut.png", 32, 32, [](QPainter& p) { arrow(p, true); });
+    draw("fleche-bas.png", 32, 32, [](QPainter& p) { arrow(p, false); });
+    draw("plus.png", 32, 32, [](QPainter& p) {
+        p.fillRect(QRectF(13, 4, 6, 24), dark);
+        p.fillRect(QRectF(4, 13, 24, 6), dark);
+    });
+    draw("moins.png", 32, 32, [](QPainter& p) { p.fillRect(QRectF(4, 13, 24, 6), dark); });
+    draw("pool_chambers.png", 32, 32, [](QPainter& p) { chambers(p, true); });
+    draw("unpool_chambers.png", 32, 32, [](QPainter& p) { chambers(p, false); });
+    draw("pp_cnv_formula.png", 360, 160, [](QPainter& p) {
+        formula(p, QSizeF(360, 160), QStringLiteral("CNV ="), QStringLiteral("C target"), QStringLiteral("C ref"),
+                QStringLiteral("\u00d7 CN ref"));
+    });
+    draw("pp_maf_formula.png", 320, 160, [](QPainter& p) {
+        formula(p, QSizeF(320, 160), QStringLiteral("MAF ="), QStringLiteral("C target"), QStringLiteral("C target + C ref"));
+    });
+    draw("pp_gex_formula.png", 320, 160, [](QPainter& p) {
+        formula(p, QSizeF(320, 160), QStringLiteral("GEX ="), QStringLiteral("C target"),
+                QStringLiteral("\u221a\u207f(C ref\u2081 \u2026 C ref\u2099)"));
+    });
+    draw("pp_linkage_formula.png", 420, 160, [](QPainter& p) {
+        formula(p, QSizeF(420, 160), QStringLiteral("RA ="), QStringLiteral("C fragment"), QStringLiteral("\u03a3 C all fragments"));
     });
     return 0;
 }

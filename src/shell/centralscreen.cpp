@@ -7,7 +7,9 @@
 #include "pages/analyze/explorewidget.h"
 #include "pages/export/exporttabs.h"
 #include "pages/placeholderpage.h"
+#include "pages/postprocessing/postprocsetup.h"
 #include "pages/qualitycontrol/qcwidget.h"
+#include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/popupwidget.h"
@@ -71,7 +73,9 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     auto* qualityControl = new QCWidget(m_dataSet, this, this);
     addPage(quality, tr("QC\nOutput"), qualityControl);
     const std::size_t setup = addTab(tr("SETUP"));
-    addPage(setup, tr("Edit\nExperiment"), new PlaceholderPage(tr("Edit experiment"), this));
+    auto* editPage = new EditDataWidget(m_dataSet, this);
+    connect(editPage, &EditDataWidget::addClicked, this, [this] { m_dataSet->hasExperiment() ? addNewExperiment() : openExperiment(); });
+    addPage(setup, tr("Edit\nExperiment"), editPage);
     addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
     addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
@@ -90,7 +94,10 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this, m_dataSet));
     addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this, m_dataSet));
     const std::size_t post = addTab(tr("POST PROCESSING"));
-    addPage(post, tr("Setup"), new PlaceholderPage(tr("Post-processing set-up"), this));
+    auto* postSetup = new PostProcSetup(m_dataSet, this);
+    connect(postSetup, &PostProcSetup::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
+    connect(postSetup, &PostProcSetup::heavyProcessingFinished, this, &CentralScreen::heavyProcessingFinished);
+    addPage(post, tr("Setup"), postSetup);
     addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this, m_dataSet));
     const std::size_t exportTab = addTab(tr("EXPORT"));
     addPage(exportTab, QString(), makeExportPage());
@@ -138,8 +145,11 @@ void CentralScreen::addPage(std::size_t tab, const QString& title, QWidget* page
 
 void CentralScreen::checkWidgetsPermissions()
 {
-    // The window enables its menus.
+    for (QWidget* page : pages())
+        LibLumetQt::invokeSlotIfPresent(page, "updatePermissions", "updatePermissions()");
+    // The export page's tabs sit inside its panel.
     m_exportTabs->updatePermissions();
+    // The window enables its menus.
     emit experimentLoaded();
 }
 

@@ -727,6 +727,58 @@ void ExperimentDataSet::removePooling(PoolingIndex pooling)
     setModified(true);
 }
 
+void ExperimentDataSet::applyFirstChamberContext(const std::vector<LibLumet::Index>& chambers)
+{
+    if (chambers.size() < 2)
+        return;
+    const Chamber& reference = experiment().chamber(chambers.front());
+    const std::wstring sampleName = reference.sampleName;
+    const std::wstring context = reference.context();
+    std::map<std::uint64_t, double> dilutions;
+    std::wstring dilutionText;
+    for (const auto& [channel, data] : reference.channelData) {
+        dilutions[channel] = data.dilutionFactor;
+        dilutionText += (dilutionText.empty() ? L"" : L", ") + channelName(channel).toStdWString() + L": " +
+                        QString::number(data.dilutionFactor).toStdWString();
+    }
+    const std::wstring referenceName = reference.displayName();
+
+    std::vector<std::wstring> sentences;
+    std::vector<LibLumet::Index> changed;
+    for (auto other = std::next(chambers.begin()); other != chambers.end(); ++other) {
+        Chamber& chamber = experiment().chamber(*other);
+        bool dilutionsDiffer = false;
+        for (const auto& [channel, data] : chamber.channelData) {
+            const auto found = dilutions.find(channel);
+            dilutionsDiffer = dilutionsDiffer || (found != dilutions.end() && found->second != data.dilutionFactor);
+        }
+        if (chamber.sampleName == sampleName && chamber.context() == context && !dilutionsDiffer)
+            continue;
+        const std::wstring before = chamber.displayName();
+        chamber.sampleName = sampleName;
+        chamber.setContext(context);
+        for (auto& [channel, data] : chamber.channelData) {
+            if (const auto found = dilutions.find(channel); found != dilutions.end())
+                data.dilutionFactor = found->second;
+        }
+        sentences.push_back(L"Chamber " + before + L" has been given the settings of chamber " + referenceName +
+                            L" for pooling: sample name \"" + sampleName + L"\", context \"" + context +
+                            L"\", dilution factors " + dilutionText);
+        changed.push_back(*other);
+    }
+    if (changed.empty())
+        return;
+    // Concentrations depend on the dilution factors.
+    for (const auto chamber : changed) {
+        for (std::size_t population = 0; population < populationCount(); ++population)
+            m_populationStatistics->updateStatistics(chamber, Population::Index(population));
+    }
+    onModelThread([this] { m_modelSet->resetModels(false); });
+    for (auto& sentence : sentences)
+        addAuditTrailEntry(std::move(sentence));
+    setModified(true);
+}
+
 // Compensation, exclusion, texts.
 
 void ExperimentDataSet::setCompensation(const LibLumet::CompensationWithName& compensation, bool reset_thresholds)

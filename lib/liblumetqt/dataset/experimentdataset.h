@@ -128,6 +128,10 @@ public:
     // already pooled. Contract: at least two chambers.
     void createPooling(std::vector<LibLumet::Index> chambers);
     void removePooling(PoolingIndex pooling);
+    // Gives every other chamber of the list the first one's sample name, per-channel dilution
+    // factors and context: one audit sentence per chamber that changed, whose statistics are then
+    // recomputed. Contract: valid chamber positions.
+    void applyFirstChamberContext(const std::vector<LibLumet::Index>& chambers);
     void setCompensationName(std::wstring name);
 
     // The post-processing set-up being edited, then applied or reset.

@@ -4,6 +4,7 @@
 #include "support/datasetfixtures.h"
 
 #include "libzavcore/partitionprogram.h"
+#include "libelectronicrecords/signature.h"
 
 #include "libzavcore/protocol.h"
 
@@ -46,10 +47,19 @@ LibLumetQt::IO::LoadedExperiment setupRun(std::size_t chambers, const std::vecto
         infos.scannerType = L"LP950";
         infos.mixName = L"Mix-A";
         infos.templateName = L"Std-1";
+        // As a reader numbers them: the user order of the rows.
+        experiment.chamber(LibLumet::Index(c)).displayPosition = c + 1;
     }
     experiment.setProtocols(twoProtocols());
     experiment.setModified(false);
     return loaded;
+}
+
+SetupFixture::SetupFixture(bool regulated)
+    : stub(std::make_unique<LibElectronicRecords::Testing::InstalledStub>(regulated))
+    , ownedDataSet(std::make_unique<LibLumetQt::Data::ExperimentDataSet>())
+    , dataSet(*ownedDataSet)
+{
 }
 
 void SetupFixture::SetUp()
@@ -59,13 +69,16 @@ void SetupFixture::SetUp()
     dataSet.createPooling({LibLumet::Index(2), LibLumet::Index(3)});
 }
 
-void SetupFixture::loadRegulated(std::vector<LibElectronicRecords::Permission> permissions)
+void SetupFixture::loadRegulated(std::vector<LibElectronicRecords::Permission> permissions, bool isSigned)
 {
-    stub.reset();
-    stub = std::make_unique<LibElectronicRecords::Testing::InstalledStub>(true);
+    ASSERT_TRUE(stub->service.isRegulated());
     stub->logIn(LibElectronicRecords::User{L"erin", L"Erin Analyst", std::move(permissions), L"Analyst"});
-    dataSet.loadExperiment(setupRun(4, {0, 2, 4}, LibElectronicRecords::RegulatoryData(std::nullopt, {})));
-    dataSet.createPooling({LibLumet::Index(2), LibLumet::Index(3)});
+    std::optional<LibElectronicRecords::Signature> signature;
+    if (isSigned)
+        signature = LibElectronicRecords::Signature{L"bob", 1700000005000, L"Approved"};
+    auto loaded = setupRun(4, {0, 2, 4}, LibElectronicRecords::RegulatoryData(signature, {}));
+    loaded.experiment.addPooling({LibLumet::Index(2), LibLumet::Index(3)});
+    dataSet.loadExperiment(std::move(loaded));
 }
 
 std::vector<std::wstring> SetupFixture::auditMessages() const

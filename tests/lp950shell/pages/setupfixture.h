@@ -27,19 +27,22 @@ namespace Korvan::TestSupport {
 LibLumetQt::IO::LoadedExperiment setupRun(std::size_t chambers, const std::vector<std::uint64_t>& channels = {0, 2, 4},
                                           std::optional<LibElectronicRecords::RegulatoryData> records = std::nullopt);
 
-// A data set loaded with four such chambers, the last two pooled; the research edition.
+// A data set loaded with four such chambers, the last two pooled. The edition is chosen before the
+// data set is built: its models lay out their columns for the edition once.
 class SetupFixture : public ::testing::Test
 {
 protected:
+    explicit SetupFixture(bool regulated = false);
     void SetUp() override;
-    // The regulated edition with a user holding only these permissions, and the same chambers in
-    // an experiment that keeps an audit trail.
-    void loadRegulated(std::vector<LibElectronicRecords::Permission> permissions);
+    // Regulated fixtures only: a user holding only these permissions, and the same chambers in an
+    // experiment that keeps an audit trail. Analysing is always allowed on an unsigned experiment:
+    // a signed one takes that right (and every editing right) away.
+    void loadRegulated(std::vector<LibElectronicRecords::Permission> permissions, bool isSigned = false);
     std::vector<std::wstring> auditMessages() const;
 
-    std::unique_ptr<LibElectronicRecords::Testing::InstalledStub> stub =
-        std::make_unique<LibElectronicRecords::Testing::InstalledStub>(false);
-    LibLumetQt::Data::ExperimentDataSet dataSet;
+    std::unique_ptr<LibElectronicRecords::Testing::InstalledStub> stub;
+    std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> ownedDataSet;
+    LibLumetQt::Data::ExperimentDataSet& dataSet;
 };
 
 } // namespace Korvan::TestSupport

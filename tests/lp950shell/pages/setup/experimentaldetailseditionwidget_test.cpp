@@ -18,6 +18,8 @@ using Permission = LibElectronicRecords::Permission;
 class AssayStructureTest : public TestSupport::SetupFixture
 {
 protected:
+    explicit AssayStructureTest(bool regulated = false) : SetupFixture(regulated) {}
+
     QLineEdit* editor(const ExperimentalDetailsEditionWidget& widget, const QString& name)
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -29,6 +31,12 @@ protected:
         target->setText(text);
         emit target->editingFinished();
     }
+};
+
+class RegulatedAssayStructureTest : public AssayStructureTest
+{
+protected:
+    RegulatedAssayStructureTest() : AssayStructureTest(true) {}
 };
 
 TEST_F(AssayStructureTest, RowsFollowChannelIdsAndShowTheChannelRecords)
@@ -52,7 +60,7 @@ TEST_F(AssayStructureTest, RowsFollowChannelIdsAndShowTheChannelRecords)
     }
 }
 
-TEST_F(AssayStructureTest, TargetEditIsStoredAndAudited)
+TEST_F(RegulatedAssayStructureTest, TargetEditIsStoredAndAudited)
 {
     loadRegulated({Permission::AnalyseExperiment, Permission::EditAssay});
     ExperimentalDetailsEditionWidget widget(&dataSet);
@@ -70,7 +78,7 @@ TEST_F(AssayStructureTest, TargetEditIsStoredAndAudited)
     EXPECT_EQ(messages[before + 1], L"Channel 2 target changed to: KRAS");
 }
 
-TEST_F(AssayStructureTest, WithoutEditAssayTheGridIsDisabledAndTheHandlerRefuses)
+TEST_F(RegulatedAssayStructureTest, WithoutEditAssayTheGridIsDisabledAndTheHandlerRefuses)
 {
     loadRegulated({Permission::AnalyseExperiment});
     ExperimentalDetailsEditionWidget widget(&dataSet);
