@@ -52,16 +52,7 @@ ThresholdsWidget::ThresholdsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet,
                                    QWidget* parent)
     : ChannelDependentParameterWidget(parent), m_dataSet(dataSet), m_colorMode(initial_mode),
       m_applyOperation([](LibLumetQt::Data::ExperimentDataSet& set) { set.applyTemporaryZoning(); }),
-      m_automaticOperation([](LibLumetQt::Data::ExperimentDataSet& set) {
-          const auto channels = set.channelIds();
-          const auto& matrix = set.pipeline().compensation().compensation;
-          // "No compensation" may be held as an identity of another size, which the droplets of
-          // this experiment cannot be multiplied by; an identity of their size means the same.
-          if (matrix.size() != channels.size() && matrix.isIdentity())
-              set.applyAutomaticThresholds(LibLumet::Compensation(channels.size()), channels);
-          else
-              set.applyAutomaticThresholds(matrix, channels);
-      })
+      m_automaticOperation(applyAutomaticThresholdsOfAllChannels)
 {
     setObjectName(QStringLiteral("ThresholdsWidget"));
     m_colorModeWidget = new ColorModeWidget(initial_mode, this);

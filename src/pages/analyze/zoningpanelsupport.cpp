@@ -6,6 +6,7 @@
 #include "liblumetgui/widgets/colordelegate.h"
 #include "liblumetgui/widgets/visibleselectiondelegate.h"
 
+#include "liblumetqt/compensation/compensation.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,18 @@ void cancelTemporaryZoning(QWidget* parent, LibLumetQt::Data::ExperimentDataSet*
         return;
     dataSet->experiment().resetTemporaryZoning();
     dataSet->addAuditTrailEntry(auditSentence);
+}
+
+void applyAutomaticThresholdsOfAllChannels(LibLumetQt::Data::ExperimentDataSet& dataSet)
+{
+    const auto channels = dataSet.channelIds();
+    const auto& matrix = dataSet.pipeline().compensation().compensation;
+    // "No compensation" may be held as an identity of another size, which the droplets of this
+    // experiment cannot be multiplied by; an identity of their size means the same.
+    if (matrix.size() != channels.size() && matrix.isIdentity())
+        dataSet.applyAutomaticThresholds(LibLumet::Compensation(channels.size()), channels);
+    else
+        dataSet.applyAutomaticThresholds(matrix, channels);
 }
 
 QTableView* makePopulationList(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent, bool markerToggles)

@@ -28,6 +28,9 @@ void cancelTemporaryZoning(QWidget* parent, LibLumetQt::Data::ExperimentDataSet*
 // The small population table of the zoning panels ("population_list"): colour, name and the
 // selection mark over the data set's population model, whole rows, one at a time, no headers.
 // After rows are removed it selects the first row again.
+// Computes and applies automatic thresholds of every channel under the pipeline's compensation.
+void applyAutomaticThresholdsOfAllChannels(LibLumetQt::Data::ExperimentDataSet& dataSet);
+
 QTableView* makePopulationList(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent, bool markerToggles);
 
 } // namespace Korvan::Gui

@@ -1,0 +1,333 @@
+#pragma once
+
+#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotpageaccess.h"
+#include "visualization/plotpagesupport.h"
+#include "visualization/zoningwidget.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/display/axisparameter.h"
+#include "liblumetqt/display/colormode.h"
+#include "liblumetqt/experimentmvc/rowid.h"
+#include "liblumetqt/model/index.h"
+#include "liblumetqt/model/plotsets.h"
+
+#include "libutils/log.h"
+
+#include <QGridLayout>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <gsl/assert>
+#include <gsl/narrow>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <type_traits>
+#include <vector>
+
+namespace Korvan::Gui {
+
+// A page of plots in a fixed grid around a centre widget (the zoning panel, when there is one),
+// with numbered plot pages: every page remembers, per grid cell, what the plot there shows
+// (channel or channel pair, bounds, and the histogram's count scale). The pages are the
+// experiment's plot sets of the holder's kind; the navigation announces page switches, additions
+// and removals, the holder carries them out.
+//
+// `Plot` is any plot class that offers what `PlotPages::capture` and `PlotPages::apply` use for
+// `PlotSet`, plus `setColorMode`, `updateAxis` and `onChamberSelectionChanged`; when it has the
+// signals `enteredPlot` and `leavedPlot` the zoning panel's legend follows the pointer.
+//
+// Page numbers from the navigation count from 1; the page vector and `currentPlotSet` from 0.
+template <typename Plot, typename PlotSet>
+class MultipleDotplotHolder
+{
+public:
+    using Cell = LibLumetQt::Data::GridCell;
+    using PlotPage = LibLumetQt::Data::PlotPage<PlotSet>;
+    using PlotSets_t = std::vector<PlotPage>;
+    using PlotMap = std::map<Cell, Plot*, LibLumetQt::Data::DummyPointCompare>;
+
+    explicit MultipleDotplotHolder(LibLumetQt::Data::ExperimentDataSet* data_set)
+        : dataSet(data_set)
+    {
+    }
+    MultipleDotplotHolder(const MultipleDotplotHolder&) = delete;
+    MultipleDotplotHolder& operator=(const MultipleDotplotHolder&) = delete;
+    virtual ~MultipleDotplotHolder() = default;
+
+    virtual void processNewChannelConfiguration(const QList<LibLumetQt::AxisParameter>& parameters) = 0;
+
+    const PlotSets_t& pages() const { return plotSets; }
+    int currentPageIndex() const { return currentPlotSet; }
+    const PlotMap& plotMap() const { return plots; }
+    ZoningWidget* zoningPanel() const { return zoningWidget; }
+    const QList<LibLumetQt::AxisParameter>& heldAxisParameters() const { return axisParameters; }
+
+    // Contract: a cell of the grid.
+    Plot* plotAt(const Cell& cell) const
+    {
+        const auto found = plots.find(cell);
+        Expects(found != plots.end());
+        return found->second;
+    }
+
+    void setPlotsColorMode(LibLumetQt::ColorMode mode)
+    {
+        for (auto& [cell, plot] : plots)
+            plot->setColorMode(mode);
+    }
+
+    void setControlsEnabled(bool enabled)
+    {
+        if (zoningWidget != nullptr)
+            zoningWidget->setZoningControlsEnabled(enabled);
+    }
+
+    // Shows page `index`. Throws gsl::narrowing_error for a negative index; contract: an existing
+    // page whose cells all hold a plot.
+    void showPlotSet(int index)
+    {
+        const auto page = gsl::narrow<std::size_t>(index);
+        Expects(page < plotSets.size());
+        for (const auto& [cell, entry] : plotSets[page]) {
+            Plot* plot = plotAt(cell);
+            PlotPages::apply(*plot, entry);
+            const auto axis = PlotPages::axisFor(entry, axisParameters);
+            if (!axis.isEmpty())
+                plot->updateAxis(axis);
+        }
+        currentPlotSet = index;
+    }
+
+protected:
+    // The grid: margins 20, spacing 30, the centre at (1, 1) and every plot at its cell.
+    void setupGridLayout(QWidget* page, QWidget* centre)
+    {
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(20, 20, 20, 20);
+        grid->setSpacing(30);
+        if (centre != nullptr)
+            grid->addWidget(centre, 1, 1);
+        for (auto& [cell, plot] : plots) {
+            grid->addWidget(plot, gsl::narrow<int>(cell.x), gsl::narrow<int>(cell.y));
+            connectToPanel(plot);
+        }
+        page->setLayout(grid);
+        if (zoningWidget != nullptr && m_navigation == nullptr)
+            m_navigation = zoningWidget->plotNavigation();
+    }
+
+    // For a holder without zoning panel, the navigation that numbers its pages.
+    void setNavigation(PlotNavigationWidget* navigation) { m_navigation = navigation; }
+
+    // The navigation's current page (from 1); 0 without navigation.
+    int navigationPage() const { return m_navigation == nullptr ? 0 : m_navigation->currentPage(); }
+
+    bool isPageNumber(int number) const
+    {
+        return number >= 1 && static_cast<std::size_t>(number) <= plotSets.size();
+    }
+
+    // The plots' bounds and channels into the entries of page `index` (from 0).
+    void capturePage(std::size_t index)
+    {
+        Expects(index < plotSets.size());
+        for (auto& [cell, entry] : plotSets[index])
+            PlotPages::capture(*plotAt(cell), entry);
+    }
+
+    // The shown page from the plots, then every page into the experiment. The navigation may be
+    // ahead of the pages (before the first load, or on a page the holder could not add): then
+    // nothing is stored.
+    void storeCurrentPlotSet()
+    {
+        const int page = navigationPage();
+        if (!isPageNumber(page))
+            return;
+        capturePage(static_cast<std::size_t>(page - 1));
+        PlotPages::storePages(dataSet, plotSets);
+    }
+
+    // Keeps what the plots show in the page left, then shows the new one (both from 1).
+    // Numbers outside the pages are logged and change nothing.
+    bool changePage(int set_index, int previous_index)
+    {
+        if (!isPageNumber(set_index) || !isPageNumber(previous_index)) {
+            logUnknownPage(set_index);
+            return false;
+        }
+        capturePage(static_cast<std::size_t>(previous_index - 1));
+        showPlotSet(set_index - 1);
+        return true;
+    }
+
+    // Erases page `removed_index` (from 1) and shows page `current_index` (from 0).
+    bool removePage(int removed_index, int current_index)
+    {
+        if (!isPageNumber(removed_index)) {
+            logUnknownPage(removed_index);
+            return false;
+        }
+        plotSets.erase(plotSets.begin() + (removed_index - 1));
+        if (current_index >= 0 && static_cast<std::size_t>(current_index) < plotSets.size())
+            showPlotSet(current_index);
+        return true;
+    }
+
+    // A page with what every plot shows now; an empty page when there was none yet.
+    void appendPlotPage()
+    {
+        PlotPage page;
+        if (!plotSets.empty()) {
+            for (auto& [cell, plot] : plots)
+                PlotPages::capture(*plot, page[cell]);
+        }
+        plotSets.push_back(std::move(page));
+    }
+
+    // For one-channel plots: each plot, in cell order, gets the lowest channel that the first
+    // page does not show yet, over x 0 to 65000 and the channel's range; once every channel is
+    // used, what the plot shows now.
+    void appendPageWithNewChannels()
+    {
+        const auto parameters = dataSet->axisParameters();
+        auto channels = dataSet->channelIds();
+        std::sort(channels.begin(), channels.end());
+        std::vector<std::uint64_t> used;
+        if (!plotSets.empty()) {
+            for (const auto& [cell, entry] : plotSets.front())
+                used.push_back(entry.channel);
+        }
+        PlotPage page;
+        for (auto& [cell, plot] : plots) {
+            PlotSet entry{};
+            const auto unused = std::find_if(channels.begin(), channels.end(), [&used](std::uint64_t channel) {
+                return std::find(used.begin(), used.end(), channel) == used.end();
+            });
+            if (unused != channels.end()) {
+                used.push_back(*unused);
+                entry.channel = *unused;
+                const auto parameter = PlotPages::parameterOf(parameters, *unused);
+                entry.bounds = LibLumetQt::Data::PlotBounds{
+                    0.0, PlotPages::newPageRange, parameter ? static_cast<double>(parameter->min) : 0.0,
+                    parameter ? static_cast<double>(parameter->max) : PlotPages::newPageRange};
+            } else {
+                PlotPages::capture(*plot, entry);
+            }
+            if constexpr (std::is_same_v<PlotSet, LibLumetQt::Data::HistogramPlotSet>)
+                entry.linearScale = true;
+            page[cell] = entry;
+        }
+        plotSets.push_back(std::move(page));
+    }
+
+    // Pages read with the experiment or from a plot-settings file: an empty list keeps the pages
+    // held. A list the holder cannot show is refused with a warning for the experiment's default
+    // pages. Pages without bounds are completed and then handed to the experiment at once. Shows
+    // the first page and tells the navigation. Throws gsl::narrowing_error for a page count
+    // beyond int.
+    void loadPlotPages(const PlotSets_t& sets, const QString& pageName)
+    {
+        (void)gsl::narrow<int>(sets.size());
+        bool store = false;
+        if (!sets.empty() && &sets != &plotSets) {
+            const QString problem = problemOf(sets);
+            if (problem.isEmpty()) {
+                plotSets = sets;
+            } else {
+                PlotPages::warnRefusedPages(pageName, problem);
+                PlotPages::defaultPages(plotSets, dataSet->channelIds());
+                store = true;
+            }
+        }
+        const auto parameters = dataSet->axisParameters();
+        for (auto& page : plotSets) {
+            for (auto& [cell, entry] : page)
+                store = PlotPages::completeBounds(entry, parameters) || store;
+        }
+        if (store)
+            PlotPages::storePages(dataSet, plotSets);
+        if (!plotSets.empty())
+            showPlotSet(0);
+        // The pages held, which are those handed in unless the list was empty.
+        if (!plotSets.empty() && zoningWidget != nullptr)
+            zoningWidget->numberOfPlotPagesChanged(gsl::narrow<int>(plotSets.size()), 1);
+    }
+
+    // Keeps the list, hands it to every plot, then shows the current page again so that its
+    // bounds win over the plots' defaults.
+    void updateAxisOfAllPlots(const QList<LibLumetQt::AxisParameter>& parameters)
+    {
+        axisParameters = parameters;
+        for (auto& [cell, plot] : plots)
+            plot->updateAxis(parameters);
+        if (static_cast<std::size_t>(currentPlotSet) < plotSets.size())
+            showPlotSet(currentPlotSet);
+    }
+
+    void selectChambers(const QList<LibLumet::Index>& chambers,
+                        const QList<LibLumetQt::ExperimentMvc::RowId>& rows)
+    {
+        if (zoningWidget != nullptr)
+            zoningWidget->onChamberSelectionChanged(chambers);
+        for (auto& [cell, plot] : plots)
+            plot->onChamberSelectionChanged(chambers, rows);
+    }
+
+    // `start` followed by the navigation's page, ", total of pages is now: " and the page count.
+    void addPagesAudit(const QString& start)
+    {
+        dataSet->addAuditTrailEntry((start + QString::number(navigationPage()) +
+                                     QStringLiteral(", total of pages is now: ") + QString::number(plotSets.size()))
+                                        .toStdWString());
+    }
+
+    PlotMap plots;
+    ZoningWidget* zoningWidget = nullptr;
+    QList<LibLumetQt::AxisParameter> axisParameters;
+    LibLumetQt::Data::ExperimentDataSet* dataSet;
+    PlotSets_t plotSets;
+    int currentPlotSet = 0;
+
+private:
+    void connectToPanel(Plot* plot)
+    {
+        if (zoningWidget == nullptr)
+            return;
+        if constexpr (requires { &Plot::enteredPlot; })
+            QObject::connect(plot, &Plot::enteredPlot, zoningWidget, &ZoningWidget::updateRosaceImageOneChannel);
+        if constexpr (requires { &Plot::leavedPlot; })
+            QObject::connect(plot, &Plot::leavedPlot, zoningWidget, &ZoningWidget::resetRosaceImage);
+        if constexpr (requires { &Plot::onZoningSwitched; })
+            QObject::connect(zoningWidget, &ZoningWidget::zoningSwitched, plot, &Plot::onZoningSwitched);
+        else
+            QObject::connect(zoningWidget, &ZoningWidget::zoningSwitched, plot, &Plot::forceRedraw);
+    }
+
+    QString problemOf(const PlotSets_t& sets) const
+    {
+        PlotPages::CellSet cells;
+        for (const auto& [cell, plot] : plots)
+            cells.insert(cell);
+        const auto channels = dataSet->channelIds();
+        for (const auto& page : sets) {
+            if (auto problem = PlotPages::pageProblem(page, cells, channels); !problem.isEmpty())
+                return problem;
+        }
+        return {};
+    }
+
+    static void logUnknownPage(int number)
+    {
+        LibUtils::log(L"Plot page " + std::to_wstring(number) + L" does not exist; the page shown stays",
+                      LibUtils::Severity::error);
+    }
+
+    PlotNavigationWidget* m_navigation = nullptr;
+};
+
+} // namespace Korvan::Gui

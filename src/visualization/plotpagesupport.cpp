@@ -1,0 +1,220 @@
+#include "visualization/plotpagesupport.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/display/channelpairs.h"
+
+#include "libutils/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Gui::PlotPages {
+
+using LibLumetQt::AxisParameter;
+using namespace LibLumetQt::Data;
+
+namespace {
+
+// 2^64: the first value an axis end cannot take.
+constexpr double axisLimit = 18446744073709551616.0;
+
+bool isUsableBound(double value)
+{
+    return std::isfinite(value) && value < axisLimit;
+}
+
+AxisParameter withRange(AxisParameter parameter, double lower, double upper)
+{
+    parameter.min = axisEnd(lower);
+    parameter.max = axisEnd(upper);
+    return parameter;
+}
+
+std::pair<double, double> rangeOf(const QList<AxisParameter>& parameters, std::uint64_t channel)
+{
+    if (const auto parameter = parameterOf(parameters, channel))
+        return {static_cast<double>(parameter->min), static_cast<double>(parameter->max)};
+    return {0.0, fullRange};
+}
+
+bool hasChannel(const std::vector<std::uint64_t>& channels, std::uint64_t channel)
+{
+    return std::find(channels.begin(), channels.end(), channel) != channels.end();
+}
+
+// The checks every kind shares: a known cell and usable bounds.
+template <typename Set>
+QString commonProblem(const PlotPage<Set>& page, const CellSet& cells)
+{
+    if (page.empty())
+        return QStringLiteral("a page without plots");
+    for (const auto& [cell, entry] : page) {
+        if (!cells.contains(cell))
+            return QStringLiteral("no plot at cell (%1, %2)").arg(cell.x).arg(cell.y);
+        if (entry.bounds) {
+            const auto& b = *entry.bounds;
+            if (!isUsableBound(b.xMin) || !isUsableBound(b.xMax) || !isUsableBound(b.yMin) || !isUsableBound(b.yMax))
+                return QStringLiteral("unusable bounds at cell (%1, %2)").arg(cell.x).arg(cell.y);
+        }
+    }
+    return {};
+}
+
+QString unknownChannel(std::uint64_t channel)
+{
+    return QStringLiteral("unknown channel %1").arg(channel);
+}
+
+template <typename Set>
+QString oneChannelProblem(const PlotPage<Set>& page, const CellSet& cells, const std::vector<std::uint64_t>& channels)
+{
+    if (auto problem = commonProblem(page, cells); !problem.isEmpty())
+        return problem;
+    for (const auto& [cell, entry] : page) {
+        if (!hasChannel(channels, entry.channel))
+            return unknownChannel(entry.channel);
+    }
+    return {};
+}
+
+} // namespace
+
+ZoningEditor::PlotBounds toEditorBounds(const PlotBounds& bounds)
+{
+    return {bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax};
+}
+
+PlotBounds toStoredBounds(const ZoningEditor::PlotBounds& bounds)
+{
+    return {bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax};
+}
+
+std::uint64_t axisEnd(double bound)
+{
+    return LibLumetQt::roundNarrowToSize(bound > 0.0 ? bound : 0.0);
+}
+
+std::optional<AxisParameter> parameterOf(const QList<AxisParameter>& parameters, std::uint64_t channel)
+{
+    for (const auto& parameter : parameters) {
+        if (parameter.channelId == channel)
+            return parameter;
+    }
+    return std::nullopt;
+}
+
+QList<AxisParameter> axisFor(const Dotplot1DSet& entry, const QList<AxisParameter>& parameters)
+{
+    const auto parameter = parameterOf(parameters, entry.channel);
+    if (!parameter || !entry.bounds)
+        return {};
+    const auto& b = *entry.bounds;
+    AxisParameter horizontal;
+    horizontal.channelId = horizontalAxisChannel;
+    return {withRange(*parameter, b.yMin, b.yMax), withRange(horizontal, b.xMin, b.xMax)};
+}
+
+QList<AxisParameter> axisFor(const HistogramPlotSet& entry, const QList<AxisParameter>& parameters)
+{
+    return axisFor(Dotplot1DSet{entry.bounds, entry.channel}, parameters);
+}
+
+QList<AxisParameter> axisFor(const Dotplot2DSet& entry, const QList<AxisParameter>& parameters)
+{
+    const auto x = parameterOf(parameters, entry.xChannel);
+    const auto y = parameterOf(parameters, entry.yChannel);
+    if (!x || !y || !entry.bounds)
+        return {};
+    const auto& b = *entry.bounds;
+    return {withRange(*x, b.xMin, b.xMax), withRange(*y, b.yMin, b.yMax)};
+}
+
+bool completeBounds(Dotplot1DSet& entry, const QList<AxisParameter>& parameters)
+{
+    if (entry.bounds)
+        return false;
+    const auto [low, high] = rangeOf(parameters, entry.channel);
+    entry.bounds = PlotBounds{0.0, fullRange, low, high};
+    return true;
+}
+
+bool completeBounds(HistogramPlotSet& entry, const QList<AxisParameter>&)
+{
+    if (entry.bounds)
+        return false;
+    entry.bounds = PlotBounds{0.0, fullRange, 0.0, fullRange};
+    return true;
+}
+
+bool completeBounds(Dotplot2DSet& entry, const QList<AxisParameter>& parameters)
+{
+    if (entry.bounds)
+        return false;
+    const auto [xLow, xHigh] = rangeOf(parameters, entry.xChannel);
+    const auto [yLow, yHigh] = rangeOf(parameters, entry.yChannel);
+    entry.bounds = PlotBounds{xLow, xHigh, yLow, yHigh};
+    return true;
+}
+
+QString pageProblem(const PlotPage<Dotplot1DSet>& page, const CellSet& cells, const std::vector<std::uint64_t>& channels)
+{
+    return oneChannelProblem(page, cells, channels);
+}
+
+QString pageProblem(const PlotPage<HistogramPlotSet>& page, const CellSet& cells, const std::vector<std::uint64_t>& channels)
+{
+    return oneChannelProblem(page, cells, channels);
+}
+
+QString pageProblem(const PlotPage<Dotplot2DSet>& page, const CellSet& cells, const std::vector<std::uint64_t>& channels)
+{
+    if (auto problem = commonProblem(page, cells); !problem.isEmpty())
+        return problem;
+    for (const auto& [cell, entry] : page) {
+        for (const auto channel : {entry.xChannel, entry.yChannel}) {
+            if (!hasChannel(channels, channel))
+                return unknownChannel(channel);
+        }
+    }
+    return {};
+}
+
+void defaultPages(std::vector<PlotPage<Dotplot1DSet>>& pages, const std::vector<std::uint64_t>& channels)
+{
+    pages = makeDefaultPlotSets(channels).dotplots1D;
+}
+
+void defaultPages(std::vector<PlotPage<HistogramPlotSet>>& pages, const std::vector<std::uint64_t>& channels)
+{
+    pages = makeDefaultPlotSets(channels).histograms;
+}
+
+void defaultPages(std::vector<PlotPage<Dotplot2DSet>>& pages, const std::vector<std::uint64_t>& channels)
+{
+    pages = makeDefaultPlotSets(channels).dotplots2D;
+}
+
+void storePages(ExperimentDataSet* dataSet, const std::vector<PlotPage<Dotplot1DSet>>& pages)
+{
+    dataSet->setPlotSets(std::nullopt, pages, std::nullopt);
+}
+
+void storePages(ExperimentDataSet* dataSet, const std::vector<PlotPage<HistogramPlotSet>>& pages)
+{
+    dataSet->setPlotSets(pages, std::nullopt, std::nullopt);
+}
+
+void storePages(ExperimentDataSet* dataSet, const std::vector<PlotPage<Dotplot2DSet>>& pages)
+{
+    dataSet->setPlotSets(std::nullopt, std::nullopt, pages);
+}
+
+void warnRefusedPages(const QString& pageName, const QString& problem)
+{
+    LibUtils::log((QStringLiteral("Plot pages of the ") + pageName + QStringLiteral(" refused (") + problem +
+                   QStringLiteral("); default pages are shown instead"))
+                      .toStdWString(),
+                  LibUtils::Severity::warning);
+}
+
+} // namespace Korvan::Gui::PlotPages

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "liblumetqt/display/axisparameter.h"
+#include "liblumetqt/model/plotsets.h"
+
+#include "zoningeditor/plotbounds.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace Korvan::LibLumetQt::Data {
+class ExperimentDataSet;
+}
+
+// What the plot-page holders share beyond their template: turning stored bounds into axis
+// parameters, completing and checking pages read from files, and handing pages to the data set.
+namespace Korvan::Gui::PlotPages {
+
+// The axis list entry of a one-channel plot's other (horizontal) axis.
+inline constexpr std::uint64_t horizontalAxisChannel = std::numeric_limits<std::uint64_t>::max();
+// The range a page without stored bounds starts with, and that of a new page's horizontal axis.
+inline constexpr double fullRange = 65535.0;
+inline constexpr double newPageRange = 65000.0;
+
+ZoningEditor::PlotBounds toEditorBounds(const LibLumetQt::Data::PlotBounds& bounds);
+LibLumetQt::Data::PlotBounds toStoredBounds(const ZoningEditor::PlotBounds& bounds);
+
+// A stored bound as an axis end: a negative bound counts as 0, the rest is rounded. Throws
+// gsl::narrowing_error for a value that does not fit an unsigned 64-bit integer.
+std::uint64_t axisEnd(double bound);
+
+std::optional<LibLumetQt::AxisParameter> parameterOf(const QList<LibLumetQt::AxisParameter>& parameters,
+                                                     std::uint64_t channel);
+
+// The axis lists that show a page entry: for one-channel plots the channel's parameter over the
+// vertical bounds and the horizontal parameter over the horizontal ones; for two-channel plots
+// the x channel's then the y channel's. Empty when a channel has no parameter or the entry no
+// bounds.
+QList<LibLumetQt::AxisParameter> axisFor(const LibLumetQt::Data::Dotplot1DSet& entry,
+                                         const QList<LibLumetQt::AxisParameter>& parameters);
+QList<LibLumetQt::AxisParameter> axisFor(const LibLumetQt::Data::HistogramPlotSet& entry,
+                                         const QList<LibLumetQt::AxisParameter>& parameters);
+QList<LibLumetQt::AxisParameter> axisFor(const LibLumetQt::Data::Dotplot2DSet& entry,
+                                         const QList<LibLumetQt::AxisParameter>& parameters);
+
+// Gives an entry read without bounds the bounds it starts with; answers whether it had none.
+// A channel without parameter takes the full 16-bit range.
+bool completeBounds(LibLumetQt::Data::Dotplot1DSet& entry, const QList<LibLumetQt::AxisParameter>& parameters);
+bool completeBounds(LibLumetQt::Data::HistogramPlotSet& entry, const QList<LibLumetQt::AxisParameter>& parameters);
+bool completeBounds(LibLumetQt::Data::Dotplot2DSet& entry, const QList<LibLumetQt::AxisParameter>& parameters);
+
+// Why a page read with the experiment or from a plot-settings file cannot be shown by a holder
+// with plots at `cells` over `channels`; empty when it can. Pages come from files: a cell the
+// holder does not have, bounds that are not finite or reach 2^64, a channel the experiment does
+// not have and an empty page are refused.
+using CellSet = std::set<LibLumetQt::Data::GridCell, LibLumetQt::Data::DummyPointCompare>;
+QString pageProblem(const LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot1DSet>& page, const CellSet& cells,
+                    const std::vector<std::uint64_t>& channels);
+QString pageProblem(const LibLumetQt::Data::PlotPage<LibLumetQt::Data::HistogramPlotSet>& page, const CellSet& cells,
+                    const std::vector<std::uint64_t>& channels);
+QString pageProblem(const LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot2DSet>& page, const CellSet& cells,
+                    const std::vector<std::uint64_t>& channels);
+
+// The experiment's default pages of the kind, over its channels, for a refused list.
+void defaultPages(std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot1DSet>>& pages,
+                  const std::vector<std::uint64_t>& channels);
+void defaultPages(std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::HistogramPlotSet>>& pages,
+                  const std::vector<std::uint64_t>& channels);
+void defaultPages(std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot2DSet>>& pages,
+                  const std::vector<std::uint64_t>& channels);
+
+// Replaces the experiment's pages of that kind only.
+void storePages(LibLumetQt::Data::ExperimentDataSet* dataSet,
+                const std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot1DSet>>& pages);
+void storePages(LibLumetQt::Data::ExperimentDataSet* dataSet,
+                const std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::HistogramPlotSet>>& pages);
+void storePages(LibLumetQt::Data::ExperimentDataSet* dataSet,
+                const std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot2DSet>>& pages);
+
+// Logs the refusal at warning severity.
+void warnRefusedPages(const QString& pageName, const QString& problem);
+
+} // namespace Korvan::Gui::PlotPages
