@@ -1,5 +1,7 @@
 // Saves a picture of every page of the real main window with an experiment loaded, to look at
-// what a user sees. Runs offscreen; dialogs are answered by a scripted service so nothing blocks.
+// what a user sees: the pages, sub-pages and tabs found in the window (listed in pages.txt for
+// korvan_screens_check), then the pictures registered from screens/. Runs offscreen; dialogs are
+// answered by a scripted service so nothing blocks.
 //
 //   korvan_screens <output folder> <experiment file>
 
@@ -10,6 +12,7 @@
 
 #include "guisupport/scripteddialogs.h"
 #include "screens/extrashots.h"
+#include "screens/sectionpagetour.h"
 
 #include "liblumetgui/resources/guiresources.h"
 
@@ -61,29 +64,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int saved = 0;
-    const QStringList sections = {"quality_control", "setup", "analyze_data", "view_results", "post_processing", "export"};
-    const std::vector<std::vector<QString>> subPages = {{"qc_output"},
-                                                        {"edit_experiment", "compensate_spillover"},
-                                                        {"plots_and_populations", "explore_vessims"},
-                                                        {"result_table", "advanced_graphs"},
-                                                        {"setup", "results"},
-                                                        {"export"}};
-    for (std::size_t tab = 0; tab < subPages.size(); ++tab) {
-        for (std::size_t sub = 0; sub < subPages[tab].size(); ++sub) {
-            window.centralScreen()->openTab(tab, sub);
-            QApplication::processEvents();
-            const QString path = output.filePath(QStringLiteral("%1_%2-%3.png").arg(tab).arg(sections[int(tab)], subPages[tab][sub]));
-            if (!window.grab().save(path)) {
-                std::cerr << "cannot write " << path.toStdString() << "\n";
-                return 1;
-            }
-            ++saved;
-        }
-    }
+    // Every page the window's widgets offer, each with an entry in pages.txt.
+    Screens::SectionPageTour tour(window, dialogs, output);
+    if (!tour.run())
+        return 1;
+    int saved = tour.saved();
     auto& extras = Screens::extraShots();
     std::sort(extras.begin(), extras.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& extra : extras) {
+        if (tour.names().contains(extra.name)) {
+            std::cerr << "the picture " << extra.name.toStdString() << " has the name of a page\n";
+            return 1;
+        }
         const QPixmap picture = extra.take(window);
         QApplication::processEvents();
         if (picture.isNull())

@@ -1,4 +1,5 @@
-# Writes the demo archive, takes the pictures of every page, and checks that each was written.
+# Writes the demo archive, takes the pictures of every page, and checks that each page the tool
+# found has a picture that shows something (korvan_screens_check over its page list).
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${DEMO} ${OUT}/demo.zavdata RESULT_VARIABLE demo_result)
@@ -13,4 +14,10 @@ file(GLOB pictures ${OUT}/pages/*.png)
 list(LENGTH pictures count)
 if(count LESS 10)
   message(FATAL_ERROR "only ${count} pages were saved")
+endif()
+if(DEFINED CHECK)
+  execute_process(COMMAND ${CHECK} ${OUT}/pages RESULT_VARIABLE check_result)
+  if(NOT check_result EQUAL 0)
+    message(FATAL_ERROR "a page of the window has no picture, or a blank one")
+  endif()
 endif()
