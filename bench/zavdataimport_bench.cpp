@@ -2,6 +2,7 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/io/zavdata/zavdataimport.h"
 
+#include "support/childprocess.h"
 #include "support/datasetfixtures.h"
 
 #include "support/tempfolder.h"
@@ -10,10 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -26,8 +23,7 @@ const std::filesystem::path& fullRunArchive()
     static TempFolder folder;
     static const auto path = [] {
         const auto file = folder.file("full.zavdata");
-        const pid_t child = fork();
-        if (child == 0) {
+        runInChildProcess([&file] {
             ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}}, 3);
             std::uint32_t seed = 1;
             for (const std::uint64_t chip : {0, 1, 2}) {
@@ -42,12 +38,7 @@ const std::filesystem::path& fullRunArchive()
                     }
             }
             builder.write(file);
-            std::_Exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            std::abort();
+        });
         return file;
     }();
     return path;

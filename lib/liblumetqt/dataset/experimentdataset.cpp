@@ -902,14 +902,30 @@ void ExperimentDataSet::applyTemporaryPostProcessor()
         // Runs in a background task: readers are kept out by the write lock.
         WriteLock locker(m_lock);
         requireApplicable(experiment().temporaryPostProcessor());
+        std::vector<PostProcessors::LinkageAnalysisHelper::NewPopulation> missing;
+        if (const auto* linkage = std::get_if<PostProcessors::LinkageAnalysis>(&experiment().temporaryPostProcessor()))
+            missing = PostProcessors::LinkageAnalysisHelper::missingCombinationPopulations(*this, *linkage);
         // The population list and the model columns change together on the models' thread:
         // changed there from a worker, a refresh already queued for the models would read
-        // columns the views have not been told of.
-        onModelThread([this] {
-            if (const auto* linkage = std::get_if<PostProcessors::LinkageAnalysis>(&experiment().temporaryPostProcessor())) {
-                const auto configuration = *linkage;
-                PostProcessors::LinkageAnalysisHelper::createCombinationPopulations(*this, configuration);
+        // columns the views have not been told of. Only that cheap part runs there; the new
+        // populations' statistics, the long part, are computed here afterwards, so the window
+        // keeps answering.
+        std::vector<Population::Index> created;
+        onModelThread([&] {
+            for (auto& population : missing) {
+                m_modelSet->beginAddPopulation();
+                const auto index = experiment().ZoneAndPopulationManager::addPopulation();
+                auto& added = experiment().population(index);
+                added.zones = std::move(population.zones);
+                added.name = population.name;
+                m_populationStatistics->addEmptyPopulation();
+                m_modelSet->endAddPopulation();
+                created.push_back(index);
             }
+        });
+        for (const auto population : created)
+            onPopulationUpdated(population);
+        onModelThread([this] {
             m_modelSet->beginResetExperimentModel();
             experiment().applyTemporary();
             m_modelSet->endResetExperimentModel();

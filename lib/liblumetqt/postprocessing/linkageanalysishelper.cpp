@@ -161,20 +161,20 @@ QString LinkageAnalysisHelper::targetLabel(TargetIndex index) const
     return label;
 }
 
-void LinkageAnalysisHelper::createCombinationPopulations(Data::ExperimentDataSet& dataSet, const LinkageAnalysis& configuration)
+std::vector<LinkageAnalysisHelper::NewPopulation> LinkageAnalysisHelper::missingCombinationPopulations(
+    const Data::ExperimentDataSet& dataSet, const LinkageAnalysis& configuration)
 {
     const LinkageAnalysisHelper helper(dataSet, configuration.channels);
     const std::size_t patterns = std::size_t{1} << configuration.channels.size();
+    std::vector<NewPopulation> missing;
     for (TargetIndex k = 0; k < patterns; ++k) {
         auto zones = helper.combinationZones(k);
-        if (helper.findPopulationWithZones(zones))
+        const bool listed = std::any_of(missing.begin(), missing.end(), [&zones](const NewPopulation& p) { return p.zones == zones; });
+        if (listed || helper.findPopulationWithZones(zones))
             continue;
-        const auto population = dataSet.addPopulation();
-        auto& created = dataSet.experiment().population(population);
-        created.zones = std::move(zones);
-        created.name = helper.populationName(k);
-        dataSet.onPopulationUpdated(population);
+        missing.push_back({std::move(zones), helper.populationName(k)});
     }
+    return missing;
 }
 
 } // namespace Korvan::LibLumetQt::PostProcessors

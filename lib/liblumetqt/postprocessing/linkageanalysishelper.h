@@ -58,9 +58,16 @@ public:
     // "Intact Fragment" for index 0; else the initials of the positive channels' colours ("BR").
     QString targetLabel(TargetIndex index) const;
 
-    // Adds, through the data set, a population for every pattern that has none yet, with the
-    // pattern's zones and name, and has its statistics computed. Existing ones are kept as they are.
-    static void createCombinationPopulations(Data::ExperimentDataSet& dataSet, const LinkageAnalysis& configuration);
+    struct NewPopulation
+    {
+        std::vector<std::size_t> zones;
+        QString name;
+    };
+    // The populations to add so that every pattern has one: for each pattern in index order that
+    // no population (existing, or listed before it) matches by zones, its zones and name. Existing
+    // ones are kept as they are.
+    static std::vector<NewPopulation> missingCombinationPopulations(const Data::ExperimentDataSet& dataSet,
+                                                                    const LinkageAnalysis& configuration);
 
 private:
     QChar colourInitial(std::uint64_t channel) const;

@@ -132,6 +132,14 @@ void PopulationStatisticsComputer::addPopulation()
     Ensures(isConsistent());
 }
 
+void PopulationStatisticsComputer::addEmptyPopulation()
+{
+    changed();
+    for (auto& entry : m_chambers)
+        entry.populations.emplace_back();
+    Ensures(isConsistent());
+}
+
 void PopulationStatisticsComputer::removePopulation(Population::Index population)
 {
     changed();

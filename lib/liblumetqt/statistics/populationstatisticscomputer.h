@@ -51,6 +51,9 @@ public:
     void updateStatistics(LibLumet::Index chamber, Population::Index population);
     // For the population just appended; emits populationUpdated once per chamber.
     void addPopulation();
+    // For the population just appended: empty statistics in every chamber, for updateStatistics to
+    // fill (the long part, kept off the thread that appends).
+    void addEmptyPopulation();
     void removePopulation(Population::Index population);
     // Positions in descending order; each is narrowed to 32 signed bits first.
     void removeChambers(const std::vector<LibLumet::Index>& chambers);

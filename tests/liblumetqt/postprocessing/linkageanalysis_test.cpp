@@ -253,6 +253,22 @@ protected:
         return names;
     }
 
+    // APPLY as the set-up page runs it: on another thread, the event loop turning meanwhile.
+    void applyOnAWorker()
+    {
+        std::atomic<bool> done{false};
+        QThread* worker = QThread::create([&] {
+            dataSet.applyTemporaryPostProcessor();
+            done = true;
+        });
+        worker->start();
+        while (!done)
+            QCoreApplication::processEvents();
+        worker->wait();
+        delete worker;
+        QCoreApplication::processEvents();
+    }
+
     LibElectronicRecords::Testing::InstalledStub stub{false};
     ExperimentDataSet dataSet;
 };
@@ -333,21 +349,44 @@ TEST_F(LinkageDataSetTest, ApplyOnAWorkerThreadTellsTheModelsOnTheGuiThread)
     watch(experimentModel);
     watch(populationModel);
     dataSet.setTemporaryPostProcessor(LinkageAnalysis{{0, 2}});
-    std::atomic<bool> done{false};
-    QThread* worker = QThread::create([&] {
-        dataSet.applyTemporaryPostProcessor();
-        done = true;
-    });
-    worker->start();
-    while (!done)
-        QCoreApplication::processEvents();
-    worker->wait();
-    delete worker;
-    QCoreApplication::processEvents();
+    applyOnAWorker();
     EXPECT_EQ(offThread.load(), 0);
     EXPECT_GE(announcements.load(), 4 * 2 + 2);
     EXPECT_EQ(populationModel->rowCount(), 4);
     EXPECT_NEAR(dataSet.relativeAbundance(0, Index(0)).value, 1.0, 1e-12);
+}
+
+// The statistics of the new populations are the long part of APPLY: on a worker they are computed
+// there, never on the models' thread the window runs on, and they hold the pattern's droplets.
+TEST_F(LinkageDataSetTest, ApplyOnAWorkerThreadComputesTheNewStatisticsOffTheGuiThread)
+{
+    dataSet.loadExperiment(TestSupport::patternRun({chamber({{3, 30}, {1, 7}, {0, 50}})}, {0, 2}, {}));
+    QCoreApplication::processEvents();
+    std::atomic<int> onGuiThread{0};
+    std::atomic<int> updates{0};
+    QThread* gui = QThread::currentThread();
+    QObject::connect(&dataSet.populationStatisticsComputer(), &LibLumetQt::Data::PopulationStatisticsComputer::populationUpdated,
+                     &dataSet, [&] {
+                         ++updates;
+                         if (QThread::currentThread() == gui)
+                             ++onGuiThread;
+                     }, Qt::DirectConnection);
+    dataSet.setTemporaryPostProcessor(LinkageAnalysis{{0, 2}});
+    applyOnAWorker();
+    EXPECT_EQ(onGuiThread.load(), 0);
+    EXPECT_EQ(updates.load(), 4);
+    ASSERT_EQ(dataSet.populationCount(), 4u);
+    EXPECT_TRUE(dataSet.populationStatisticsComputer().isConsistent());
+    std::uint64_t positives = 0;
+    for (std::size_t p = 0; p < 4; ++p) {
+        const auto& statistics = dataSet.populationStatistics(Index(0), PopIndex(p));
+        EXPECT_EQ(statistics.positives, dataSet.populationStatisticsComputer().computeStatistics(Index(0), PopIndex(p)).positives);
+        positives += statistics.positives;
+    }
+    // Each droplet shows exactly one pattern.
+    EXPECT_EQ(positives, 87u);
+    const LinkageAnalysisHelper helper(dataSet, {0, 2});
+    EXPECT_EQ(dataSet.populationStatistics(Index(0), *helper.populationOfCombination(0)).positives, 30u);
 }
 
 TEST_F(LinkageDataSetTest, PolygonZoningIsRefused)
