@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -46,6 +48,14 @@ int main(int argc, char** argv)
         return 1;
     }
     TestSupport::ScriptedDialogs dialogs;
+    // Settings of this run only: the user's recent files stay theirs, and the home page shows the
+    // same list on every run.
+    const QTemporaryDir settings;
+    if (!settings.isValid()) {
+        std::cerr << "cannot create a settings folder\n";
+        return 1;
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
     const QDir output(QString::fromLocal8Bit(argv[1]));
     if (!output.mkpath(".")) {
