@@ -39,6 +39,8 @@ public:
     virtual void updateAppearance() = 0;
 
     bool isLocked() const { return m_locked; }
+    // The plots lock their items while the user may not change the zoning, and unlock them again.
+    void setLocked(bool locked) { m_locked = locked; }
     QwtPlot* ownerPlot() const { return m_plot; }
 
     // Canvas pixels to the plot coordinates of the bottom and left axes.

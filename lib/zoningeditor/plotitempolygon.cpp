@@ -132,7 +132,8 @@ std::optional<qsizetype> PlotItemPolygon::edgeNear(const QPointF& q) const
 
 bool PlotItemPolygon::hitTest(const QPointF& canvasPosition) const
 {
-    if (m_vertices.isEmpty())
+    // A locked polygon (one being drawn, or a zone the user may not change) is never pressed.
+    if (m_vertices.isEmpty() || isLocked())
         return false;
     if (vertexNear(canvasPosition))
         return true;

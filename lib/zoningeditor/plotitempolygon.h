@@ -15,7 +15,8 @@ class ReferenceShapeItem;
 // A closed polygon in plot coordinates whose outline the user drags as a whole, reshapes by
 // dragging a vertex, and edits with right clicks (remove the vertex under the pointer, or insert an
 // edge midpoint). While it changes, a dashed outline shows its former shape, unless it was built
-// without reference. A press on a polygon presses only it.
+// without reference. A press on a polygon presses only it. A locked polygon is never hit, so it
+// can be neither moved nor edited.
 class PlotItemPolygon : public PlotItemAbstract {
     Q_OBJECT
 public:

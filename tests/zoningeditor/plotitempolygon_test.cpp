@@ -166,6 +166,21 @@ TEST_F(PlotItemPolygonTest, FarOutTheOutlineIsStillHitAndDragged)
                 toPlot(*plot, QPoint(185, 200)).x() - toPlot(*plot, QPoint(175, 200)).x(), 1.0);
 }
 
+TEST_F(PlotItemPolygonTest, ALockedPolygonIsNeitherHitNorDraggedUntilUnlocked)
+{
+    PlotItemPolygon* square = polygon(squarePixels);
+    square->setLocked(true);
+    EXPECT_FALSE(square->hitTest(QPointF(squarePixels[0])));
+    drag(squarePixels[0], squarePixels[0] + QPoint(30, 0));
+    EXPECT_EQ(square->vertices(), onPixels(squarePixels));
+    click(*plot, squarePixels[2], Qt::RightButton);
+    EXPECT_EQ(square->vertices().size(), 4);
+
+    square->setLocked(false);
+    drag(squarePixels[0], squarePixels[0] + QPoint(30, 0));
+    EXPECT_NE(square->vertices(), onPixels(squarePixels));
+}
+
 TEST(PolygonContract, ReferenceVerticesOnAPolygonWithoutReferenceStopTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

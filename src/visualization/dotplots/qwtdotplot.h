@@ -45,7 +45,7 @@ public slots:
                                    const QList<Korvan::LibLumetQt::ExperimentMvc::RowId>& row_indexes);
     void copyToClipboard();
     void saveAsImage();
-    void saveAsVectorImage();
+    virtual void saveAsVectorImage();
 };
 
 } // namespace Korvan::Gui::Visualization::Dotplots

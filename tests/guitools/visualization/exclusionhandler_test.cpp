@@ -83,6 +83,47 @@ TEST(PolygonCreator, MovesFollowOnlyAPolygonInProgress)
     EXPECT_FALSE(creator.isCreatingPolygon());
 }
 
+// Keeps its vertices as a drawing surface does: the fixed ones and the floating one.
+class VertexCreator : public PolygonCreator
+{
+public:
+    bool isCreatingPolygon() const override { return !vertices.empty(); }
+    std::vector<QPointF> vertices;
+    std::vector<std::vector<QPointF>> committed;
+
+protected:
+    void addFloatingVertex(QPointF point) override
+    {
+        if (vertices.empty())
+            vertices.push_back(point);
+        vertices.push_back(point);
+    }
+    void commitPolygon() override { committed.push_back(vertices); }
+    void placeFloatingVertex(QPointF point) override { vertices.back() = point; }
+    void moveFloatingVertex(QPointF point) override { vertices.back() = point; }
+    void discardPolygon() override { vertices.clear(); }
+    void onClickWithoutPolygon(QPointF) override {}
+    bool hasTooFewVertices() const override { return vertices.size() < 3; }
+    void createQuickPolygon(QPointF) override {}
+};
+
+TEST(PolygonCreator, TwoCtrlClicksAndAPlainClickCommitTheThreeClickedVertices)
+{
+    VertexCreator creator;
+    creator.onMousePress(QPointF(1, 1), true, false);
+    creator.onMouseMove(QPointF(5, 5));
+    creator.onMousePress(QPointF(2, 2), true, false);
+    creator.onMousePress(QPointF(3, 3), false, false);
+    ASSERT_EQ(creator.committed.size(), 1u);
+    EXPECT_EQ(creator.committed[0], (std::vector<QPointF>{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_FALSE(creator.isCreatingPolygon());
+
+    creator.onMousePress(QPointF(1, 1), true, false);
+    creator.onMousePress(QPointF(2, 2), false, false);
+    EXPECT_EQ(creator.committed.size(), 1u);
+    EXPECT_FALSE(creator.isCreatingPolygon());
+}
+
 TEST(PolygonCreatorDeathTest, CancellingWhileIdleIsAProgrammingError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
