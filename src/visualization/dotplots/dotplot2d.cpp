@@ -46,6 +46,9 @@ using ZoningEditor::PlotItemPolygon;
 using ZoningEditor::PlotItemThreshold;
 
 const QColor sharedZoneColor(246, 161, 25, 255);
+// Room for one label of the bottom axis ("40,000" and a gap), so that the labels never run into
+// each other on a narrow plot or beside the heat map's colour bar.
+constexpr int pixelsPerBottomLabel = 100;
 
 QList<QPointF> pointsOf(const QPolygonF& polygon)
 {
@@ -510,6 +513,12 @@ void Dotplot2d::leaveEvent(QEvent* event)
 {
     AbstractDotplot2d::leaveEvent(event);
     emit leavedPlot();
+}
+
+void Dotplot2d::resizeEvent(QResizeEvent* event)
+{
+    AbstractDotplot2d::resizeEvent(event);
+    setAxisMaxMajor(QwtPlot::xBottom, std::clamp(width() / pixelsPerBottomLabel, 2, 10));
 }
 
 void Dotplot2d::mouseMoveEvent(QMouseEvent* event)
