@@ -1,5 +1,6 @@
 #include "visualization/dotplots/dotplot2d.h"
 
+#include "visualization/dotplots/dotlayer.h"
 #include "visualization/dotplots/dotplot2dextraction.h"
 #include "visualization/dotplots/heatmap.h"
 #include "visualization/dotplots/heatmapcolormap.h"
@@ -78,6 +79,22 @@ Dotplot2d::Dotplot2d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t
     setFocusPolicy(Qt::ClickFocus);
     createCurves();
     setAttribute(Qt::WA_MouseTracking);
+    const auto onCanvas = [this] { return m_paintingCanvas; };
+    m_dots = new DotLayer(
+        [this] {
+            std::vector<QwtPlotCurve*> curves;
+            for (std::size_t k = 1; k < curvesCreated(); ++k)
+                curves.push_back(curve(k));
+            return curves;
+        },
+        onCanvas);
+    m_dots->setZ(0.0);
+    m_dots->attach(this);
+    m_highlightDots = new DotLayer(
+        [this] { return curvesCreated() > 0 ? std::vector<QwtPlotCurve*>{curve(0)} : std::vector<QwtPlotCurve*>{}; },
+        onCanvas);
+    m_highlightDots->setZ(10.0);
+    m_highlightDots->attach(this);
 
     using LibLumetQt::Data::ExperimentDataSet;
     connect(dataSet, &ExperimentDataSet::zoningModified, this, &Dotplot2d::updateZoning, Qt::QueuedConnection);
@@ -139,6 +156,20 @@ QString Dotplot2d::fileNamePrefix() const
 {
     return QStringLiteral("2Dplot_") + dataSet()->channelName(xChannel()) + QStringLiteral("_") +
            dataSet()->channelName(yChannel());
+}
+
+QwtPlotCurve* Dotplot2d::createCurve(std::size_t colorClass)
+{
+    auto* created = AbstractDotplot2d::createCurve(colorClass);
+    created->setVisible(false);
+    return created;
+}
+
+void Dotplot2d::drawCanvas(QPainter* painter)
+{
+    m_paintingCanvas = true;
+    const auto painted = qScopeGuard([this] { m_paintingCanvas = false; });
+    AbstractDotplot2d::drawCanvas(painter);
 }
 
 void Dotplot2d::clearCurves()

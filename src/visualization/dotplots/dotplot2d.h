@@ -24,6 +24,7 @@ class PlotItemThreshold;
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
+class DotLayer;
 class Heatmap;
 class PolygonCreator2d;
 
@@ -58,6 +59,9 @@ public:
     std::size_t curveCount() const override { return classCount; }
     QColor curveColor(std::size_t colorClass) const override;
     void clearCurves() override;
+    // Hidden: the dot layers paint the curves.
+    QwtPlotCurve* createCurve(std::size_t colorClass) override;
+    void drawCanvas(QPainter* painter) override;
     void extractDataForCurves(const std::vector<LibLumet::Index>& chambers) override;
     QString fileNamePrefix() const override;
 
@@ -78,6 +82,8 @@ public:
     ZoningEditor::PlotItemThreshold* yThresholdItem() const { return m_yThreshold; }
     const std::map<std::size_t, ZoningEditor::PlotItemPolygon*>& polygonItems() const { return m_polygonItems; }
     const Heatmap& heatmap() const { return *m_heatmap; }
+    // Classes 1 to 8, and class 0 above the heat map.
+    const DotLayer& dotLayer() const { return *m_dots; }
 
     // "<x>;<y>" per vertex, each rounded to a whole number, joined by "; ". Throws
     // gsl::narrowing_error for a coordinate beyond the int range.
@@ -137,6 +143,10 @@ private:
     bool m_faintPolygonFill = false;
     QColor m_highlightColor;
     std::unique_ptr<Heatmap> m_heatmap;
+    // Attached to the plot, which deletes them.
+    DotLayer* m_dots = nullptr;
+    DotLayer* m_highlightDots = nullptr;
+    bool m_paintingCanvas = false;
 };
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -1,5 +1,6 @@
 #include "lp950shell/visualization/dotplots/dotplot2dfixture.h"
 
+#include "visualization/dotplots/dotlayer.h"
 #include "visualization/dotplots/heatmap.h"
 #include "visualization/dotplots/polygoncreator2d.h"
 
@@ -341,6 +342,38 @@ TEST_F(Dotplot2dTest, TwoChambersWithValuesPerChamberShowNoZoningAndWriteNothing
     emit plot->itemDoneBeingMoved({plot->xThresholdItem()});
     EXPECT_EQ(temporaryThreshold(0, 0), 1000u);
     EXPECT_EQ(temporaryThreshold(0, 1), 4000u);
+}
+
+TEST_F(Dotplot2dTest, MovingALineRepaintsTheDotsFromTheirImageUntilTheyChange)
+{
+    load(allPatterns());
+    auto plot = show<Dotplot2d>(0, 2);
+    plot->canvas()->repaint();
+    const auto rendered = plot->dotLayer().renderings();
+    EXPECT_GT(rendered, 0);
+    const auto before = plot->canvas()->grab().toImage();
+
+    plot->xThresholdItem()->setPosition(3000);
+    plot->replot();
+    plot->canvas()->repaint();
+    EXPECT_EQ(plot->dotLayer().renderings(), rendered);
+    // Images for saving draw the dots themselves.
+    (void)plot->renderImage();
+    EXPECT_EQ(plot->dotLayer().renderings(), rendered);
+
+    plot->setAxisScale(QwtPlot::xBottom, 0, 50000);
+    plot->replot();
+    plot->canvas()->repaint();
+    EXPECT_EQ(plot->dotLayer().renderings(), rendered + 1);
+    plot->redraw();
+    plot->canvas()->repaint();
+    EXPECT_EQ(plot->dotLayer().renderings(), rendered + 2);
+    EXPECT_NE(plot->canvas()->grab().toImage(), before);
+    // The hidden curves still give the automatic scales their extent.
+    plot->setAxisAutoScale(QwtPlot::xBottom, true);
+    plot->updateAxes();
+    EXPECT_LE(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 100.0);
+    EXPECT_GE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 5000.0);
 }
 
 TEST_F(Dotplot2dTest, AVertexListOutsideTheIntRangeIsRefused)
