@@ -272,7 +272,14 @@ void Dotplot2d::refreshZoning()
     if (m_editable && polygons) {
         while (m_polygonItems.size() < Zoning::zoneCount(temporary)) {
             const auto key = m_polygonItems.size();
-            m_polygonItems[key] = new PlotItemPolygon(this, {QPointF(0.0, 0.0)}, Qt::black, false, false);
+            auto* item = new PlotItemPolygon(this, {QPointF(0.0, 0.0)}, Qt::black, false, false);
+            // A vertex removed or inserted with a right click is written like a drag; during a drag
+            // the item is moving and the end of the drag writes it.
+            connect(item, &PlotItemPolygon::polygonUpdatedVertices, this, [this, item] {
+                if (item->state() == ZoningEditor::Selected)
+                    updateItemMoved({item});
+            });
+            m_polygonItems[key] = item;
         }
     }
     m_xThreshold->setVisible(false);

@@ -297,6 +297,17 @@ TEST_F(Dotplot2dTest, DeletingZoneOneOfThreeKeepsTheThirdUnderIndexTwo)
                                chamberName(0) + L" has a new position:\n(51000;51000); (61000;51000); (61000;61000)");
 }
 
+TEST_F(Dotplot2dTest, AVertexRemovedWithARightClickIsWrittenLikeADrag)
+{
+    loadPolygons();
+    auto plot = show<Dotplot2d>(0, 2);
+    press(*plot, canvasPoint(*plot, 1000, 1000), Qt::RightButton, Qt::NoModifier);
+    const QList<QPointF> left{{20000, 1000}, {20000, 20000}, {1000, 20000}};
+    EXPECT_EQ(vertices(Zoning::polygonZoning(temporary())->polygon(0, Index(0), {0, 2})), left);
+    EXPECT_EQ(lastAudit(), L"Polygon #0 defined in channels " + channelName(0) + L"/" + channelName(2) + L" for chamber " +
+                               chamberName(0) + L" has a new position:\n(20000;1000); (20000;20000); (1000;20000)");
+}
+
 TEST_F(Dotplot2dTest, AZoneOfExactlyOnePopulationTakesItsColourOtherwiseOrange)
 {
     loadPolygons();
