@@ -16,6 +16,7 @@
 #include <tbb/global_control.h>
 #pragma pop_macro("emit")
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -142,6 +143,60 @@ BENCHMARK(BM_PipelineRebuild)
     ->ArgsProduct({{3, 7}, {0}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A full re-classification of 96 chambers of 25,000 seven-channel droplets (exclusion,
+// compensation, zoning and each droplet's zone list) on the given number of threads, against
+// streaming the droplet fields once: a plain loop summing the positions and values of every
+// droplet as the run holds them, on one thread, in the same benchmark. Target on two threads:
+// ratio <= 10.
+void BM_ReclassificationAgainstStreaming(benchmark::State& state)
+{
+    constexpr std::size_t channelCount = 7;
+    const tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(state.range(0)));
+    const auto& chambers = run(channelCount);
+    DropletPipeline::PipelineSet set;
+    set.suspendUpdates();
+    for (const auto& droplets : chambers)
+        set.addChamber(droplets);
+    for (std::size_t c = 0; c < chamberCount; c += 4)
+        set.addExclusionArea(c, exclusionSquare());
+    set.setCompensation({L"spill", spillOver(channelCount)});
+    const auto zoning = thresholds(channelCount);
+    set.setZoning(zoning);
+
+    using Clock = std::chrono::steady_clock;
+    double classifySeconds = 0;
+    double streamSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::uint64_t sum = 0;
+        for (const auto& droplets : chambers) {
+            for (const auto& droplet : droplets) {
+                sum += static_cast<std::uint64_t>(droplet.x) + static_cast<std::uint64_t>(droplet.y);
+                for (const auto& [channel, value] : droplet.fluo)
+                    sum += value;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto between = Clock::now();
+        set.resumeUpdates();
+        set.suspendUpdates();
+        const auto end = Clock::now();
+        streamSeconds += std::chrono::duration<double>(between - start).count();
+        classifySeconds += std::chrono::duration<double>(end - between).count();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["classify_ms"] = 1000 * classifySeconds / iterations;
+    state.counters["stream_ms"] = 1000 * streamSeconds / iterations;
+    state.counters["ratio"] = classifySeconds / streamSeconds;
+}
+BENCHMARK(BM_ReclassificationAgainstStreaming)
+    ->ArgNames({"threads"})
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The whole load of a run into the droplet data: the channel check of every droplet, one chain
 // and pass-through buffer per chamber with its exclusion areas, the rebuilds at the compensation

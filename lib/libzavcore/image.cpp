@@ -8,7 +8,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace Korvan::LibImageProcessing {
 
@@ -46,6 +52,23 @@ Image decodeScaled(const std::vector<char>& bytes, double scale)
     cv::Mat converted;
     decoded.convertTo(converted, CV_32FC1, scale, 0.0);
     return Image::fromMat(converted);
+}
+
+// A large matrix written once in full faults in every 4 KB page; on Linux ask for 2 MB pages
+// instead (a hint: the kernel may decline, and nothing else changes).
+void adviseHugePages(cv::Mat& mat)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(mat.datastart);
+    const auto end = reinterpret_cast<std::uintptr_t>(mat.dataend);
+    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = end & ~(hugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)mat;
+#endif
 }
 
 } // namespace
@@ -130,6 +153,29 @@ double Image::value(PixelPosition position) const
 void Image::setValue(PixelPosition position, float value)
 {
     *const_cast<float*>(floatPixel(mat(), position)) = value;
+}
+
+float* Image::row(size_t y)
+{
+    return const_cast<float*>(std::as_const(*this).row(y));
+}
+
+const float* Image::row(size_t y) const
+{
+    const cv::Mat& matrix = mat();
+    Expects(matrix.type() == CV_32FC1);
+    Expects(y < gsl::narrow<size_t>(matrix.rows));
+    return reinterpret_cast<const float*>(matrix.ptr(gsl::narrow<int>(y)));
+}
+
+Image unfilledImage(ImageSize size)
+{
+    const int width = gsl::narrow<int>(size.width);
+    const int height = gsl::narrow<int>(size.height);
+    Image image = Image::fromMat(cv::Mat(height, width, CV_32FC1));
+    Ensures(image.size() == size);
+    adviseHugePages(image.mat());
+    return image;
 }
 
 Image filledImage(ImageSize size, double value)

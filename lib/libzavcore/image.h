@@ -66,6 +66,11 @@ public:
     double value(PixelPosition position) const;
     void setValue(PixelPosition position, float value);
 
+    // The pixels of row y of a CV_32FC1 image, width() floats in a row; y must lie inside the image.
+    // For filters that write whole rows, where a call per pixel would cost more than the filter.
+    float* row(size_t y);
+    const float* row(size_t y) const;
+
 private:
     explicit Image(std::unique_ptr<cv::Mat> mat);
 
@@ -76,6 +81,10 @@ private:
 
 // A CV_32FC1 image of the given size with every pixel `value`, which must lie in [0, 1].
 Image filledImage(ImageSize size, double value);
+
+// A CV_32FC1 image of the given size whose pixels are not set, for a caller that writes every row
+// itself: a fill first would touch every page twice.
+Image unfilledImage(ImageSize size);
 
 // Gaussian blur with a square odd kernel, the same sigma in both directions and the
 // reflect-101 border.

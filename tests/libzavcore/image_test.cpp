@@ -202,6 +202,21 @@ TEST(Image, GaussianBlurMatchesTheSampledKernel)
     expectAll(gaussianBlur(filledImage({7, 5}, 0.5), 5, 1.0), 0.5);
 }
 
+TEST(Image, RowsWrittenInPlaceAreThePixels)
+{
+    Image image = unfilledImage({5, 3});
+    EXPECT_EQ(image.size(), (ImageSize{5, 3}));
+    EXPECT_EQ(image.type(), CV_32FC1);
+    for (size_t y = 0; y < 3; ++y)
+        for (size_t x = 0; x < 5; ++x)
+            image.row(y)[x] = static_cast<float>(10 * y + x);
+    EXPECT_DOUBLE_EQ(image.value({4, 2}), 24.0);
+    EXPECT_DOUBLE_EQ(image.value({0, 1}), 10.0);
+    const Image& constant = image;
+    EXPECT_EQ(constant.row(1)[3], 13.0F);
+    EXPECT_DEATH(image.row(3), "");
+}
+
 TEST(Image, MultiplyAndNormalize)
 {
     const Image a = imageFrom({{0.5f, 1.0f}, {0.0f, 0.25f}});

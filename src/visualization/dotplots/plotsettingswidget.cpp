@@ -217,7 +217,11 @@ QWidget* PlotSettingsWidget::displaySection(const PlotSettingsContent& content)
         onOff->setChecked(content.heatmap->enabled);
         onOff->setStyleSheet(switchStyleSheet);
         grid->addWidget(onOff, 4, 1);
-        grid->addWidget(centredLabel(tr("Heatmap color scale")), 4, 3, Qt::AlignCenter);
+        // The label may wrap: beside the dot editors the pop-up's width leaves the slider, whose
+        // groove is inset by 20 pixels at each end, too short to aim at ten positions otherwise.
+        auto* scaleLabel = centredLabel(tr("Heatmap color scale"));
+        scaleLabel->setWordWrap(true);
+        grid->addWidget(scaleLabel, 4, 3, Qt::AlignCenter);
         auto* scale = new ClickableSlider(Qt::Horizontal);
         scale->setObjectName(QStringLiteral("heatmap_scale"));
         scale->setMinimum(1);
@@ -226,8 +230,9 @@ QWidget* PlotSettingsWidget::displaySection(const PlotSettingsContent& content)
         scale->setTracking(false);
         scale->setValue(static_cast<int>(std::clamp<std::size_t>(content.heatmap->scale, 1, 10)));
         scale->setStyleSheet(sliderStyleSheet());
-        scale->setMinimumWidth(90);
+        scale->setMinimumWidth(170);
         grid->addWidget(scale, 4, 4);
+        grid->setColumnStretch(4, 1);
         connect(onOff, &QCheckBox::stateChanged, this, [this, scale](int state) {
             emit heatmapModeChanged(HeatmapSettings{state > 0, static_cast<std::size_t>(scale->sliderPosition())});
         });

@@ -4,6 +4,8 @@
 
 #include "guisupport/widgetapplication.h"
 
+#include "libzavcore/image.h"
+
 #include <qwt_plot_spectrogram.h>
 
 #include <gsl/narrow>
@@ -75,6 +77,65 @@ TEST(HeatmapData, NothingCountedGivesZeroEverywhereNeverNan)
     EXPECT_EQ(single.columns(), 1U);
     EXPECT_EQ(single.value(2, 3), 0.0);
     EXPECT_FALSE(std::isnan(single.density(0, 0)));
+}
+
+// The density over the whole grid as the image library computes it: counts in every cell, a dense
+// 31 x 31 Gaussian blur with the reflect-101 border, min-max into [0, 1].
+LibImageProcessing::Image denseDensity(const std::vector<QPointF>& points, std::size_t columns, std::size_t rows)
+{
+    auto counts = LibImageProcessing::filledImage({columns, rows}, 0.0);
+    for (const auto& p : points) {
+        if (p.x() < 0 || p.y() < 0)
+            continue;
+        const LibImageProcessing::PixelPosition cell{static_cast<std::size_t>(p.x() / 10), static_cast<std::size_t>(p.y() / 10)};
+        counts.setValue(cell, static_cast<float>(counts.value(cell) + 1));
+    }
+    return LibImageProcessing::normalize(LibImageProcessing::gaussianBlur(counts, 31, 5.0), 0.0, 1.0);
+}
+
+TEST(HeatmapData, DensityEqualsTheDenseBlurOfTheCounts)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&state](double largest) {
+        state = state * 1664525U + 1013904223U;
+        return largest * static_cast<double>(state >> 8) / static_cast<double>(1U << 24);
+    };
+    const auto scattered = [&](std::size_t count, double largestX, double largestY) {
+        std::vector<QPointF> points;
+        for (std::size_t i = 0; i < count; ++i)
+            points.emplace_back(next(largestX), next(largestY));
+        points.emplace_back(largestX, largestY);
+        return points;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<QPointF> points;
+    };
+    std::vector<Case> cases{
+        {"cells on every border", {QPointF(0, 0), QPointF(399, 0), QPointF(0, 299), QPointF(363, 272), QPointF(200, 150),
+                                   QPointF(5, 150), QPointF(200, 5), QPointF(-4, 3)}},
+        {"grid narrower than the kernel, mirrored again and again",
+         {QPointF(0, 0), QPointF(0, 0), QPointF(0, 0), QPointF(75, 45), QPointF(30, 3)}},
+        {"a single row", {QPointF(0, 0), QPointF(30, 0), QPointF(500, 0)}},
+        {"a single column", {QPointF(0, 40), QPointF(0, 0), QPointF(5, 900)}},
+        {"every cell reached by the kernel (no blurred cell at 0)",
+         {QPointF(50, 50), QPointF(250, 50), QPointF(50, 250), QPointF(250, 250), QPointF(363, 272)}},
+        {"rows split over several tasks", scattered(3000, 900, 3000)},
+        {"empty rows and columns between clusters", {QPointF(10, 10), QPointF(12, 11), QPointF(1500, 2900), QPointF(1490, 2950),
+                                                     QPointF(40, 2990), QPointF(1600, 20)}},
+    };
+    for (const auto& c : cases) {
+        const HeatmapData data(c.points, 1);
+        const auto expected = denseDensity(c.points, data.columns(), data.rows());
+        ASSERT_EQ(expected.cols(), data.columns()) << c.name;
+        ASSERT_EQ(expected.rows(), data.rows()) << c.name;
+        double worst = 0;
+        for (std::size_t r = 0; r < data.rows(); ++r)
+            for (std::size_t col = 0; col < data.columns(); ++col)
+                worst = std::max(worst, std::abs(data.density(col, r) - expected.value({col, r})));
+        EXPECT_LT(worst, 1e-5) << c.name;
+    }
 }
 
 TEST(HeatmapData, MoreThanAFloatCanCountInOneCellIsANarrowingError)
