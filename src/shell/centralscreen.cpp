@@ -9,6 +9,9 @@
 #include "pages/placeholderpage.h"
 #include "pages/postprocessing/postprocsetup.h"
 #include "pages/qualitycontrol/qcwidget.h"
+#include "pages/results/postprocresults.h"
+#include "pages/results/viewresultsgraphs.h"
+#include "pages/results/viewresultstablewithheader.h"
 #include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
@@ -91,14 +94,18 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, qualityControl,
             [qualityControl] { qualityControl->updateChannels(); });
     const std::size_t results = addTab(tr("VIEW RESULTS"));
-    addPage(results, tr("Result\nTable"), new PlaceholderPage(tr("Result table"), this, m_dataSet));
-    addPage(results, tr("Advanced\nGraphs"), new PlaceholderPage(tr("Advanced graphs"), this, m_dataSet));
+    addPage(results, tr("Result\nTable"), new ViewResultsTableWithHeader(m_dataSet, this));
+    auto* graphs = new ViewResultsGraphs(m_dataSet, *m_plotExporter, this);
+    addPage(results, tr("Advanced\nGraphs"), graphs);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, graphs, &ViewResultsGraphs::onAxisUpdated);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, graphs,
+            &ViewResultsGraphs::processNewChannelConfiguration);
     const std::size_t post = addTab(tr("POST PROCESSING"));
     auto* postSetup = new PostProcSetup(m_dataSet, this);
     connect(postSetup, &PostProcSetup::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
     connect(postSetup, &PostProcSetup::heavyProcessingFinished, this, &CentralScreen::heavyProcessingFinished);
     addPage(post, tr("Setup"), postSetup);
-    addPage(post, tr("Results"), new PlaceholderPage(tr("Post-processing results"), this, m_dataSet));
+    addPage(post, tr("Results"), new PostProcResults(m_dataSet, this));
     const std::size_t exportTab = addTab(tr("EXPORT"));
     addPage(exportTab, QString(), makeExportPage());
 

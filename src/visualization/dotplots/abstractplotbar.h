@@ -49,9 +49,9 @@ protected:
     // Contract: a population is set. Items made before are deleted first.
     void createBarItems();
     void showEvent(QShowEvent* event) override;
+    void deleteBarItems();
 
 private:
-    void deleteBarItems();
 
     std::optional<LibLumetQt::Population::Index> m_population;
     QwtPlotIntervalCurve* m_intervalItem1 = nullptr;

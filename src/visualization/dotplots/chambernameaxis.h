@@ -1,0 +1,21 @@
+#pragma once
+
+#include <qwt_scale_draw.h>
+
+#include <QString>
+
+#include <map>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+
+// Writes a row's label at its position on the axis; every other tick stays unlabelled, so that
+// zooming never shows numbers between the rows.
+class ChamberNameAxis : public QwtScaleDraw
+{
+public:
+    QwtText label(double value) const override;
+
+    std::map<double, QString> labels;
+};
+
+} // namespace Korvan::Gui::Visualization::Dotplots
