@@ -97,13 +97,12 @@ protected:
         auto* plot = m_plots.front();
         const PopulationImageExport target{
             this, plot,
+            // Both plot types redraw at once when their population changes.
             [plot](int population) {
-                if (population < 0) {
+                if (population < 0)
                     plot->changePopulationId(boost::none);
-                    return;
-                }
-                plot->changePopulationId(LibLumetQt::Population::Index(static_cast<std::size_t>(population)));
-                plot->forceRedraw();
+                else
+                    plot->changePopulationId(LibLumetQt::Population::Index(static_cast<std::size_t>(population)));
             },
             [plot] { return plot->populationId() ? static_cast<int>(plot->populationId()->position) : -1; }};
         return exportPopulationImages(target, *m_dataSet, renderer, chambers, directory, folderName, fileName);

@@ -39,6 +39,7 @@ float toSingle(double value, double relativeTolerance)
 
 constexpr double volumeTolerance = 1e-6;
 constexpr double valueTolerance = 1e-3;
+constexpr std::size_t maximumCachedCurves = 200;
 
 } // namespace
 
@@ -171,7 +172,11 @@ QVector<QPointF> UDotPlot::theoreticalCurve(const RowId& row) const
 {
     Expects(m_population.has_value());
     const float volume = toSingle(rowDropletVolume(row), volumeTolerance);
-    const auto total = static_cast<double>(rowStatistics(row).total);
+    const std::uint64_t count = rowStatistics(row).total;
+    const auto key = std::make_pair(volume, count);
+    if (const auto cached = m_curveCache.find(key); cached != m_curveCache.end())
+        return cached->second;
+    const auto total = static_cast<double>(count);
     QVector<QPointF> points;
     points.reserve(10001);
     for (float p = 0; p <= 1.0F; p += 0.0001F) {
@@ -180,6 +185,10 @@ QVector<QPointF> UDotPlot::theoreticalCurve(const RowId& row) const
         if (std::isfinite(y))
             points.append(QPointF(x, toSingle(y, valueTolerance)));
     }
+    // A bound on the memory (a curve holds 10,000 points) for experiments of many droplet counts.
+    if (m_curveCache.size() >= maximumCachedCurves)
+        m_curveCache.clear();
+    m_curveCache.emplace(key, points);
     return points;
 }
 

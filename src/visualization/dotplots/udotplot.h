@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,10 @@ private:
     void showMeasuredRow(QVector<QPointF>& points, const LibLumetQt::ExperimentMvc::RowId& row);
     void showMeasuredRows(const std::vector<LibLumetQt::ExperimentMvc::RowId>& rows);
     void onPopulationChanged(LibLumetQt::Population::Index population);
+
+    // The theoretical curve depends only on the droplet volume and count: rows that share them,
+    // and every later redraw (a selection change, an export), reuse it.
+    mutable std::map<std::pair<float, std::uint64_t>, QVector<QPointF>> m_curveCache;
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     std::optional<LibLumetQt::Population::Index> m_population;

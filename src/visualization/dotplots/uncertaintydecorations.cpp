@@ -23,6 +23,29 @@ QwtPlotMarker* limitLine(QwtPlot* plot)
     return marker;
 }
 
+// The grey curves only give the picture: painting their 10,000 points each (antialiased, for every
+// chamber) costs far more than anything else in a redraw or an export. Points that lie closer to
+// the last one kept than a fraction of a pixel of either axis, on either scale, are dropped; the
+// ends stay.
+QVector<QPointF> thinnedOut(const QVector<QPointF>& points)
+{
+    constexpr double relativeStep = 1e-3;
+    constexpr double percentStep = 0.02;
+    if (points.size() < 3)
+        return points;
+    QVector<QPointF> kept;
+    kept.reserve(points.size() / 2);
+    kept.append(points.front());
+    for (int i = 1; i + 1 < points.size(); ++i) {
+        const QPointF& last = kept.back();
+        const QPointF& point = points[i];
+        if (std::abs(point.x() - last.x()) > relativeStep * std::abs(last.x()) || std::abs(point.y() - last.y()) > percentStep)
+            kept.append(point);
+    }
+    kept.append(points.back());
+    return kept;
+}
+
 } // namespace
 
 UncertaintyDecorations::UncertaintyDecorations(const QColor& color, QwtPlot* plot)
@@ -113,7 +136,7 @@ void UncertaintyDecorations::addBackgroundCurve(const QVector<QPointF>& points)
     curve->setPen(QColor(235, 235, 235, 255), 2, Qt::SolidLine);
     curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     curve->setZ(1);
-    curve->setSamples(points);
+    curve->setSamples(thinnedOut(points));
     curve->attach(m_plot);
     m_backgroundCurves.push_back(curve);
 }
