@@ -111,6 +111,20 @@ TEST_F(ConcentrationPlotBarTest, AZeroRowUnderLogKeepsItsLabelButLosesItsPointAn
     EXPECT_FALSE(plot->axisScaleDraw(QwtPlot::xBottom)->label(1).text().isEmpty());
 }
 
+TEST_F(ConcentrationPlotBarTest, AnInfiniteConcentrationKeepsItsLabelWithoutPointOrWhiskers)
+{
+    // Every droplet positive: the Poisson estimate is infinite.
+    show({2000, 10});
+    ASSERT_FALSE(std::isfinite(concentration(0)));
+    EXPECT_EQ(plot->markerItem()->dataSize(), 1u);
+    EXPECT_EQ(plot->markerItem()->sample(0).x(), 2.0);
+    for (auto* item : {plot->intervalItem1(), plot->intervalItem2()}) {
+        for (std::size_t i = 0; i < item->dataSize(); ++i)
+            EXPECT_EQ(item->sample(i).value, 2.0);
+    }
+    EXPECT_FALSE(plot->axisScaleDraw(QwtPlot::xBottom)->label(1).text().isEmpty());
+}
+
 TEST_F(ConcentrationPlotBarTest, ThreeRowsGiveLabelledTicksThatZoomingKeeps)
 {
     show({10, 20, 30});
