@@ -54,13 +54,19 @@ void AbstractViewResultsPlot::buildLayout(LibLumetQt::Data::ExperimentDataSet* d
     for (std::size_t i = 0; i < widgets.size() && i < LinearLogWidget::rowCount; ++i)
         setPlotPopulation(i, m_scalePanel->currentPopulation(i));
     QWidget* side = sidePanel();
+    // The side panel goes under the scale panel rather than beside it: side by side they made the
+    // last column so wide that the plots of the first one were squeezed and their titles wrapped.
+    auto* panels = new QVBoxLayout();
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(30);
+    panels->addWidget(m_scalePanel);
+    if (side != nullptr)
+        panels->addWidget(side);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(30);
     row->addStretch(1);
-    row->addWidget(m_scalePanel, 2);
-    if (side != nullptr)
-        row->addWidget(side, 1);
+    row->addLayout(panels, 2);
     row->addStretch(1);
     auto* column = new QVBoxLayout();
     column->setContentsMargins(20, 20, 20, 20);
