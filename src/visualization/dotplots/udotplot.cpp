@@ -253,8 +253,8 @@ void UDotPlot::showMeasuredRow(QVector<QPointF>& points, const RowId& row)
         m_decorations->setMinimumPoint(*minimum);
         emit minUncertityFound(*minimum);
     } else {
-        // No finite point at all: nothing to call the optimum.
-        m_decorations->setMinimumPoint(QPointF());
+        // No finite point at all: there is no optimum to mark or report.
+        m_decorations->hideMinimum();
     }
     const float n = toSingle(static_cast<double>(statistics.total), 0.0);
     const float lower = 3.0F / (n * volume);

@@ -112,6 +112,12 @@ void UncertaintyDecorations::setMinimumPoint(QPointF point)
     m_minimum->setSamples(QVector<QPointF>{point});
 }
 
+void UncertaintyDecorations::hideMinimum()
+{
+    m_minimum->setSamples(QVector<QPointF>());
+    m_minimum->setVisible(false);
+}
+
 void UncertaintyDecorations::setLimits(double lower, double upper)
 {
     m_lowerLimit->setXValue(lower);

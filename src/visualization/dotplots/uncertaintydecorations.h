@@ -30,6 +30,7 @@ public:
     // A point with a non-finite coordinate hides the cross.
     void setMeasuredPoint(QPointF point);
     void setMinimumPoint(QPointF point);
+    void hideMinimum();
     void setLimits(double lower, double upper);
     void addMeasuredPoint(QPointF point, const QColor& color);
     void addBackgroundCurve(const QVector<QPointF>& points);
