@@ -41,9 +41,9 @@ namespace {
 using LibLumetQt::Population::Index;
 
 const QString editorStyleSheet = QStringLiteral(
-    "QGroupBox, Korvan--Gui--Populations--ZoneSelector { margin-top: 15px; font-size: 10.5pt; color: black;"
+    ".QGroupBox, Korvan--Gui--Populations--ZoneSelector { margin-top: 15px; font-size: 10.5pt; color: black;"
     " border: 1px solid black; background: #F4F4F4; }"
-    "QGroupBox::title, Korvan--Gui--Populations--ZoneSelector::title { subcontrol-origin: margin;"
+    ".QGroupBox::title, Korvan--Gui--Populations--ZoneSelector::title { subcontrol-origin: margin;"
     " subcontrol-position: top center; padding: 5 20 5 20; background: #F4F4F4; border: 1px solid black;"
     " border-radius: 14px; color: black; }"
     "QListView { border: 1px solid #E4E4E4; }");

@@ -69,7 +69,13 @@ void ZoneListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QString path = iconPath(index);
         if (!path.isEmpty()) {
             const QPoint centre = option.rect.center();
-            painter->drawPixmap(QRect(centre.x() - 11, centre.y() - 11, 21, 21), icon(path));
+            const QRect box(centre.x() - 11, centre.y() - 11, 21, 21);
+            // A picture that is not square keeps its shape, centred in the box.
+            const QPixmap picture = icon(path);
+            const QSize fitted = picture.size().scaled(box.size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), fitted);
+            target.moveCenter(box.center());
+            painter->drawPixmap(target, picture);
         }
     }
     painter->restore();

@@ -60,6 +60,9 @@ ZoneSelector::ZoneSelector(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget
     m_tabs->setDocumentMode(false);
     m_tabs->tabBar()->setDrawBase(false);
     m_tabs->tabBar()->setExpanding(false);
+    // Every tab title whole: the tab bar sets the least width of the selector.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    m_tabs->tabBar()->setElideMode(Qt::ElideNone);
     m_tabs->setStyleSheet(tabStyleSheet);
     m_views = (views ? views : zoneViewsFactory())(dataSet, this);
     Ensures(m_views.rosace.widget != nullptr && m_views.triplet.widget != nullptr && m_views.threeD.widget != nullptr);
@@ -98,10 +101,11 @@ ZoneSelector::ZoneSelector(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget
     m_zoneList->verticalHeader()->hide();
     m_zoneList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_zoneList->verticalHeader()->setMinimumSectionSize(30);
-    m_zoneList->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_zoneList->setModel(zoneModel());
+    stretchColumns();
     m_zoneList->setColumnHidden(NegativeColumn, true);
     m_zoneList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_zoneList->setMinimumWidth(390);
     listColumn->addWidget(m_zoneList, 4);
     listColumn->addStretch(1);
     layout->addLayout(listColumn, 0);
@@ -112,6 +116,9 @@ ZoneSelector::ZoneSelector(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, this, &ZoneSelector::onZoningModified);
     connect(zoneModel(), &LibLumetQt::ZoneModel::zoneCheckedChanged, this, &ZoneSelector::zoneCheckedChanged);
     connect(m_positivity, &ZonesPosititySelector::classesChanged, this, &ZoneSelector::onClassesPicked);
+    // Built after a load, the selector has missed that load's announcement.
+    if (LibLumetQt::Data::hasExperimentOf(dataSet))
+        onZoningModified();
 }
 
 QWidget* ZoneSelector::makeRosacePage()
@@ -124,6 +131,14 @@ QWidget* ZoneSelector::makeRosacePage()
     layout->addWidget(m_views.rosace.widget, 5, Qt::AlignCenter);
     layout->addStretch(1);
     return page;
+}
+
+void ZoneSelector::stretchColumns()
+{
+    QHeaderView* header = m_zoneList->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    // The name column keeps the whole zone name; the check columns share the rest.
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 LibLumetQt::ZoneModel* ZoneSelector::zoneModel() const
@@ -294,7 +309,7 @@ void ZoneSelector::setEditionMode(bool on)
 void ZoneSelector::setNegativeZonesVisible(bool on, LibLumet::ZoneContainer_t negative_zones)
 {
     zoneModel()->setNegativeZones(negative_zones);
-    m_zoneList->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    stretchColumns();
     m_zoneList->setColumnHidden(NegativeColumn, !on);
 }
 

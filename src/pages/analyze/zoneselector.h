@@ -75,6 +75,7 @@ private slots:
 
 private:
     QWidget* makeRosacePage();
+    void stretchColumns();
     // Refuses (logs, answers false) zones that have no row in the list.
     bool fitsTheList(const LibLumet::ZoneContainer_t& zones) const;
     void applyZoneSelection(const LibLumet::ZoneContainer_t& zones, bool setPositives);

@@ -112,8 +112,9 @@ ZonesPosititySelector::ZonesPosititySelector(LibLumetQt::Data::ExperimentDataSet
     m_warning = new QLabel(tr("Warning: you selected some multiple zones\nthat can not be rendered with this simple positive/negative display."),
                            this);
     m_warning->setAlignment(Qt::AlignCenter);
+    m_warning->setWordWrap(true);
     m_warning->hide();
-    m_grid->addWidget(m_warning, spacerRow + 1, 0, 1, 5, Qt::AlignCenter);
+    m_grid->addWidget(m_warning, spacerRow + 1, 0, 1, 5);
     updateCheckBoxList();
 }
 
