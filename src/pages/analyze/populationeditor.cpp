@@ -138,6 +138,12 @@ QWidget* PopulationEditor::makePopulationsGroup()
                                                    "QTableView::item:selected { background-color: #F4F4F4; color: black; }"));
     m_groupGrid->addWidget(m_populationList, 1, 0);
     connect(m_populationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PopulationEditor::onCurrentRowChanged);
+    // A reset (another experiment) drops the list's current row without announcing it.
+    connect(m_dataSet->populationModel(), &QAbstractItemModel::modelReset, this, [this] {
+        if (m_editing)
+            leaveEdition();
+        onCurrentRowChanged();
+    });
 
     auto* container = new QWidget(group);
     container->setObjectName(QStringLiteral("population_edition_container"));
@@ -411,6 +417,9 @@ void PopulationEditor::leaveEdition()
     m_editionStack->setCurrentIndex(EditButtonPage);
     m_zoneSelector->setEditionMode(false);
     m_editing = false;
+    m_groupGrid->setRowStretch(1, 3);
+    m_groupGrid->setRowStretch(2, 1);
+    m_populationList->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void PopulationEditor::onApplyClicked()
@@ -429,9 +438,6 @@ void PopulationEditor::onApplyClicked()
         m_dataSet->experiment().population(index) = m_edited;
         if (changed)
             m_dataSet->onPopulationUpdated(index);
-        m_groupGrid->setRowStretch(1, 3);
-        m_groupGrid->setRowStretch(2, 1);
-        m_populationList->setSelectionMode(QAbstractItemView::SingleSelection);
         updateAddRemoveButtons();
         const QString negatives = m_edited.specificNegativeZones
                                       ? QStringLiteral("\n- Negative zones: ") + zonesToText(m_edited.negativeZones)
@@ -450,9 +456,6 @@ void PopulationEditor::onCancelClicked()
         m_zoneSelector->setNegativeZonesEditionEnabled(false);
         m_edited = currentPopulation();
         displayPopulationZones();
-        m_groupGrid->setRowStretch(1, 3);
-        m_groupGrid->setRowStretch(2, 1);
-        m_populationList->setSelectionMode(QAbstractItemView::SingleSelection);
         updateAddRemoveButtons();
     });
 }

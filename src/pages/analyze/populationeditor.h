@@ -49,9 +49,6 @@ public:
     // application's own).
     PopulationEditor(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent = nullptr, ZoneViewsFactory views = {});
 
-    // Add, Remove and EDIT follow the user's right to analyse the experiment.
-    void setActionsEnabled(bool enabled);
-
     ZoneSelector* zoneSelector() const { return m_zoneSelector; }
     QTableView* populationList() const { return m_populationList; }
     bool isEditing() const { return m_editing; }
@@ -63,6 +60,8 @@ public:
     static QString zonesToText(const LibLumet::ZoneContainer_t& zones);
 
 public slots:
+    // Add, Remove and EDIT follow the user's right to analyse the experiment.
+    void setActionsEnabled(bool enabled);
     void onChamberSelectionChanged(QList<Korvan::LibLumet::Index> chamber_indexes,
                                    QList<Korvan::LibLumetQt::ExperimentMvc::RowId> row_indexes);
     void updateAxis(QList<Korvan::LibLumetQt::AxisParameter> parameters);

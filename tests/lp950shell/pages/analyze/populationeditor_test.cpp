@@ -319,6 +319,27 @@ TEST_F(PopulationEditorTest, ShowingTheEditorShowsTheCurrentPopulation)
     EXPECT_EQ(views.threeD, (std::vector<Zones>{{2, 3}}));
 }
 
+TEST_F(PopulationEditorTest, AnotherExperimentLeavesNoCurrentPopulation)
+{
+    loadAndBuild({Population({1}, "A", brown), Population({2}, "B", Qt::blue)});
+    selectPopulation(1);
+    click("edit_population_button");
+    load({0, 2}, 1, true, {Population({1}, "C", brown), Population({2}, "D", Qt::blue)});
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->currentIndex(), -1);
+    EXPECT_FALSE(button("edit_population_button")->isEnabled());
+    EXPECT_FALSE(button("remove_population_button")->isEnabled());
+}
+
+TEST_F(PopulationEditorTest, TheSectionSwitchesTheActions)
+{
+    loadAndBuild({Population({1}, "A", brown)});
+    selectPopulation(0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor.get(), "setActionsEnabled", Q_ARG(bool, false)));
+    for (const char* name : {"add_population_button", "remove_population_button", "edit_population_button"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+}
+
 TEST_F(PopulationEditorTest, ZoneListText)
 {
     EXPECT_EQ(PopulationEditor::zonesToText({3, 5}), "\n\t-3\n\t-5");
