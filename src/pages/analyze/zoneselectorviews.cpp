@@ -2,8 +2,13 @@
 
 #include "pages/analyze/zoneselector.h"
 #include "visualization/dotplot3dwidget.h"
+#include "visualization/rosace.h"
+
+#include "libutils/log.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -31,7 +36,17 @@ ZoneView emptyView(ZoneSelector* selector, const QString& name)
 ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
 {
     ZoneViews views;
-    views.rosace = emptyView(selector, QStringLiteral("zone_rosace"));
+    auto* rosace = new Visualization::Rosace(selector);
+    rosace->setObjectName(QStringLiteral("zone_rosace"));
+    views.rosace.widget = rosace;
+    views.rosace.display = [rosace](const LibLumet::ZoneContainer_t& zones) {
+        // The rosace draws the eight zones of three channels, nothing beyond.
+        if (std::all_of(zones.begin(), zones.end(), [](std::size_t zone) { return zone < Visualization::Rosace::zoneCount; }))
+            rosace->display(zones);
+        else
+            LibUtils::log(L"The rosace cannot show zones beyond its eight", LibUtils::Severity::warning);
+    };
+    QObject::connect(rosace, &Visualization::Rosace::classesChanged, selector, &ZoneSelector::onClassesPicked);
     views.triplet = emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
 
     auto* threeD = new Dotplot3dWidget(dataSet, selector);

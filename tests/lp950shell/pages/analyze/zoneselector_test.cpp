@@ -5,6 +5,8 @@
 #include "pages/analyze/zoneselector.h"
 #include "pages/analyze/zonespositityselector.h"
 
+#include "visualization/rosace.h"
+
 #include "liblumetqt/experimentmvc/dropletmodelset.h"
 #include "liblumetqt/experimentmvc/zonemodel.h"
 #include "liblumetqt/zoning/zoning.h"
@@ -277,6 +279,20 @@ TEST_F(ZoneSelectorTest, AZoningChangeFromAWorkerThreadLandsOnTheGuiThread)
     EXPECT_TRUE(selector->tabs()->isTabEnabled(ZoneSelector::RosaceTab));
     QCoreApplication::processEvents();
     EXPECT_FALSE(selector->tabs()->isTabEnabled(ZoneSelector::RosaceTab));
+}
+
+TEST_F(ZoneSelectorTest, TheRosaceShowsAndPicksZones)
+{
+    load({0, 2, 4});
+    ZoneSelector standard(&dataSet);
+    auto* rosace = standard.findChild<Gui::Visualization::Rosace*>("zone_rosace");
+    ASSERT_NE(rosace, nullptr);
+    standard.selectZones({1, 3});
+    EXPECT_EQ(rosace->selectedZoneIndices(), (Zones{1, 3}));
+    standard.setEditionMode(true);
+    emit rosace->classesChanged({4, 5});
+    EXPECT_EQ(zones().positiveZones(), (Zones{4, 5}));
+    EXPECT_EQ(rosace->selectedZoneIndices(), (Zones{4, 5}));
 }
 
 TEST_F(ZoneSelectorTest, PlotCallsReachThePlotViews)
