@@ -33,13 +33,13 @@ ZoneView emptyView(ZoneSelector* selector, const QString& name)
 
 } // namespace
 
-ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+ZoneView makeRosaceView(ZoneSelector* selector)
 {
-    ZoneViews views;
+    ZoneView view;
     auto* rosace = new Visualization::Rosace(selector);
     rosace->setObjectName(QStringLiteral("zone_rosace"));
-    views.rosace.widget = rosace;
-    views.rosace.display = [rosace](const LibLumet::ZoneContainer_t& zones) {
+    view.widget = rosace;
+    view.display = [rosace](const LibLumet::ZoneContainer_t& zones) {
         // The rosace draws the eight zones of three channels, nothing beyond.
         if (std::all_of(zones.begin(), zones.end(), [](std::size_t zone) { return zone < Visualization::Rosace::zoneCount; }))
             rosace->display(zones);
@@ -47,6 +47,13 @@ ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, Zo
             LibUtils::log(L"The rosace cannot show zones beyond its eight", LibUtils::Severity::warning);
     };
     QObject::connect(rosace, &Visualization::Rosace::classesChanged, selector, &ZoneSelector::onClassesPicked);
+    return view;
+}
+
+ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+{
+    ZoneViews views;
+    views.rosace = makeRosaceView(selector);
     views.triplet = emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
 
     auto* threeD = new Dotplot3dWidget(dataSet, selector);

@@ -42,6 +42,9 @@ struct ZoneViews
 // onClassesPicked (rosace) and onPlotZonesPicked (2D plots).
 using ZoneViewsFactory = std::function<ZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)>;
 
+// The three-circle rosace, its picks connected to the selector.
+ZoneView makeRosaceView(ZoneSelector* selector);
+
 // The application's own views.
 ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector);
 

@@ -284,7 +284,13 @@ TEST_F(ZoneSelectorTest, AZoningChangeFromAWorkerThreadLandsOnTheGuiThread)
 TEST_F(ZoneSelectorTest, TheRosaceShowsAndPicksZones)
 {
     load({0, 2, 4});
-    ZoneSelector standard(&dataSet);
+    // The real rosace among stand-ins: the 3D page needs a display.
+    const auto standIns = views.factory();
+    ZoneSelector standard(&dataSet, nullptr, [&](LibLumetQt::Data::ExperimentDataSet* data, ZoneSelector* owner) {
+        auto built = standIns(data, owner);
+        built.rosace = Gui::Populations::makeRosaceView(owner);
+        return built;
+    });
     auto* rosace = standard.findChild<Gui::Visualization::Rosace*>("zone_rosace");
     ASSERT_NE(rosace, nullptr);
     standard.selectZones({1, 3});
