@@ -50,24 +50,30 @@ ZoneView makeRosaceView(ZoneSelector* selector)
     return view;
 }
 
-ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet*, ZoneSelector* selector)
 {
-    ZoneViews views;
-    views.rosace = makeRosaceView(selector);
-    views.triplet = emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
+    return emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
+}
 
+ZoneView makeThreeDView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+{
     auto* threeD = new Dotplot3dWidget(dataSet, selector);
-    views.threeD.widget = threeD;
-    views.threeD.display = [threeD](const LibLumet::ZoneContainer_t& zones) { threeD->selectZones(zones); };
-    views.threeD.chamberSelection = [threeD](const QList<LibLumet::Index>& chambers,
-                                             const QList<LibLumetQt::ExperimentMvc::RowId>& rows) {
+    ZoneView view;
+    view.widget = threeD;
+    view.display = [threeD](const LibLumet::ZoneContainer_t& zones) { threeD->selectZones(zones); };
+    view.chamberSelection = [threeD](const QList<LibLumet::Index>& chambers, const QList<LibLumetQt::ExperimentMvc::RowId>& rows) {
         threeD->onChamberSelectionChanged(chambers, rows);
     };
-    views.threeD.axis = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) { threeD->updateAxis(parameters); };
-    views.threeD.channelConfiguration = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) {
+    view.axis = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) { threeD->updateAxis(parameters); };
+    view.channelConfiguration = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) {
         threeD->processNewChannelConfiguration(parameters);
     };
-    return views;
+    return view;
+}
+
+ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+{
+    return {makeRosaceView(selector), makeTripletView(dataSet, selector), makeThreeDView(dataSet, selector)};
 }
 
 ZoneViewsFactory zoneViewsFactory()

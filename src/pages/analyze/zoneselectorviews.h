@@ -45,6 +45,11 @@ using ZoneViewsFactory = std::function<ZoneViews(LibLumetQt::Data::ExperimentDat
 // The three-circle rosace, its picks connected to the selector.
 ZoneView makeRosaceView(ZoneSelector* selector);
 
+// The three 2D dot plots.
+ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector);
+// The 3D dot-plot page; it needs a display to be built and destroyed safely.
+ZoneView makeThreeDView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector);
+
 // The application's own views.
 ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector);
 

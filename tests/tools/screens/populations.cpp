@@ -29,10 +29,28 @@ namespace {
 
 constexpr QSize editorSize(1500, 900);
 
+bool onADisplay()
+{
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// Off a display the 3D page cannot be built and destroyed safely: its tab stays empty there.
+Gui::Populations::ZoneViewsFactory viewsForThisPlatform()
+{
+    if (onADisplay())
+        return {};
+    return [](LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector) {
+        Gui::Populations::ZoneViews views{Gui::Populations::makeRosaceView(selector),
+                                          Gui::Populations::makeTripletView(dataSet, selector), {}};
+        views.threeD.widget = new QWidget(selector);
+        return views;
+    };
+}
+
 std::unique_ptr<PopulationEditor> shownEditor(Gui::MainWindow& window)
 {
     auto* dataSet = window.dataSet();
-    auto editor = std::make_unique<PopulationEditor>(dataSet);
+    auto editor = std::make_unique<PopulationEditor>(dataSet, nullptr, viewsForThisPlatform());
     editor->resize(editorSize);
     const auto axes = LibLumetQt::Data::axisParametersOf(dataSet);
     editor->processNewChannelConfiguration(axes);
@@ -55,7 +73,7 @@ std::unique_ptr<PopulationEditor> shownEditor(Gui::MainWindow& window)
 QPixmap grabTab(Gui::MainWindow& window, int tab)
 {
     const bool threeD = tab == ZoneSelector::ThreeDTab;
-    if (threeD && QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    if (threeD && !onADisplay()) {
         std::cerr << "population_editor_3d: the 3D view needs a display (run korvan_screens under xvfb-run)\n";
         return {};
     }
