@@ -1,0 +1,91 @@
+#include "pages/analyze/zoneselectorviews.h"
+
+#include "pages/analyze/zoneselector.h"
+#include "visualization/dotplot3dwidget.h"
+#include "visualization/rosace.h"
+
+#include "libutils/log.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include <utility>
+
+namespace Korvan::Gui::Populations {
+
+namespace {
+
+ZoneViewsFactory& installedFactory()
+{
+    static ZoneViewsFactory factory;
+    return factory;
+}
+
+// A tab whose view this build does not have: an empty page that takes no call.
+ZoneView emptyView(ZoneSelector* selector, const QString& name)
+{
+    ZoneView view;
+    view.widget = new QWidget(selector);
+    view.widget->setObjectName(name);
+    return view;
+}
+
+} // namespace
+
+ZoneView makeRosaceView(ZoneSelector* selector)
+{
+    ZoneView view;
+    auto* rosace = new Visualization::Rosace(selector);
+    rosace->setObjectName(QStringLiteral("zone_rosace"));
+    view.widget = rosace;
+    view.display = [rosace](const LibLumet::ZoneContainer_t& zones) {
+        // The rosace draws the eight zones of three channels, nothing beyond.
+        if (std::all_of(zones.begin(), zones.end(), [](std::size_t zone) { return zone < Visualization::Rosace::zoneCount; }))
+            rosace->display(zones);
+        else
+            LibUtils::log(L"The rosace cannot show zones beyond its eight", LibUtils::Severity::warning);
+    };
+    QObject::connect(rosace, &Visualization::Rosace::classesChanged, selector, &ZoneSelector::onClassesPicked);
+    return view;
+}
+
+ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet*, ZoneSelector* selector)
+{
+    return emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
+}
+
+ZoneView makeThreeDView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+{
+    auto* threeD = new Dotplot3dWidget(dataSet, selector);
+    ZoneView view;
+    view.widget = threeD;
+    view.display = [threeD](const LibLumet::ZoneContainer_t& zones) { threeD->selectZones(zones); };
+    view.chamberSelection = [threeD](const QList<LibLumet::Index>& chambers, const QList<LibLumetQt::ExperimentMvc::RowId>& rows) {
+        threeD->onChamberSelectionChanged(chambers, rows);
+    };
+    view.axis = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) { threeD->updateAxis(parameters); };
+    view.channelConfiguration = [threeD](const QList<LibLumetQt::AxisParameter>& parameters) {
+        threeD->processNewChannelConfiguration(parameters);
+    };
+    return view;
+}
+
+ZoneViews makeStandardZoneViews(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
+{
+    return {makeRosaceView(selector), makeTripletView(dataSet, selector), makeThreeDView(dataSet, selector)};
+}
+
+ZoneViewsFactory zoneViewsFactory()
+{
+    if (installedFactory())
+        return installedFactory();
+    return makeStandardZoneViews;
+}
+
+ZoneViewsFactory installZoneViewsFactory(ZoneViewsFactory factory)
+{
+    return std::exchange(installedFactory(), std::move(factory));
+}
+
+} // namespace Korvan::Gui::Populations
