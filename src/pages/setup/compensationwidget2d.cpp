@@ -11,7 +11,6 @@
 #include "liblumetgui/shell/stylesheetregistry.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
-#include "liblumetqt/display/channelpairs.h"
 
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
@@ -61,11 +60,14 @@ QString jsonOf(const LibLumet::Compensation& compensation)
 
 CompensationWidget2d::CompensationWidget2d(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent)
     : QWidget(parent)
+    , Holder(dataSet)
     , m_dataSet(dataSet)
 {
     Expects(dataSet != nullptr);
     setObjectName(QStringLiteral("CompensationWidget2d"));
     buildLayout();
+    setNavigation(m_navigation);
+    connectPages();
     setApplyActive(false);
     setResetActive(false);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentNameChanged, this,
@@ -84,7 +86,7 @@ void CompensationWidget2d::buildLayout()
         {{0, 0}, {0, 1}}, {{1, 0}, {0, 2}}, {{0, 1}, {2, 1}}};
     for (const auto& [cell, channels] : cells) {
         auto* plot = new Plot(m_dataSet, channels.first, channels.second, this);
-        m_plots.emplace(cell, plot);
+        plots.emplace(cell, plot);
         grid->addWidget(plot, static_cast<int>(cell.x), static_cast<int>(cell.y));
     }
 
@@ -179,17 +181,17 @@ QLayout* CompensationWidget2d::buildControlColumn()
 
 std::vector<CompensationWidget2d::Plot*> CompensationWidget2d::plotsInCellOrder() const
 {
-    std::vector<Plot*> plots;
-    for (const auto& [cell, plot] : m_plots)
-        plots.push_back(plot);
-    return plots;
+    std::vector<Plot*> inOrder;
+    for (const auto& [cell, plot] : plots)
+        inOrder.push_back(plot);
+    return inOrder;
 }
 
 std::optional<LibLumet::Compensation> CompensationWidget2d::preview() const
 {
-    if (m_plots.empty())
+    if (plots.empty())
         return std::nullopt;
-    return m_plots.begin()->second->previewCompensation();
+    return plots.begin()->second->previewCompensation();
 }
 
 QString CompensationWidget2d::withLmmSuffix(const QString& name)
@@ -296,25 +298,49 @@ void CompensationWidget2d::onChamberSelectionChanged(const QList<LibLumet::Index
         plot->onChamberSelectionChanged(chamber_indexes, row_indexes);
 }
 
-// ---- Plot pages. Until the plot-page holder of the 2D pages is in place, the plots take the
-// channel pairs of a new configuration and the axis parameters, and the navigation only counts.
+void CompensationWidget2d::connectPages()
+{
+    connect(m_navigation, &PlotNavigationWidget::setToDisplayChanged, this, [this](int set_index, int previous_index) {
+        LibLumetGui::guardedCall(this, [&] { onPageSwitched(set_index, previous_index); });
+    });
+    connect(m_navigation, &PlotNavigationWidget::addSet, this, [this] { LibLumetGui::guardedCall(this, [this] { onPageAdded(); }); });
+    connect(m_navigation, &PlotNavigationWidget::removeCurrentSet, this, [this](int removed_index, int current_index) {
+        LibLumetGui::guardedCall(this, [&] { onPageRemoved(removed_index, current_index); });
+    });
+    for (auto* plot : plotsInCellOrder()) {
+        connect(plot, &Plot::plotSetShouldUpdate, this,
+                [this] { LibLumetGui::guardedCall(this, [this] { storeCurrentPlotSet(); }); });
+    }
+}
+
+void CompensationWidget2d::onPageSwitched(int set_index, int previous_index)
+{
+    if (changeDisplayedPlotSet(set_index, previous_index))
+        storeCurrentPlotSet();
+}
+
+void CompensationWidget2d::onPageAdded()
+{
+    addPlotSet();
+    addPagesAudit(QStringLiteral("Compensation page: new plot page added on page "));
+}
+
+void CompensationWidget2d::onPageRemoved(int removed_index, int current_index)
+{
+    if (!removePage(removed_index, current_index))
+        return;
+    m_dataSet->addAuditTrailEntry((QStringLiteral("Compensation page: plot page removed on page ") + QString::number(removed_index)
+                                   + QStringLiteral(", total of pages is now: ") + QString::number(pages().size()))
+                                      .toStdWString());
+}
+
 void CompensationWidget2d::processNewChannelConfiguration(const QList<LibLumetQt::AxisParameter>& parameters)
 {
     LibLumetGui::guardedCall(this, [&] {
         std::vector<std::uint64_t> channels;
         for (const auto& parameter : parameters)
             channels.push_back(parameter.channelId);
-        if (channels.size() >= 3) {
-            const auto pairs = LibLumetQt::channelPairsFor2dPlots(channels);
-            std::size_t k = 0;
-            for (auto* plot : plotsInCellOrder()) {
-                plot->setChannels(pairs[k].first, pairs[k].second);
-                ++k;
-            }
-        } else if (!channels.empty()) {
-            for (auto* plot : plotsInCellOrder())
-                plot->setChannels(channels.front(), channels.back());
-        }
+        assignChannelPairs(channels);
         updateAxis(parameters);
     });
 }
@@ -322,10 +348,7 @@ void CompensationWidget2d::processNewChannelConfiguration(const QList<LibLumetQt
 void CompensationWidget2d::updateAxis(QList<LibLumetQt::AxisParameter> parameters)
 {
     LibLumetGui::guardedCall(this, [&] {
-        if (parameters != m_axisParameters)
-            m_axisParameters = parameters;
-        for (auto* plot : plotsInCellOrder())
-            plot->updateAxis(parameters);
+        updateAxisOfAllPlots(parameters);
         refreshHeaderTexts();
     });
 }
@@ -333,11 +356,21 @@ void CompensationWidget2d::updateAxis(QList<LibLumetQt::AxisParameter> parameter
 void CompensationWidget2d::loadNewPlotSets(const PlotSets_t& sets)
 {
     LibLumetGui::guardedCall(this, [&] {
-        if (!sets.empty())
-            m_navigation->numberOfElementsChanged(static_cast<int>(sets.size()), 1);
+        Holder::loadNewPlotSets(sets);
+        if (!pages().empty())
+            m_navigation->numberOfElementsChanged(static_cast<int>(pages().size()), 1);
     });
 }
-// ---- End of the plot pages.
+
+void CompensationWidget2d::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LibLumetGui::guardedCall(this, [this] {
+        const auto stored = m_dataSet->plotSets().dotplots2D;
+        if (stored != pages())
+            loadNewPlotSets(stored);
+    });
+}
 
 void CompensationWidget2d::onEditClicked()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualization/dotplot2dbasedwidget.h"
 #include "visualization/dotplots/compensationdotplot2d.h"
 
 #include "liblumetqt/compensation/compensationfile.h"
@@ -44,14 +45,14 @@ class MatrixWidget;
 // plain droplets, and the editor's content. Editing takes the applied compensation away (the
 // unnamed identity is emitted) and previews the edited matrix; Apply emits it, Reset the identity.
 // Every handler that changes something checks the user's right itself.
-class CompensationWidget2d : public QWidget
+class CompensationWidget2d : public QWidget, public Dotplot2DBasedWidget<Visualization::Dotplots::CompensationDotplot2d>
 {
     Q_OBJECT
 
 public:
     using Plot = Visualization::Dotplots::CompensationDotplot2d;
-    using PlotMap = std::map<LibLumetQt::Data::GridCell, Plot*, LibLumetQt::Data::DummyPointCompare>;
-    using PlotSets_t = std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot2DSet>>;
+    using Holder = Dotplot2DBasedWidget<Plot>;
+    using PlotSets_t = Holder::PlotSets_t;
 
     // Contract: a data set.
     explicit CompensationWidget2d(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent = nullptr);
@@ -71,7 +72,6 @@ public:
     QPushButton* resetButton() const { return m_reset; }
     QPushButton* applyButton() const { return m_apply; }
     PlotNavigationWidget* navigation() const { return m_navigation; }
-    const PlotMap& plotMap() const { return m_plots; }
     // The plots in cell order: (0,0), (0,1), (1,0).
     std::vector<Plot*> plotsInCellOrder() const;
     // The preview all plots hold; none before the first.
@@ -96,8 +96,15 @@ public slots:
     void onNewCompensation(const Korvan::LibLumet::CompensationWithName& compensation);
     void onLoadCompensationFile(const Korvan::LibLumet::CompensationWithName& compensation);
     void onExperimentLoaded();
-    void processNewChannelConfiguration(const QList<Korvan::LibLumetQt::AxisParameter>& parameters);
-    void loadNewPlotSets(const PlotSets_t& sets);
+    // The plots take the channel pairs of the channels, then the axis parameters.
+    void processNewChannelConfiguration(const QList<Korvan::LibLumetQt::AxisParameter>& parameters) override;
+    // The holder's loading, then the navigation counts the pages held from page 1.
+    void loadNewPlotSets(const PlotSets_t& sets) override;
+
+protected:
+    // Pages changed on the other 2D page show up here.
+    void showEvent(QShowEvent* event) override;
+    QString pageName() const override { return QStringLiteral("compensation page"); }
 
 private slots:
     void onEditClicked();
@@ -106,6 +113,10 @@ private slots:
 
 private:
     void buildLayout();
+    void connectPages();
+    void onPageSwitched(int set_index, int previous_index);
+    void onPageAdded();
+    void onPageRemoved(int removed_index, int current_index);
     QLayout* buildControlColumn();
     bool requireExperiment();
     bool isAllowed(LibElectronicRecords::Permission permission) const;
@@ -125,8 +136,6 @@ private:
     std::size_t channelCount() const;
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
-    PlotMap m_plots;
-    QList<LibLumetQt::AxisParameter> m_axisParameters;
     PlotNavigationWidget* m_navigation = nullptr;
     Visualization::MatrixWidget* m_matrix = nullptr;
     QString m_editedName;
