@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -115,6 +117,17 @@ void CompensationChamberSelection::buildTable()
         }
     }
     m_table->setRowCount(row);
+    // Chamber names and type texts longer than their columns would be cut on both sides.
+    // The headers are drawn at 12 points.
+    QFont headerFont = m_table->font();
+    headerFont.setPointSize(12);
+    const QFontMetrics metrics(headerFont);
+    int headerWidth = 200;
+    for (int k = 0; k < row; ++k)
+        headerWidth = std::max(headerWidth, metrics.horizontalAdvance(m_table->verticalHeaderItem(k)->text()) + 24);
+    m_table->verticalHeader()->setFixedWidth(headerWidth);
+    const int typesWidth = m_table->fontMetrics().horizontalAdvance(QString(channelCount + 1, QLatin1Char('W'))) + 12;
+    m_table->setColumnWidth(0, std::max(m_table->columnWidth(0), typesWidth));
 
     QStringList headers{tr("Types"), QString(channelCount, QLatin1Char('N'))};
     for (const auto channel : channels)

@@ -387,6 +387,9 @@ void CompensationWidget2d::startEditing()
     setApplyActive(true);
     setResetActive(true);
     m_matrix->setEnabled(true);
+    // Before the first experiment the editor has no size of its own yet.
+    if (static_cast<std::size_t>(m_matrix->dimension()) != channelCount())
+        showInEditor(LibLumet::Compensation(channelCount()));
     setPreview(m_matrix->matrix());
     const auto& applied = m_dataSet->pipeline().compensation();
     m_editedName = withLmmSuffix(applied.name.empty() ? experimentNameText() : QString::fromStdWString(applied.name));

@@ -325,7 +325,10 @@ TEST_F(CompensationWidgetTest, ANewAppliedCompensationIsShownIdle)
 {
     area().editButton()->click();
     const Compensation applied({1, 0.1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    // Filling the editor is not an edit of the user's: no preview per changed box.
+    QSignalSpy edited(&area(), &CompensationWidget2d::compensationEdited);
     page->onNewCompensation({L"m.lmm", applied});
+    EXPECT_EQ(edited.count(), 0);
     EXPECT_EQ(area().matrixWidget()->matrix(), applied);
     EXPECT_FALSE(area().matrixWidget()->isEnabled());
     EXPECT_FALSE(area().applyButton()->isEnabled());
