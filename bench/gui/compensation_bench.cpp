@@ -71,6 +71,25 @@ Gui::CompensationCalibration calibrationOf(const LibLumetQt::Data::ExperimentDat
     return calibration;
 }
 
+// The work area on screen with every chamber selected, as after a load.
+std::unique_ptr<Gui::CompensationWidget2d> shownArea(LibLumetQt::Data::ExperimentDataSet& dataSet)
+{
+    auto area = std::make_unique<Gui::CompensationWidget2d>(&dataSet);
+    area->resize(1600, 1000);
+    area->processNewChannelConfiguration(dataSet.axisParameters());
+    area->onExperimentLoaded();
+    QList<LibLumet::Index> chambers;
+    QList<LibLumetQt::ExperimentMvc::RowId> rows;
+    for (std::size_t c = 0; c < dataSet.chamberCount(); ++c) {
+        chambers.append(LibLumet::Index(c));
+        rows.append(LibLumet::Index(c));
+    }
+    area->onChamberSelectionChanged(chambers, rows);
+    area->show();
+    QApplication::processEvents();
+    return area;
+}
+
 void wizardThresholdsAndComputation(benchmark::State& state)
 {
     ensureApplication();
@@ -91,19 +110,8 @@ void previewRedrawOfThreePlots(benchmark::State& state)
     auto run = controls(3, 20000);
     run.chamberTypes.push_back(L"NNN");
     const LoadedRun loaded(run);
-    Gui::CompensationWidget2d area(loaded.dataSet.get());
-    area.resize(1600, 1000);
-    area.processNewChannelConfiguration(loaded.dataSet->axisParameters());
-    area.onExperimentLoaded();
-    QList<LibLumet::Index> chambers;
-    QList<LibLumetQt::ExperimentMvc::RowId> rows;
-    for (std::size_t c = 0; c < loaded.dataSet->chamberCount(); ++c) {
-        chambers.append(LibLumet::Index(c));
-        rows.append(LibLumet::Index(c));
-    }
-    area.onChamberSelectionChanged(chambers, rows);
-    area.show();
-    QApplication::processEvents();
+    const auto shown = shownArea(*loaded.dataSet);
+    auto& area = *shown;
     area.editButton()->click();
     auto* cell = area.matrixWidget()->spinBox(1, 1);
     double value = 0.1;
@@ -124,19 +132,8 @@ void sixChannelMatrixIntoTheEditor(benchmark::State& state)
     ensureApplication();
     auto run = controls(6, 4000);
     const LoadedRun loaded(run);
-    Gui::CompensationWidget2d area(loaded.dataSet.get());
-    area.resize(1600, 1000);
-    area.processNewChannelConfiguration(loaded.dataSet->axisParameters());
-    area.onExperimentLoaded();
-    QList<LibLumet::Index> chambers;
-    QList<LibLumetQt::ExperimentMvc::RowId> rows;
-    for (std::size_t c = 0; c < loaded.dataSet->chamberCount(); ++c) {
-        chambers.append(LibLumet::Index(c));
-        rows.append(LibLumet::Index(c));
-    }
-    area.onChamberSelectionChanged(chambers, rows);
-    area.show();
-    QApplication::processEvents();
+    const auto shown = shownArea(*loaded.dataSet);
+    auto& area = *shown;
     std::vector<double> flat(42, 0.0);
     for (std::size_t k = 0; k < 6; ++k)
         flat[k * 6 + k] = 1.0;
