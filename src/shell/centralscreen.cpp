@@ -12,6 +12,7 @@
 #include "pages/results/postprocresults.h"
 #include "pages/results/viewresultsgraphs.h"
 #include "pages/results/viewresultstablewithheader.h"
+#include "pages/setup/compensationwidget.h"
 #include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
@@ -79,7 +80,7 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     auto* editPage = new EditDataWidget(m_dataSet, this);
     connect(editPage, &EditDataWidget::addClicked, this, [this] { m_dataSet->hasExperiment() ? addNewExperiment() : openExperiment(); });
     addPage(setup, tr("Edit\nExperiment"), editPage);
-    addPage(setup, tr("Compensate\nSpillover"), new PlaceholderPage(tr("Compensate spillover"), this));
+    addPage(setup, tr("Compensate\nSpillover"), makeCompensationPage());
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
     addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
     auto* explore = new ExploreWidget(m_dataSet, this);
@@ -116,6 +117,23 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     connect(this, &CentralTabWidget::tabOpened, this, &CentralScreen::onCurrentIndexChanged);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, this, &CentralScreen::onAxisUpdated);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::clearSelection, this, &CentralScreen::clearChamberSelection);
+}
+
+CompensationWidget* CentralScreen::makeCompensationPage()
+{
+    m_compensationPage = new CompensationWidget(m_dataSet, this);
+    auto* page = m_compensationPage;
+    connect(page, &CompensationWidget::newCompensation, this,
+            [this](const LibLumet::CompensationWithName& compensation) { setCompensation(compensation, false); });
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, page, &CompensationWidget::onAxisUpdated);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::plotSetsChanged, page, &CompensationWidget::loadNewPlotSets);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::compensationApplied, page, &CompensationWidget::updateLabels);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, page, [this, page] {
+        page->processNewChannelConfiguration(m_dataSet->axisParameters());
+        page->onNewCompensation(m_dataSet->pipeline().compensation());
+        page->onExperimentLoaded();
+    });
+    return page;
 }
 
 ExportTabs* CentralScreen::makeExportPage()
@@ -239,8 +257,8 @@ void CentralScreen::displayAuditTrail()
 
 void CentralScreen::loadCompensation(const LibLumet::CompensationWithName& compensation)
 {
-    // The compensation page takes it when it is in place; until then it is applied at once.
-    setCompensation(compensation, true);
+    // A dropped file is edited on the compensation page, which applies it with Apply.
+    m_compensationPage->onLoadCompensation(compensation);
 }
 
 } // namespace Korvan::Gui

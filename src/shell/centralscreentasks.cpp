@@ -5,6 +5,8 @@
 
 #include "shell/experimentfiles.h"
 
+#include "pages/setup/compensationwidget.h"
+
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/filenamehelpers.h"
@@ -408,6 +410,11 @@ void CentralScreen::onConcurrentTaskFinished()
         break;
     case 2:
         onAddFinished(std::any_cast<AddResult>(result.payload));
+        break;
+    case 3:
+        // A compensation of the I/O menu: the compensation page shows what is now applied.
+        if (std::any_cast<bool>(result.payload))
+            m_compensationPage->onNewCompensation(m_dataSet->pipeline().compensation());
         break;
     default:
         break;

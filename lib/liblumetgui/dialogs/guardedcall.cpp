@@ -13,8 +13,6 @@
 
 namespace Korvan::LibLumetGui {
 
-namespace {
-
 QString currentExceptionText()
 {
     try {
@@ -27,8 +25,6 @@ QString currentExceptionText()
         return QStringLiteral("Unknown error");
     }
 }
-
-} // namespace
 
 void reportCurrentException(QWidget* parent) noexcept
 {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QString>
+
 #include <utility>
 
 class QWidget;
 
 namespace Korvan::LibLumetGui {
+
+// The message of the exception being handled: a RuntimeError's own message, what() of any other
+// standard exception, "Unknown error" otherwise. Call it only inside a catch block.
+QString currentExceptionText();
 
 // Logs the exception being handled (error severity) and shows its message in an error pop-up
 // over the parent. Call it only inside a catch block. Never throws.
