@@ -26,6 +26,7 @@ class LoadedExperiment;
 
 namespace Korvan::Gui {
 
+class AnalyseDataWidget;
 class ExportTabs;
 class PlotExporter;
 
@@ -96,6 +97,7 @@ private slots:
 
 private:
     void addPage(std::size_t tab, const QString& title, QWidget* page);
+    AnalyseDataWidget* makeAnalysePage();
     ExportTabs* makeExportPage();
     void broadcastChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void startTask(std::function<ConcurrentTaskResult()> task);
@@ -110,6 +112,7 @@ private:
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     QFutureWatcher<ConcurrentTaskResult>* m_watcher = nullptr;
     PlotExporter* m_plotExporter;
+    AnalyseDataWidget* m_analysePage = nullptr;
     ExportTabs* m_exportTabs = nullptr;
     QList<LibLumetQt::ExperimentMvc::SortedIndex> m_selection;
     // A task was started and its result not handled yet.
