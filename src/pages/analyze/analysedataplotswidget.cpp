@@ -1,7 +1,9 @@
 #include "pages/analyze/analysedataplotswidget.h"
 
+#include "pages/analyze/histogramplotswidget.h"
 #include "pages/analyze/pendingplotpage.h"
 #include "shell/plotexporter.h"
+#include "visualization/dotplot1dwidget.h"
 #include "visualization/dotplot3dwidget.h"
 
 #include "liblumetgui/shell/stylesheetregistry.h"
@@ -9,6 +11,7 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/displayhelpers.h"
 
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QTabBar>
@@ -53,7 +56,7 @@ void invokeIfPresent(QWidget* page, const char* name, const char* signature, boo
 
 } // namespace
 
-AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotExporter&,
+AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotExporter& plotExporter,
                                                QWidget* parent, PageFactory make3dPage)
     : TabWidget(parent)
     , m_dataSet(dataSet)
@@ -63,10 +66,18 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
     resizeTabsWithWidth = true;
     StyleSheetRegistry::instance().registerWidget(QPointer<QWidget>(tabBar()), StyleSheetRegistry::TabBar);
 
-    m_histogram = new PendingPlotPage(tr("Histogram"));
-    m_dotplot1d = new PendingPlotPage(tr("1D dot plot"));
+    m_histogram = new HistogramPlotsWidget(dataSet, &plotExporter, nullptr);
+    m_dotplot1d = new Dotplot1dWidget(dataSet, &plotExporter, nullptr);
     m_dotplot2d = new PendingPlotPage(tr("2D dot plot"));
-    QWidget* dotplot3d = make3dPage ? make3dPage(dataSet, this) : new Dotplot3dWidget(dataSet, this);
+    QWidget* dotplot3d = nullptr;
+    if (make3dPage)
+        dotplot3d = make3dPage(dataSet, this);
+    else if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        // Without a display the 3D view cannot be drawn, and its offscreen surface outlives the
+        // window: a stand-in holds its place.
+        dotplot3d = new PendingPlotPage(tr("3D dot plot"), this);
+    else
+        dotplot3d = new Dotplot3dWidget(dataSet, this);
     dotplot3d->setObjectName(QStringLiteral("Dotplot3dWidget"));
     m_populationEditor = new PendingPlotPage(tr("Population Editor"));
 
@@ -76,18 +87,9 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
     addTab(tr("3D dot plot"), dotplot3d);
     addTab(tr("Population Editor"), m_populationEditor);
 
-    relayHeavyProcessing(m_dotplot1d);
-    relayHeavyProcessing(m_dotplot2d);
+    connect(m_dotplot1d, &Dotplot1dWidget::heavyProcessingStarted, this, &AnalyseDataPlotsWidget::heavyProcessingStarted);
+    connect(m_dotplot1d, &Dotplot1dWidget::heavyProcessingFinished, this, &AnalyseDataPlotsWidget::heavyProcessingFinished);
     setCurrentIndex(Dotplot1D);
-}
-
-void AnalyseDataPlotsWidget::relayHeavyProcessing(QWidget* page)
-{
-    // By name: a page that does not announce heavy work yet is simply not relayed.
-    if (page->metaObject()->indexOfSignal("heavyProcessingStarted()") >= 0) {
-        connect(page, SIGNAL(heavyProcessingStarted()), this, SIGNAL(heavyProcessingStarted()));
-        connect(page, SIGNAL(heavyProcessingFinished()), this, SIGNAL(heavyProcessingFinished()));
-    }
 }
 
 QWidget* AnalyseDataPlotsWidget::page(int tab) const
@@ -99,8 +101,9 @@ QWidget* AnalyseDataPlotsWidget::page(int tab) const
 
 void AnalyseDataPlotsWidget::setEditable(bool editable)
 {
-    for (QWidget* page : {m_histogram, m_dotplot1d, m_dotplot2d})
-        invokeIfPresent(page, "setZoningEditable", "setZoningEditable(bool)", editable);
+    m_histogram->setZoningEditable(editable);
+    m_dotplot1d->setZoningEditable(editable);
+    invokeIfPresent(m_dotplot2d, "setZoningEditable", "setZoningEditable(bool)", editable);
     invokeIfPresent(m_populationEditor, "setButtonsEnabled", "setButtonsEnabled(bool)", editable);
 }
 
@@ -135,9 +138,11 @@ void AnalyseDataPlotsWidget::processNewChannelConfiguration(const QList<AxisPara
                 "processNewChannelConfiguration(const QList<Korvan::LibLumetQt::AxisParameter>&)", parameters);
 }
 
-void AnalyseDataPlotsWidget::loadNewPlotSets(const LibLumetQt::Data::PlotSets&)
+void AnalyseDataPlotsWidget::loadNewPlotSets(const LibLumetQt::Data::PlotSets& sets)
 {
-    // The histogram, 1D and 2D pages take their pages here when they are in place.
+    m_histogram->loadNewPlotSets(sets);
+    m_dotplot1d->loadNewPlotSets(sets.dotplots1D);
+    // The 2D page takes its pages here when it is in place.
 }
 
 } // namespace Korvan::Gui

@@ -17,6 +17,8 @@ class ExperimentDataSet;
 
 namespace Korvan::Gui {
 
+class Dotplot1dWidget;
+class HistogramPlotsWidget;
 class PlotExporter;
 
 // The five pages of the ANALYZE DATA section: "Histogram", "1D dot plot", "2D dot plot",
@@ -32,12 +34,15 @@ public:
     // Builds a page with the data set and a parent.
     using PageFactory = std::function<QWidget*(LibLumetQt::Data::ExperimentDataSet*, QWidget*)>;
 
-    // Without a factory the 3D page is the real one, which needs OpenGL when shown.
+    // Without a factory the 3D page is the real one, which needs OpenGL when shown, except under
+    // the offscreen platform, where a stand-in holds its place.
     AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotExporter& plotExporter, QWidget* parent,
                            PageFactory make3dPage = {});
 
     // Contract: a tab of the enumeration.
     QWidget* page(int tab) const;
+    HistogramPlotsWidget* histogramPage() const { return m_histogram; }
+    Dotplot1dWidget* dotplot1dPage() const { return m_dotplot1d; }
     // The zoning panels' edit controls of the histogram, 1D and 2D pages and the population
     // editor's buttons; the plots stay visible and navigable.
     void setEditable(bool editable);
@@ -54,12 +59,10 @@ public slots:
     void loadNewPlotSets(const LibLumetQt::Data::PlotSets& sets);
 
 private:
-    void relayHeavyProcessing(QWidget* page);
-
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
-    QWidget* m_dotplot1d = nullptr;
+    Dotplot1dWidget* m_dotplot1d = nullptr;
     QWidget* m_dotplot2d = nullptr;
-    QWidget* m_histogram = nullptr;
+    HistogramPlotsWidget* m_histogram = nullptr;
     QWidget* m_populationEditor = nullptr;
 };
 

@@ -247,6 +247,14 @@ void BasicDotplot1d::applyAxis(const QList<LibLumetQt::AxisParameter>& parameter
     }
 }
 
+void BasicDotplot1d::setChannel(std::uint64_t channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    requestRedraw();
+}
+
 void BasicDotplot1d::changeChannel(std::size_t index)
 {
     const auto position = gsl::narrow<int>(index);

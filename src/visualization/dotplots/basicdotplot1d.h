@@ -38,6 +38,8 @@ public:
     ~BasicDotplot1d() override;
 
     std::uint64_t channel() const { return m_channel; }
+    // The plot pages choose what the plot shows; the axes follow with the next updateAxis.
+    void setChannel(std::uint64_t channel);
     std::uint64_t settingsChannel() const override { return m_channel; }
     DisplayMode displayMode() const { return m_displayMode; }
     bool multiChamber() const { return m_multiChamber; }

@@ -282,6 +282,15 @@ void HistogramPlot::onZoningSwitched()
 {
 }
 
+void HistogramPlot::setChannel(std::uint64_t channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    updateThresholdItem();
+    requestRedraw();
+}
+
 void HistogramPlot::updateAxis(QList<LibLumetQt::AxisParameter> parameters)
 {
     LibLumetGui::guardedCall(this, [&] {

@@ -58,6 +58,8 @@ public:
     QString fileNamePrefix() const override;
     std::uint64_t settingsChannel() const override { return m_channel; }
     std::uint64_t channel() const { return m_channel; }
+    // The plot pages choose what the plot shows; the axes follow with the next updateAxis.
+    void setChannel(std::uint64_t channel);
 
     Q_INVOKABLE double yMin() const;
     Q_INVOKABLE double yMax() const;

@@ -4,15 +4,23 @@
 
 #include "pages/analyze/analysedataplotswidget.h"
 #include "pages/analyze/analysedatawidget.h"
+#include "pages/analyze/histogramplotswidget.h"
 #include "pages/analyze/pendingplotpage.h"
+#include "pages/analyze/thresholdswidget.h"
 #include "shell/plotexporter.h"
 #include "shell/tabwidget.h"
+#include "visualization/dotplot1dwidget.h"
+#include "visualization/dotplots/dotplot1d.h"
+#include "visualization/dotplots/histogramplot.h"
+#include "visualization/zoningwidget.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/axisparameter.h"
 #include "liblumetqt/experimentmvc/rowid.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QTabBar>
 
 #include <memory>
@@ -96,7 +104,7 @@ TEST_F(AnalyseDataWidgetTest, AxesReachThePagesOnlyAsUpdateAxis)
     page->processNewChannelConfiguration(parameters);
     EXPECT_EQ(stand3d->axisUpdates, 1);
     EXPECT_EQ(stand3d->wrongName, 0);
-    for (const int tab : {AnalyseDataPlotsWidget::Histogram, AnalyseDataPlotsWidget::PopulationEditor}) {
+    for (const int tab : {AnalyseDataPlotsWidget::Dotplot2D, AnalyseDataPlotsWidget::PopulationEditor}) {
         EXPECT_EQ(pending(tab)->axisUpdates(), 1) << tab;
         EXPECT_EQ(pending(tab)->channelConfigurations(), 1) << tab;
     }
@@ -112,6 +120,8 @@ TEST_F(AnalyseDataWidgetTest, APoolingRowReachesThePagesAsItsChambers)
     page->setChamberSelection({SortedIndex(0)});
     EXPECT_EQ(stand3d->chambers, (QList<Index>{Index(1), Index(2)}));
     EXPECT_EQ(pending(AnalyseDataPlotsWidget::PopulationEditor)->chambers(), (QList<Index>{Index(1), Index(2)}));
+    EXPECT_EQ(plots()->dotplot1dPage()->plotAt({0, 0})->chamberSelection(), (std::vector<Index>{Index(1), Index(2)}));
+    EXPECT_EQ(plots()->histogramPage()->plotAt({1, 0})->chamberSelection(), (std::vector<Index>{Index(1), Index(2)}));
     page->onChamberSelectionChanged({SortedIndex(1)});
     EXPECT_EQ(stand3d->chambers, (QList<Index>{Index(0)}));
     EXPECT_EQ(dataSet.selectedChambers(), (QList<Index>{Index(0)}));
@@ -122,8 +132,23 @@ TEST_F(AnalyseDataWidgetTest, WithoutPermissionThePagesStillFollowTheSelection)
     load({0, 2, 4}, 2, false);
     build();
     page->updatePermissions();
+    EXPECT_FALSE(plots()->dotplot1dPage()->zoningPanel()->zoningTypeBox()->isEnabled());
+    EXPECT_FALSE(plots()->dotplot1dPage()->zoningPanel()->scopeBox()->isEnabled());
+    EXPECT_FALSE(plots()->histogramPage()->zoningPanel()->thresholdsPanel()->isEnabled());
     page->setChamberSelection({SortedIndex(1)});
     EXPECT_EQ(stand3d->chambers, (QList<Index>{Index(1)}));
+    EXPECT_EQ(plots()->dotplot1dPage()->plotAt({0, 0})->chamberSelection(), (std::vector<Index>{Index(1)}));
+}
+
+TEST_F(AnalyseDataWidgetTest, HeavyWorkOfTheOneDimensionalPageReachesTheSection)
+{
+    build();
+    QSignalSpy started(page.get(), &AnalyseDataWidget::heavyProcessingStarted);
+    QSignalSpy finished(page.get(), &AnalyseDataWidget::heavyProcessingFinished);
+    emit plots()->dotplot1dPage()->zoningPanel()->heavyProcessingStarted();
+    emit plots()->dotplot1dPage()->zoningPanel()->heavyProcessingFinished();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(finished.count(), 1);
 }
 
 // The real section, 3D page included, drawn on a display (run under xvfb-run by ctest).
