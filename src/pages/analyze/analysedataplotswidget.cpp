@@ -4,7 +4,9 @@
 #include "pages/analyze/pendingplotpage.h"
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
+#include "visualization/dotplot2dwidget.h"
 #include "visualization/dotplot3dwidget.h"
+#include "visualization/dotplots/dotplot2d.h"
 
 #include "liblumetgui/shell/stylesheetregistry.h"
 
@@ -68,7 +70,7 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
 
     m_histogram = new HistogramPlotsWidget(dataSet, &plotExporter, nullptr);
     m_dotplot1d = new Dotplot1dWidget(dataSet, &plotExporter, nullptr);
-    m_dotplot2d = new PendingPlotPage(tr("2D dot plot"));
+    m_dotplot2d = new Dotplot2dWidget(dataSet, &plotExporter, nullptr);
     QWidget* dotplot3d = nullptr;
     if (make3dPage)
         dotplot3d = make3dPage(dataSet, this);
@@ -89,6 +91,8 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
 
     connect(m_dotplot1d, &Dotplot1dWidget::heavyProcessingStarted, this, &AnalyseDataPlotsWidget::heavyProcessingStarted);
     connect(m_dotplot1d, &Dotplot1dWidget::heavyProcessingFinished, this, &AnalyseDataPlotsWidget::heavyProcessingFinished);
+    connect(m_dotplot2d, &Dotplot2dWidget::heavyProcessingStarted, this, &AnalyseDataPlotsWidget::heavyProcessingStarted);
+    connect(m_dotplot2d, &Dotplot2dWidget::heavyProcessingFinished, this, &AnalyseDataPlotsWidget::heavyProcessingFinished);
     setCurrentIndex(Dotplot1D);
 }
 
@@ -103,7 +107,7 @@ void AnalyseDataPlotsWidget::setEditable(bool editable)
 {
     m_histogram->setZoningEditable(editable);
     m_dotplot1d->setZoningEditable(editable);
-    invokeIfPresent(m_dotplot2d, "setZoningEditable", "setZoningEditable(bool)", editable);
+    m_dotplot2d->setZoningEditable(editable);
     invokeIfPresent(m_populationEditor, "setButtonsEnabled", "setButtonsEnabled(bool)", editable);
 }
 
@@ -142,7 +146,7 @@ void AnalyseDataPlotsWidget::loadNewPlotSets(const LibLumetQt::Data::PlotSets& s
 {
     m_histogram->loadNewPlotSets(sets);
     m_dotplot1d->loadNewPlotSets(sets.dotplots1D);
-    // The 2D page takes its pages here when it is in place.
+    m_dotplot2d->loadNewPlotSets(sets.dotplots2D);
 }
 
 } // namespace Korvan::Gui

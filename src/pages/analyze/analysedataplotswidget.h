@@ -18,6 +18,7 @@ class ExperimentDataSet;
 namespace Korvan::Gui {
 
 class Dotplot1dWidget;
+class Dotplot2dWidget;
 class HistogramPlotsWidget;
 class PlotExporter;
 
@@ -43,6 +44,7 @@ public:
     QWidget* page(int tab) const;
     HistogramPlotsWidget* histogramPage() const { return m_histogram; }
     Dotplot1dWidget* dotplot1dPage() const { return m_dotplot1d; }
+    Dotplot2dWidget* dotplot2dPage() const { return m_dotplot2d; }
     // The zoning panels' edit controls of the histogram, 1D and 2D pages and the population
     // editor's buttons; the plots stay visible and navigable.
     void setEditable(bool editable);
@@ -61,7 +63,7 @@ public slots:
 private:
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     Dotplot1dWidget* m_dotplot1d = nullptr;
-    QWidget* m_dotplot2d = nullptr;
+    Dotplot2dWidget* m_dotplot2d = nullptr;
     HistogramPlotsWidget* m_histogram = nullptr;
     QWidget* m_populationEditor = nullptr;
 };

@@ -104,7 +104,7 @@ TEST_F(AnalyseDataWidgetTest, AxesReachThePagesOnlyAsUpdateAxis)
     page->processNewChannelConfiguration(parameters);
     EXPECT_EQ(stand3d->axisUpdates, 1);
     EXPECT_EQ(stand3d->wrongName, 0);
-    for (const int tab : {AnalyseDataPlotsWidget::Dotplot2D, AnalyseDataPlotsWidget::PopulationEditor}) {
+    for (const int tab : {AnalyseDataPlotsWidget::PopulationEditor}) {
         EXPECT_EQ(pending(tab)->axisUpdates(), 1) << tab;
         EXPECT_EQ(pending(tab)->channelConfigurations(), 1) << tab;
     }
