@@ -4,6 +4,7 @@
 #include "shell/plotexporter.h"
 
 #include "home/homepage.h"
+#include "pages/analyze/analysedatawidget.h"
 #include "pages/analyze/explorewidget.h"
 #include "pages/export/exporttabs.h"
 #include "pages/placeholderpage.h"
@@ -82,7 +83,7 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     addPage(setup, tr("Edit\nExperiment"), editPage);
     addPage(setup, tr("Compensate\nSpillover"), makeCompensationPage());
     const std::size_t analyse = addTab(tr("ANALYZE DATA"));
-    addPage(analyse, tr("Plots And\nPopulations"), new PlaceholderPage(tr("Plots and populations"), this, m_dataSet));
+    addPage(analyse, tr("Plots And\nPopulations"), makeAnalysePage());
     auto* explore = new ExploreWidget(m_dataSet, this);
     addPage(analyse, tr("Explore\nVessims"), explore);
     // Both chamber views show the same exclusions; they follow the permissions and channel texts.
@@ -136,6 +137,20 @@ CompensationWidget* CentralScreen::makeCompensationPage()
     return page;
 }
 
+AnalyseDataWidget* CentralScreen::makeAnalysePage()
+{
+    m_analysePage = new AnalyseDataWidget(m_dataSet, *m_plotExporter, this);
+    connect(m_analysePage, &AnalyseDataWidget::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
+    connect(m_analysePage, &AnalyseDataWidget::heavyProcessingFinished, this, &CentralScreen::heavyProcessingFinished);
+    // Loading announces the plot pages first, then the channels: the pages are in place when the
+    // plots take their channels and axes.
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::plotSetsChanged, m_analysePage,
+            &AnalyseDataWidget::loadNewPlotSets);
+    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, m_analysePage,
+            &AnalyseDataWidget::processNewChannelConfiguration);
+    return m_analysePage;
+}
+
 ExportTabs* CentralScreen::makeExportPage()
 {
     m_exportTabs = new ExportTabs(m_dataSet, *m_plotExporter, this);
@@ -152,6 +167,8 @@ ExportTabs* CentralScreen::makeExportPage()
 void CentralScreen::exportPlots(QString destination)
 {
     try {
+        // Every plot page is laid out once before its plots are rendered.
+        m_analysePage->visitAllTabs();
         m_plotExporter->exportAll(destination);
     } catch (const std::exception& error) {
         emit m_exportTabs->onPlotExportError(QString::fromUtf8(error.what()));
@@ -215,7 +232,7 @@ void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter>)
 
 void CentralScreen::refreshPlotSets()
 {
-    // The plot pages take the plot sets when they are in place.
+    m_analysePage->loadNewPlotSets(m_dataSet->plotSets());
 }
 
 QSize CentralScreen::popupSize(int percent) const

@@ -27,6 +27,7 @@ class LoadedExperiment;
 namespace Korvan::Gui {
 
 class CompensationWidget;
+class AnalyseDataWidget;
 class ExportTabs;
 class PlotExporter;
 
@@ -98,6 +99,7 @@ private slots:
 private:
     void addPage(std::size_t tab, const QString& title, QWidget* page);
     CompensationWidget* makeCompensationPage();
+    AnalyseDataWidget* makeAnalysePage();
     ExportTabs* makeExportPage();
     void broadcastChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void startTask(std::function<ConcurrentTaskResult()> task);
@@ -113,6 +115,7 @@ private:
     QFutureWatcher<ConcurrentTaskResult>* m_watcher = nullptr;
     PlotExporter* m_plotExporter;
     CompensationWidget* m_compensationPage = nullptr;
+    AnalyseDataWidget* m_analysePage = nullptr;
     ExportTabs* m_exportTabs = nullptr;
     QList<LibLumetQt::ExperimentMvc::SortedIndex> m_selection;
     // A task was started and its result not handled yet.

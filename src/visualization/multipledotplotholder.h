@@ -14,6 +14,7 @@
 
 #include "libutils/log.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@
 
 #include <gsl/assert>
 #include <gsl/narrow>
+
+#include <exception>
 
 #include <algorithm>
 #include <cstddef>
@@ -115,6 +118,12 @@ protected:
         for (auto& [cell, plot] : plots) {
             grid->addWidget(plot, gsl::narrow<int>(cell.x), gsl::narrow<int>(cell.y));
             connectToPanel(plot);
+        }
+        // The plot columns share the width alike, so that the plots beside the panel are not
+        // squeezed.
+        for (int line = 0; line < 2; ++line) {
+            grid->setColumnStretch(line, 1);
+            grid->setRowStretch(line, 1);
         }
         page->setLayout(grid);
         if (zoningWidget != nullptr && m_navigation == nullptr)
@@ -226,7 +235,7 @@ protected:
     }
 
     // Pages read with the experiment or from a plot-settings file: an empty list keeps the pages
-    // held. A list the holder cannot show is refused with a warning for the experiment's default
+    // held (the experiment's default pages when there are none). A list the holder cannot show is refused with a warning for the experiment's default
     // pages. Pages without bounds are completed and then handed to the experiment at once. Shows
     // the first page and tells the navigation. Throws gsl::narrowing_error for a page count
     // beyond int.
@@ -243,6 +252,12 @@ protected:
                 PlotPages::defaultPages(plotSets, dataSet->channelIds());
                 store = true;
             }
+        }
+        // A holder never stays without pages while the experiment has channels: the navigation
+        // always counts at least one.
+        if (plotSets.empty() && !dataSet->channelIds().empty()) {
+            PlotPages::defaultPages(plotSets, dataSet->channelIds());
+            store = true;
         }
         const auto parameters = dataSet->axisParameters();
         for (auto& page : plotSets) {
@@ -284,6 +299,46 @@ protected:
         dataSet->addAuditTrailEntry((start + QString::number(navigationPage()) +
                                      QStringLiteral(", total of pages is now: ") + QString::number(plotSets.size()))
                                         .toStdWString());
+    }
+
+    // The image export of one-channel pages: the page shows the chambers, then the plot of the
+    // first cell takes every channel of the experiment in turn and is rendered into the sub-folder
+    // `folderName` of `directory` as base name + `stem` + channel number + ".png", with events
+    // processed between images. The page shown before is shown again, also when an image fails
+    // (LibUtils::RuntimeError with `failureMessage`). Returns the sub-folder.
+    QString exportChannelImages(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& chambers,
+                                const QString& directory, const QString& baseName, const QString& folderName,
+                                const QString& stem, const QString& failureMessage)
+    {
+        Expects(renderer != nullptr);
+        QList<LibLumetQt::ExperimentMvc::RowId> rows;
+        for (const auto chamber : chambers)
+            rows.append(LibLumetQt::ExperimentMvc::RowId(chamber));
+        selectChambers(chambers, rows);
+        const QString folder = PlotPages::makeExportFolder(directory, folderName);
+        const int shownPage = navigationPage();
+        const auto restore = [this, shownPage] {
+            if (isPageNumber(shownPage))
+                showPlotSet(shownPage - 1);
+        };
+        try {
+            Plot* plot = plotAt(Cell{0, 0});
+            const auto parameters = dataSet->axisParameters();
+            for (const auto& parameter : parameters) {
+                plot->setChannel(parameter.channelId);
+                plot->updateAxis(parameters);
+                plot->forceRedraw();
+                const QString path =
+                    PlotPages::channelImagePath(folder, baseName, stem, parameter.channelId, failureMessage);
+                PlotPages::renderPlotImage(*renderer, *plot, path, failureMessage);
+                QCoreApplication::processEvents();
+            }
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+        return folder;
     }
 
     PlotMap plots;

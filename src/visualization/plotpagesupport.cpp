@@ -3,7 +3,20 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/channelpairs.h"
 
+#include "liblumetgui/shell/filenamehelpers.h"
+#include "liblumetqt/io/savefile.h"
+
 #include "libutils/log.h"
+#include "libutils/runtimeerror.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_renderer.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +220,80 @@ void storePages(ExperimentDataSet* dataSet, const std::vector<PlotPage<Histogram
 void storePages(ExperimentDataSet* dataSet, const std::vector<PlotPage<Dotplot2DSet>>& pages)
 {
     dataSet->setPlotSets(std::nullopt, std::nullopt, pages);
+}
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw LibUtils::RuntimeError(message.toStdWString());
+}
+
+QString checkedImagePath(const QString& folder, const QString& fileName, const QString& failureMessage)
+{
+    const QString path = folder + QDir::separator() + fileName;
+    const QFileInfo info(path);
+    // The base name comes from chamber and experiment names: whatever they hold, the image stays
+    // directly inside the export folder.
+    if (!isValidWindowsFileName(path) || info.fileName() != fileName ||
+        QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
+        fail(failureMessage);
+    return path;
+}
+
+} // namespace
+
+QString makeExportFolder(const QString& directory, const QString& name)
+{
+    const QString folder = directory + name;
+    QDir(directory).mkdir(name);
+    if (!QFileInfo(folder).isDir()) {
+        fail(QCoreApplication::translate("Korvan::Gui::PlotPages", "Unable to create the export folder '%1'.")
+                 .arg(QDir::toNativeSeparators(folder)));
+    }
+    return folder;
+}
+
+QString channelImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t channel,
+                         const QString& failureMessage)
+{
+    const QString fileName = replaceForbiddenFileNameChars(baseName) + stem + QString::number(channel + 1) + QStringLiteral(".png");
+    return checkedImagePath(folder, fileName, failureMessage);
+}
+
+QString channelPairImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t x,
+                             std::uint64_t y, const QString& failureMessage)
+{
+    const QString fileName = replaceForbiddenFileNameChars(baseName) + stem + QString::number(x + 1) + stem +
+                             QString::number(y + 1) + QStringLiteral(".png");
+    return checkedImagePath(folder, fileName, failureMessage);
+}
+
+void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
+{
+    constexpr double widthMm = 150.0;
+    constexpr double heightMm = 100.0;
+    constexpr double dotsPerInch = 150.0;
+    constexpr double mmPerInch = 25.4;
+    const QSize size(qRound(widthMm * dotsPerInch / mmPerInch), qRound(heightMm * dotsPerInch / mmPerInch));
+    QImage image(size, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(dotsPerInch * 1000.0 / mmPerInch);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    LibLumetQt::IO::SaveFile file(path);
+    if (!file.openNew())
+        fail(failureMessage);
+    if (!image.save(&file, "PNG") || !file.commit()) {
+        file.cancel();
+        fail(failureMessage);
+    }
+    if (!QFileInfo(path).isFile())
+        fail(failureMessage);
 }
 
 void warnRefusedPages(const QString& pageName, const QString& problem)

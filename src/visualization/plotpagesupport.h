@@ -14,6 +14,9 @@
 #include <set>
 #include <vector>
 
+class QwtPlot;
+class QwtPlotRenderer;
+
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
 }
@@ -82,6 +85,25 @@ void storePages(LibLumetQt::Data::ExperimentDataSet* dataSet,
                 const std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::HistogramPlotSet>>& pages);
 void storePages(LibLumetQt::Data::ExperimentDataSet* dataSet,
                 const std::vector<LibLumetQt::Data::PlotPage<LibLumetQt::Data::Dotplot2DSet>>& pages);
+
+// The sub-folder of an export: made inside `directory` (which ends with a separator) and returned
+// as directory + name. Throws LibUtils::RuntimeError when it is not a folder afterwards.
+QString makeExportFolder(const QString& directory, const QString& name);
+
+// The path of a channel's image in an export folder: the base name with the characters a file name
+// cannot hold replaced, then `stem`, the channel number counted from 1 and ".png". Throws
+// LibUtils::RuntimeError with `failureMessage` when the path is not a valid file name or would not
+// stay directly inside the folder.
+QString channelImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t channel,
+                         const QString& failureMessage);
+// The same for a channel pair: stem, x channel + 1, stem, y channel + 1.
+QString channelPairImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t x,
+                             std::uint64_t y, const QString& failureMessage);
+
+// Renders the plot as a PNG of 150 by 100 millimetres at 150 dots per inch, written through a
+// temporary file so that a failure leaves an existing image as it was. Throws
+// LibUtils::RuntimeError with `failureMessage` when no image is at the path afterwards.
+void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage);
 
 // Logs the refusal at warning severity.
 void warnRefusedPages(const QString& pageName, const QString& problem);

@@ -5,7 +5,7 @@
 #include "shell/startup.h"
 
 #include "home/homepage.h"
-#include "pages/placeholderpage.h"
+#include "pages/analyze/analysedatawidget.h"
 
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/applicationsettings.h"
@@ -90,10 +90,10 @@ TEST_F(MainWindowTest, OpeningARunFreezesLoadsAndSelectsEveryRow)
     EXPECT_FALSE(m_window->isFrozen());
     EXPECT_EQ(m_window->dataSet()->chamberCount(), 3u);
     EXPECT_EQ(m_window->windowTitle(), m_window->dataSet()->experimentDisplayName());
-    auto* page = qobject_cast<Gui::PlaceholderPage*>(m_window->centralScreen()->currentPage());
+    auto* page = qobject_cast<Gui::AnalyseDataWidget*>(m_window->centralScreen()->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(m_window->centralScreen()->pages().indexOf(page), 3);
-    EXPECT_EQ(page->chamberSelection().size(), 3);
+    EXPECT_EQ(m_window->dataSet()->selectedChambers().size(), 3);
     EXPECT_EQ(Gui::readRecentFiles().value(0), path);
     EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
 }

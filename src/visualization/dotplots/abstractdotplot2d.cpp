@@ -109,6 +109,16 @@ void AbstractDotplot2d::wheelEvent(QWheelEvent* event)
     emit plotSetShouldUpdate();
 }
 
+void AbstractDotplot2d::setChannels(std::uint64_t x, std::uint64_t y)
+{
+    if (x == m_xChannel && y == m_yChannel)
+        return;
+    m_xChannel = x;
+    m_yChannel = y;
+    emit channelHasChanged();
+    requestRedraw();
+}
+
 void AbstractDotplot2d::setupSettingsPopup()
 {
     auto content = settingsContent(*navigator());

@@ -28,6 +28,8 @@ public:
 
     std::uint64_t xChannel() const { return m_xChannel; }
     std::uint64_t yChannel() const { return m_yChannel; }
+    // The plot pages choose the pair a plot shows; the axes follow with the next updateAxis.
+    void setChannels(std::uint64_t x, std::uint64_t y);
     std::uint64_t settingsChannel() const override { return m_yChannel; }
 
     void setupSettingsPopup() override;
