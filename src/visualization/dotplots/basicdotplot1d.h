@@ -1,0 +1,98 @@
+#pragma once
+
+#include "visualization/dotplots/dotplot1dextraction.h"
+#include "visualization/dotplots/plotwithsettingspopup.h"
+#include "visualization/dotplots/zoningdotplot.h"
+
+#include "liblumetqt/display/axisparameter.h"
+
+#include <qwt_scale_div.h>
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QwtPlotMarker;
+
+namespace Korvan::Gui::Visualization::Dotplots {
+
+class ChamberNameAxis2;
+
+// The droplets of the selected chambers in one channel, the chambers side by side along the
+// horizontal axis in selection order, separated by faint dashed lines and labelled with their row
+// labels. Within a chamber the droplets are shuffled the same way on every redraw, or kept in the
+// pipeline's order.
+class BasicDotplot1d : public ZoningDotPlot, public PlotWithSettingsPopup
+{
+    Q_OBJECT
+
+public:
+    using DisplayMode = int;
+
+    BasicDotplot1d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t channel, QWidget* parent);
+    ~BasicDotplot1d() override;
+
+    std::uint64_t channel() const { return m_channel; }
+    std::uint64_t settingsChannel() const override { return m_channel; }
+    DisplayMode displayMode() const { return m_displayMode; }
+    bool multiChamber() const { return m_multiChamber; }
+    const QwtScaleDiv& fullXScaleDiv() const { return m_fullXScaleDiv; }
+    // The lines between the chambers of the last redraw.
+    const QList<QwtPlotMarker*>& chamberSeparators() const { return m_chamberSeparators; }
+    // The labels of the last redraw with several chambers (null before one).
+    const ChamberNameAxis2* chamberAxis() const { return m_chamberAxis; }
+
+    // "Shuffled" and "Spatial", in the order of DisplayMode.
+    static QStringList displayModeNames();
+
+    void setHighlightColor(const QColor& color);
+    void extractDataForCurves(const std::vector<LibLumet::Index>& chambers) override;
+    std::size_t curveCount() const override { return colorClassCount; }
+    QColor curveColor(std::size_t colorClass) const override;
+    QString fileNamePrefix() const override;
+    void setupSettingsPopup() override;
+
+signals:
+    void enteredPlot(std::size_t channel_index);
+    void leavedPlot();
+    void plotSetShouldUpdate();
+
+public slots:
+    void setDisplayMode(int new_mode);
+    void displayHelpPopup();
+    virtual void updateAxis(QList<Korvan::LibLumetQt::AxisParameter> parameters);
+    void onNewDisplayMode(QString text);
+    void restoreChamberTicks();
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // The chambers' running droplet totals under the lock that the redraw holds.
+    std::vector<int> chamberOffsets(const std::vector<LibLumet::Index>& chambers) const;
+
+private:
+    void applyAxis(const QList<LibLumetQt::AxisParameter>& parameters);
+    void changeChannel(std::size_t index);
+    QList<double> chamberAxisTicks(const std::vector<LibLumet::Index>& chambers, QList<double>& minorTicks);
+    void setupXAxis(const std::vector<int>& offsets, const QList<double>& majorTicks, const QList<double>& minorTicks);
+    void deleteSeparators();
+
+    std::uint64_t m_channel;
+    Dotplot1dExtraction m_extraction;
+    QList<QwtPlotMarker*> m_chamberSeparators;
+    // Owned until the bottom axis takes it.
+    ChamberNameAxis2* m_chamberAxis = nullptr;
+    DisplayMode m_displayMode = Dotplot1dExtraction::Shuffled;
+    QwtScaleDiv m_fullXScaleDiv;
+    bool m_multiChamber = false;
+    QColor m_highlightColor{QStringLiteral("#f78c3e")};
+    QString m_displayModeText;
+};
+
+} // namespace Korvan::Gui::Visualization::Dotplots

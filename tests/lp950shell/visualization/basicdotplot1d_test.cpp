@@ -1,0 +1,169 @@
+#include "visualization/dotplots/basicdotplot1d.h"
+#include "visualization/dotplots/chambernameaxis2.h"
+#include "visualization/dotplots/plotsettingswidget.h"
+
+#include "guisupport/scripteddialogs.h"
+#include "guisupport/widgetapplication.h"
+#include "support/plotdatasetfixture.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+
+#include "zoningeditor/plotnavigator.h"
+
+#include <qwt_plot_curve.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QSignalSpy>
+
+#include <map>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+namespace {
+
+using LibLumet::Index;
+using TestSupport::ScriptedDialogs;
+
+class BasicDotplot1dTest : public ::testing::Test
+{
+protected:
+    void make(std::vector<std::size_t> counts)
+    {
+        TestSupport::ensureWidgetApplication();
+        TestSupport::PlotFixture fixture;
+        for (const auto count : counts)
+            fixture.chambers.push_back(TestSupport::dropletsOfPattern(1, count));
+        dataSet = TestSupport::plotDataSet(fixture);
+        plot = std::make_unique<BasicDotplot1d>(dataSet.get(), 0, nullptr);
+        plot->resize(600, 400);
+        plot->updateAxis(LibLumetQt::Data::axisParametersOf(dataSet.get()));
+        plot->show();
+    }
+    void select(const std::vector<std::size_t>& positions)
+    {
+        std::vector<Index> chambers;
+        for (const auto position : positions)
+            chambers.push_back(Index{position});
+        plot->setSelection(chambers, {});
+        plot->redraw();
+    }
+    // Fluorescence by horizontal position, over every colour class.
+    std::map<double, double> points() const
+    {
+        std::map<double, double> result;
+        for (std::size_t k = 0; k < colorClassCount; ++k) {
+            const auto* data = plot->curve(k)->data();
+            for (std::size_t i = 0; i < data->size(); ++i)
+                result[data->sample(i).x()] = data->sample(i).y();
+        }
+        return result;
+    }
+    std::vector<double> separatorPositions() const
+    {
+        std::vector<double> result;
+        for (const auto* separator : plot->chamberSeparators())
+            result.push_back(separator->xValue());
+        return result;
+    }
+
+    std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSet;
+    std::unique_ptr<BasicDotplot1d> plot;
+};
+
+TEST_F(BasicDotplot1dTest, ChambersLieSideBySideWithSeparatorsAndLabelsAtTheirMiddles)
+{
+    make({10, 0, 6});
+    select({0, 1, 2});
+
+    EXPECT_TRUE(plot->multiChamber());
+    EXPECT_EQ(separatorPositions(), (std::vector<double>{10, 10}));
+    const auto& division = plot->axisScaleDiv(QwtPlot::xBottom);
+    EXPECT_EQ(division.lowerBound(), 0.0);
+    EXPECT_EQ(division.upperBound(), 116.0);
+    EXPECT_EQ(division.ticks(QwtScaleDiv::MajorTick), (QList<double>{5, 10, 13}));
+    EXPECT_EQ(division.ticks(QwtScaleDiv::MinorTick), (QList<double>{10, 10, 16}));
+    EXPECT_EQ(plot->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Chamber number"));
+    ASSERT_NE(plot->chamberAxis(), nullptr);
+    EXPECT_EQ(plot->chamberAxis()->labels.size(), 3U);
+    EXPECT_FALSE(plot->chamberAxis()->label(5).isEmpty());
+    EXPECT_TRUE(plot->chamberAxis()->label(6).isEmpty());
+    EXPECT_EQ(points().size(), 16U);
+}
+
+TEST_F(BasicDotplot1dTest, OneChamberHasNoSeparatorAndAnAutomaticAxis)
+{
+    make({10, 6});
+    select({0, 1});
+    select({1});
+
+    EXPECT_FALSE(plot->multiChamber());
+    EXPECT_TRUE(plot->chamberSeparators().isEmpty());
+    EXPECT_TRUE(plot->axisAutoScale(QwtPlot::xBottom));
+    EXPECT_EQ(plot->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Cumulated droplet index"));
+    EXPECT_EQ(plot->chamberAxis(), nullptr);
+}
+
+TEST_F(BasicDotplot1dTest, PanningKeepsTheChamberLabels)
+{
+    make({10, 0, 6});
+    select({0, 1, 2});
+    plot->setAxisScale(QwtPlot::xBottom, 3, 30);
+    plot->updateAxes();
+    emit plot->navigator()->xAxisDivHasChanged();
+
+    const auto& division = plot->axisScaleDiv(QwtPlot::xBottom);
+    EXPECT_EQ(division.lowerBound(), 3.0);
+    EXPECT_EQ(division.upperBound(), 30.0);
+    EXPECT_EQ(division.ticks(QwtScaleDiv::MajorTick), (QList<double>{5, 10, 13}));
+}
+
+TEST_F(BasicDotplot1dTest, SpatialKeepsThePipelineOrderAndShuffledIsStable)
+{
+    make({20});
+    select({0});
+    // Droplet d reads 5000 + d in its bright channel.
+    const auto order = Dotplot1dExtraction::shuffledOrder(20, 0);
+    const auto shuffled = points();
+    ASSERT_EQ(shuffled.size(), 20U);
+    for (std::size_t d = 0; d < order.size(); ++d)
+        EXPECT_EQ(shuffled.at(order[d]), 5000.0 + static_cast<double>(d));
+    plot->redraw();
+    EXPECT_EQ(points(), shuffled);
+
+    ScriptedDialogs dialogs;
+    dialogs.queueModal([](QDialog& dialog) {
+        auto* widget = dialog.findChild<PlotSettingsWidget*>();
+        if (widget)
+            emit widget->newDisplayMode(QStringLiteral("Spatial"));
+        return 0;
+    });
+    plot->setupSettingsPopup();
+    EXPECT_EQ(plot->displayMode(), Dotplot1dExtraction::Spatial);
+    const auto spatial = points();
+    for (int d = 0; d < 20; ++d)
+        EXPECT_EQ(spatial.at(d), 5000.0 + d);
+}
+
+TEST_F(BasicDotplot1dTest, AnUnknownDisplayModeOrdersAsSpatial)
+{
+    make({5});
+    plot->onNewDisplayMode(QStringLiteral("Diagonal"));
+    EXPECT_EQ(plot->displayMode(), -1);
+    select({0});
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(points().at(d), 5000.0 + d);
+}
+
+TEST_F(BasicDotplot1dTest, HelpGoesThroughTheDialogService)
+{
+    make({5});
+    ScriptedDialogs dialogs;
+    plot->displayHelpPopup();
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Help), 1U);
+}
+
+} // namespace
+} // namespace Korvan::Gui::Visualization::Dotplots

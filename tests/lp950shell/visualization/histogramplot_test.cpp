@@ -1,0 +1,168 @@
+#include "visualization/dotplots/histogramplot.h"
+
+#include "lp950shell/visualization/testdotplot.h"
+
+#include "guisupport/scripteddialogs.h"
+#include "guisupport/widgetapplication.h"
+#include "support/plotdatasetfixture.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/zoning/posnegthreshold.h"
+#include "liblumetqt/zoning/zoning.h"
+
+#include "zoningeditor/plotitemeditor.h"
+#include "zoningeditor/plotitemthreshold.h"
+#include "zoningeditor/plotnavigator.h"
+
+#include <qwt_plot_histogram.h>
+#include <qwt_scale_div.h>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <cmath>
+#include <variant>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+namespace {
+
+using LibLumet::Index;
+
+struct BinCase
+{
+    std::uint64_t value;
+    int bin;
+};
+
+TEST(HistogramBins, ValuesAreTruncatedToHundredsBeforeBinning)
+{
+    for (const auto& [value, bin] : {BinCase{0, 0}, BinCase{819, 0}, BinCase{900, 1}, BinCase{1638, 1},
+                                     BinCase{1700, 2}, BinCase{65535, 79}, BinCase{65600, 80}}) {
+        EXPECT_EQ(HistogramPlot::binStartOf(value), bin * HistogramPlot::binWidth) << value;
+    }
+}
+
+class HistogramPlotTest : public ::testing::Test
+{
+protected:
+    void make(std::vector<std::vector<unsigned>> chambers, std::uint64_t channel = 0)
+    {
+        TestSupport::ensureWidgetApplication();
+        TestSupport::PlotFixture fixture;
+        fixture.chambers = std::move(chambers);
+        dataSet = TestSupport::plotDataSet(fixture);
+        plot = std::make_unique<HistogramPlot>(dataSet.get(), channel, nullptr);
+        plot->resize(600, 400);
+        plot->updateAxis(LibLumetQt::Data::axisParametersOf(dataSet.get()));
+        plot->show();
+    }
+    void select(const QList<Index>& chambers)
+    {
+        plot->onChamberSelectionChanged(chambers, {});
+        plot->redraw();
+    }
+    LibLumetQt::Zoning::PosNegThreshold& temporary()
+    {
+        return std::get<LibLumetQt::Zoning::PosNegThreshold>(dataSet->experiment().temporaryZoning());
+    }
+
+    std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSet;
+    std::unique_ptr<HistogramPlot> plot;
+};
+
+TEST_F(HistogramPlotTest, CountsEveryDropletAndDrawsEmptyBinsOnTheBaseline)
+{
+    // 800 dark droplets read 100 to 899 (bin 0), 20 bright ones 5000 to 5019 (bin 6).
+    auto chamber = TestSupport::dropletsOfPattern(0, 800);
+    const auto bright = TestSupport::dropletsOfPattern(1, 20);
+    chamber.insert(chamber.end(), bright.begin(), bright.end());
+    make({chamber});
+    select({Index{0}});
+
+    ASSERT_EQ(plot->histograms().size(), 1);
+    const auto* histogram = plot->histograms().front();
+    ASSERT_EQ(histogram->dataSize(), 80U);
+    EXPECT_EQ(histogram->baseline(), 0.1);
+    double total = 0;
+    for (std::size_t i = 0; i < histogram->dataSize(); ++i) {
+        const auto sample = histogram->sample(i);
+        EXPECT_EQ(sample.interval.minValue(), static_cast<double>(i) * HistogramPlot::binWidth);
+        total += sample.value == 0.1 ? 0 : sample.value;
+    }
+    EXPECT_EQ(total, 820.0);
+    EXPECT_EQ(histogram->sample(0).value, 800.0);
+    EXPECT_EQ(histogram->sample(2).value, 0.1);
+    EXPECT_FALSE(plot->isDirty());
+}
+
+TEST_F(HistogramPlotTest, ThresholdShowsForOneChamberOrValuesLockedTogether)
+{
+    make({TestSupport::dropletsOfPattern(1, 10), TestSupport::dropletsOfPattern(1, 10)});
+    select({Index{0}});
+    EXPECT_TRUE(plot->threshold()->isVisible());
+    EXPECT_EQ(plot->threshold()->value(), 1000.0);
+
+    temporary().setValuesLockedTogether(false);
+    select({Index{0}, Index{1}});
+    EXPECT_FALSE(plot->threshold()->isVisible());
+
+    temporary().setValuesLockedTogether(true);
+    select({Index{0}, Index{1}});
+    EXPECT_TRUE(plot->threshold()->isVisible());
+
+    select({});
+    EXPECT_FALSE(plot->threshold()->isVisible());
+}
+
+TEST_F(HistogramPlotTest, ADragRecordsTheRoundedClampedValue)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)});
+    select({Index{0}});
+    const auto upper = plot->axisScaleDiv(QwtPlot::xBottom).upperBound();
+    struct Case
+    {
+        double to;
+        std::size_t stored;
+    };
+    for (const auto& [to, stored] : {Case{1234.6, 1235}, Case{-50, 0}, Case{upper + 1000, static_cast<std::size_t>(std::llround(upper))}}) {
+        plot->threshold()->setPosition(to);
+        plot->navigator()->setPanningEnabled(true);
+        // The editor reports the moved line when a drag ends.
+        emit plot->findChild<ZoningEditor::PlotItemEditor*>()->endItemMoving({plot->threshold()});
+        EXPECT_EQ(LibLumetQt::Zoning::zoningThresholdOfChannel(dataSet->experiment().temporaryZoning(), 0, Index{0}), stored)
+            << to;
+    }
+}
+
+TEST_F(HistogramPlotTest, LogarithmicScaleStartsAtHalfAfterTheTimer)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)});
+    select({Index{0}});
+    plot->setYAxisScaleLinearOrLog(false);
+    EXPECT_FALSE(plot->isAxisScaleLinear());
+    QTest::qWait(150);
+    EXPECT_EQ(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), 0.5);
+}
+
+TEST_F(HistogramPlotTest, TheLogarithmicTimerNeverOutlivesThePlot)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)});
+    plot->setYAxisScaleLinearOrLog(false);
+    plot.reset();
+    QTest::qWait(150);
+    SUCCEED();
+}
+
+TEST_F(HistogramPlotTest, AChannelWithoutColourCodeLogsAndStaysEmpty)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)}, 9);
+    Testing::LogCapture log;
+    select({Index{0}});
+    EXPECT_TRUE(plot->histograms().isEmpty());
+    EXPECT_TRUE(plot->isDirty());
+    EXPECT_NE(log.text().find("has no colour code"), std::string::npos) << log.text();
+}
+
+} // namespace
+} // namespace Korvan::Gui::Visualization::Dotplots
