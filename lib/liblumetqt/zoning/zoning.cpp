@@ -2,6 +2,7 @@
 
 #include "liblumetqt/model/overloaded.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -102,6 +103,15 @@ std::size_t zoningThresholdOfChannel(const Zoning& zoning, std::size_t channel, 
     if (found == ofChamber.end())
         throw std::out_of_range("invalid map<K, T> key");
     return found->second;
+}
+
+bool answersThresholdOf(const Zoning& zoning, std::size_t channel)
+{
+    const auto* thresholds = std::get_if<PosNegThreshold>(&zoning);
+    if (!thresholds)
+        return true;
+    const auto known = thresholds->channels();
+    return std::find(known.begin(), known.end(), channel) != known.end();
 }
 
 void eraseZone(Zoning& zoning, std::size_t zone)

@@ -43,6 +43,9 @@ void setZoningThreshold(Zoning& zoning, std::size_t channel, LibLumet::Index cha
 // The threshold of the channel in the chamber under threshold zoning (std::out_of_range "invalid
 // map<K, T> key" when the channel has none); 0 under polygon zoning. Contract: an existing chamber.
 std::size_t zoningThresholdOfChannel(const Zoning& zoning, std::size_t channel, LibLumet::Index chamber);
+// Whether zoningThresholdOfChannel answers for the channel: any zoning but thresholds, or
+// thresholds that include the channel.
+bool answersThresholdOf(const Zoning& zoning, std::size_t channel);
 // Does nothing under threshold zoning.
 void eraseZone(Zoning& zoning, std::size_t zone);
 std::vector<std::size_t> undefinedZoneIds(const Zoning& zoning);

@@ -271,9 +271,7 @@ void BasicDotplot1d::setupSettingsPopup()
     content.displayModes = displayModeNames();
 
     auto [widget, popup] = createSettingsPopup(content, this);
-    const auto guarded = [this](auto function) {
-        return [this, function](auto... values) { LibLumetGui::guardedCall(this, [&] { function(values...); }); };
-    };
+    const auto guarded = [this](auto function) { return guardedHandler(this, function); };
     auto bounds = std::make_shared<std::pair<double, double>>(content.yLowerBound, content.yUpperBound);
     const auto applyBounds = [this, bounds] {
         setAxisScale(QwtPlot::yLeft, std::min(bounds->first, bounds->second), std::max(bounds->first, bounds->second));

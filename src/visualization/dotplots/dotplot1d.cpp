@@ -90,7 +90,11 @@ void Dotplot1d::clearThresholds()
 void Dotplot1d::createThresholds(std::vector<int> offsets)
 {
     offsets.insert(offsets.begin(), 0);
-    if (!LibLumetQt::Zoning::isThresholdZoning(dataSet()->experiment().appliedZoning()))
+    const auto& experiment = dataSet()->experiment();
+    // A zoning without this channel (a plot not yet given the experiment's channels) shows no line.
+    if (!LibLumetQt::Zoning::isThresholdZoning(experiment.appliedZoning()) ||
+        !LibLumetQt::Zoning::answersThresholdOf(experiment.appliedZoning(), channel()) ||
+        !LibLumetQt::Zoning::answersThresholdOf(experiment.temporaryZoning(), channel()))
         return;
     // Without the right to analyse, the lines only show the thresholds.
     const bool locked = !mayAnalyse(dataSet());

@@ -41,8 +41,6 @@ namespace Korvan::Gui::Visualization::Dotplots {
 namespace {
 
 constexpr int binCount = 80;
-constexpr int buttonOffset = 40;
-constexpr int buttonSide = 24;
 constexpr double logLowerBound = 0.5;
 
 QwtText titleOf(const QString& text)
@@ -64,7 +62,7 @@ HistogramPlot::HistogramPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, std::
     , PlotWithSettingsPopup(dataSet)
     , m_channel(channel)
     , m_threshold(nullptr)
-    , m_settingsButton(new QPushButton(this))
+    , m_settingsButton(createSettingsButton(this))
 {
     auto* editor = new ZoningEditor::PlotItemEditor(this);
     m_navigator = std::make_unique<ZoningEditor::PlotNavigator>(this, 1.0, 1.0);
@@ -93,14 +91,6 @@ HistogramPlot::HistogramPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, std::
     m_threshold = new ZoningEditor::PlotItemThreshold(this, 0.1, dataSet->channelColor(m_channel), Qt::Vertical,
                                                       !mayAnalyse(dataSet));
 
-    m_settingsButton->setObjectName(QStringLiteral("settings_btn"));
-    placeSettingsButton();
-    m_settingsButton->setIcon(QIcon(QStringLiteral(":/images/parameters.png")));
-    m_settingsButton->setIconSize(QSize(16, 16));
-    m_settingsButton->setFlat(true);
-    m_settingsButton->setStyleSheet(
-        QStringLiteral("QPushButton{border-radius: 10px; background-color:white}QPushButton:hover{background-color:") +
-        LibLumetQt::InterfaceColors::lightGrey + QStringLiteral("}"));
     connect(m_settingsButton, &QPushButton::clicked, this,
             [this] { LibLumetGui::guardedCall(this, [this] { setupSettingsPopup(); }); });
 }
@@ -201,6 +191,8 @@ void HistogramPlot::refreshThreshold()
     const auto& applied = experiment.appliedZoning();
     const bool shown = dataSet()->chamberCount() > 0 && !chambers.empty() &&
                        LibLumetQt::Zoning::isThresholdZoning(temporary) &&
+                       LibLumetQt::Zoning::answersThresholdOf(temporary, m_channel) &&
+                       LibLumetQt::Zoning::answersThresholdOf(applied, m_channel) &&
                        (LibLumetQt::Zoning::areValuesLockedTogether(temporary) || chambers.size() == 1) &&
                        chambers.front().position < LibLumetQt::Zoning::chamberCount(applied);
     m_threshold->setVisible(shown);
@@ -358,9 +350,7 @@ void HistogramPlot::setupSettingsPopup()
     if (content.channelNames.isEmpty())
         return;
     auto [widget, popup] = createSettingsPopup(content, this);
-    const auto guarded = [this](auto function) {
-        return [this, function](auto... values) { LibLumetGui::guardedCall(this, [&] { function(values...); }); };
-    };
+    const auto guarded = [this](auto function) { return guardedHandler(this, function); };
     auto bounds = std::make_shared<std::pair<double, double>>(content.yLowerBound, content.yUpperBound);
     const auto applyBounds = [this, bounds] {
         if (bounds->first > bounds->second)
@@ -461,7 +451,7 @@ void HistogramPlot::resizeEvent(QResizeEvent* event)
 
 void HistogramPlot::placeSettingsButton()
 {
-    m_settingsButton->setGeometry(buttonOffset, height() - buttonOffset, buttonSide, buttonSide);
+    PlotWithSettingsPopup::placeSettingsButton(*m_settingsButton, *this);
 }
 
 void HistogramPlot::showEvent(QShowEvent* event)

@@ -5,12 +5,22 @@
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/displayhelpers.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include "zoningeditor/plotnavigator.h"
 
 #include <gsl/assert>
 
+#include <QPushButton>
+
 namespace Korvan::Gui::Visualization::Dotplots {
+
+namespace {
+
+constexpr int buttonOffset = 40;
+constexpr int buttonSide = 24;
+
+} // namespace
 
 PlotWithSettingsPopup::PlotWithSettingsPopup(LibLumetQt::Data::ExperimentDataSet* dataSet)
     : m_dataSet(dataSet)
@@ -48,6 +58,26 @@ PlotWithSettingsPopup::SettingsPopup PlotWithSettingsPopup::createSettingsPopup(
     popup->moveable = true;
     popup->setTransparentBackdrop();
     return {widget, std::move(popup)};
+}
+
+QPushButton* PlotWithSettingsPopup::createSettingsButton(QWidget* plot)
+{
+    Expects(plot != nullptr);
+    auto* button = new QPushButton(plot);
+    button->setObjectName(QStringLiteral("settings_btn"));
+    placeSettingsButton(*button, *plot);
+    button->setIcon(QIcon(QStringLiteral(":/images/parameters.png")));
+    button->setIconSize(QSize(16, 16));
+    button->setFlat(true);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{border-radius: 10px; background-color:white}QPushButton:hover{background-color:") +
+        LibLumetQt::InterfaceColors::lightGrey + QStringLiteral("}"));
+    return button;
+}
+
+void PlotWithSettingsPopup::placeSettingsButton(QPushButton& button, const QWidget& plot)
+{
+    button.setGeometry(buttonOffset, plot.height() - buttonOffset, buttonSide, buttonSide);
 }
 
 } // namespace Korvan::Gui::Visualization::Dotplots

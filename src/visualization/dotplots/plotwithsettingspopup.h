@@ -2,10 +2,13 @@
 
 #include "visualization/dotplots/plotsettingscontent.h"
 
+#include "liblumetgui/dialogs/guardedcall.h"
+
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+class QPushButton;
 class QWidget;
 
 namespace Korvan::LibLumetQt::Data {
@@ -50,6 +53,19 @@ public:
     // not null), with a transparent backdrop. The caller connects the widget and runs the pop-up
     // through the dialog service.
     static SettingsPopup createSettingsPopup(const PlotSettingsContent& content, QWidget* plot);
+
+    // The small round button in the plot's lower left corner that opens the pop-up; the caller
+    // connects its click and places it again on every resize.
+    static QPushButton* createSettingsButton(QWidget* plot);
+    static void placeSettingsButton(QPushButton& button, const QWidget& plot);
+
+    // A handler for a pop-up signal: every change applies at once, and a failure is reported
+    // while the pop-up stays open.
+    template <typename Function>
+    static auto guardedHandler(QWidget* plot, Function function)
+    {
+        return [plot, function](auto... values) { LibLumetGui::guardedCall(plot, [&] { function(values...); }); };
+    }
 
 protected:
     LibLumetQt::Data::ExperimentDataSet* settingsDataSet() const { return m_dataSet; }

@@ -1,8 +1,9 @@
 #include "visualization/dotplots/zoningdotplot.h"
 
+#include "visualization/dotplots/plotwithsettingspopup.h"
+
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/pointeractions/actionstatehoverlayfilter.h"
-#include "liblumetqt/model/datamodelconstants.h"
 
 #include "zoningeditor/plotitemabstract.h"
 #include "zoningeditor/plotitemeditor.h"
@@ -16,18 +17,11 @@
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
-namespace {
-
-constexpr int buttonOffset = 40;
-constexpr int buttonSide = 24;
-
-} // namespace
-
 ZoningDotPlot::ZoningDotPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent)
     : AbstractDotplot(dataSet, false, parent)
     , m_itemEditor(new ZoningEditor::PlotItemEditor(this))
     , m_navigator(std::make_unique<ZoningEditor::PlotNavigator>(this, 0.0, 0.0))
-    , m_settingsButton(new QPushButton(this))
+    , m_settingsButton(PlotWithSettingsPopup::createSettingsButton(this))
 {
     connect(m_itemEditor, &ZoningEditor::PlotItemEditor::startItemMoving, this,
             [this] { m_navigator->setPanningEnabled(false); });
@@ -40,14 +34,6 @@ ZoningDotPlot::ZoningDotPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidg
     connect(m_navigator.get(), &ZoningEditor::PlotNavigator::axisCliked, this, &ZoningDotPlot::openSettings);
     installEventFilter(new ActionState::ActionStateHoverlayFilter(this));
 
-    m_settingsButton->setObjectName(QStringLiteral("settings_btn"));
-    placeSettingsButton();
-    m_settingsButton->setIcon(QIcon(QStringLiteral(":/images/parameters.png")));
-    m_settingsButton->setIconSize(QSize(16, 16));
-    m_settingsButton->setFlat(true);
-    m_settingsButton->setStyleSheet(
-        QStringLiteral("QPushButton{border-radius: 10px; background-color:white}QPushButton:hover{background-color:") +
-        LibLumetQt::InterfaceColors::lightGrey + QStringLiteral("}"));
     connect(m_settingsButton, &QPushButton::clicked, this, &ZoningDotPlot::openSettings);
 }
 
@@ -61,7 +47,7 @@ void ZoningDotPlot::openSettings()
 
 void ZoningDotPlot::placeSettingsButton()
 {
-    m_settingsButton->setGeometry(buttonOffset, height() - buttonOffset, buttonSide, buttonSide);
+    PlotWithSettingsPopup::placeSettingsButton(*m_settingsButton, *this);
 }
 
 void ZoningDotPlot::resizeEvent(QResizeEvent* event)

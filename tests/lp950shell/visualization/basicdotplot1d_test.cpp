@@ -69,6 +69,8 @@ protected:
         return result;
     }
 
+    // Declared first so that it outlives the plot: no dialog of a test ever waits for a user.
+    ScriptedDialogs fixtureDialogs;
     std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSet;
     std::unique_ptr<BasicDotplot1d> plot;
 };

@@ -1,6 +1,10 @@
 #include "visualization/dotplots/dotplot1d.h"
 #include "visualization/dotplots/manualdotplot1d.h"
 
+#include "lp950shell/visualization/regulatedplotdata.h"
+#include "lp950shell/visualization/testdotplot.h"
+
+#include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
 #include "support/plotdatasetfixture.h"
 
@@ -37,10 +41,10 @@ std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSetOf(std::vector<std::
 class Dotplot1dTest : public ::testing::Test
 {
 protected:
-    void make(TestSupport::PlotFixture::Zoning zoning)
+    void make(TestSupport::PlotFixture::Zoning zoning, std::uint64_t channel = 0)
     {
         dataSet = dataSetOf({100, 50}, zoning);
-        plot = std::make_unique<Dotplot1d>(dataSet.get(), 0, nullptr);
+        plot = std::make_unique<Dotplot1d>(dataSet.get(), channel, nullptr);
         plot->resize(600, 400);
         plot->updateAxis(LibLumetQt::Data::axisParametersOf(dataSet.get()));
         plot->show();
@@ -55,6 +59,8 @@ protected:
         return LibLumetQt::Zoning::zoningThresholdOfChannel(dataSet->experiment().temporaryZoning(), 0, chamber);
     }
 
+    // Declared first so that it outlives the plot: no dialog of a test ever waits for a user.
+    TestSupport::ScriptedDialogs dialogs;
     std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSet;
     std::unique_ptr<Dotplot1d> plot;
 };
@@ -86,6 +92,16 @@ TEST_F(Dotplot1dTest, PolygonZoningShowsNoLine)
     make(TestSupport::PlotFixture::Zoning::Polygon);
     select({Index{0}, Index{1}});
     EXPECT_TRUE(plot->thresholds().empty());
+}
+
+TEST_F(Dotplot1dTest, AChannelTheZoningLacksShowsNoLineAndNoError)
+{
+    // A page makes its plots on channels 0, 1, 2 before it learns the experiment's 0, 2, 4.
+    make(TestSupport::PlotFixture::Zoning::Thresholds, 1);
+    select({Index{0}, Index{1}});
+    plot->updateAxis(LibLumetQt::Data::axisParametersOf(dataSet.get()));
+    EXPECT_TRUE(plot->thresholds().empty());
+    EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(Dotplot1dTest, AReleasedLineWritesItsRoundedValueForItsChamber)
@@ -121,6 +137,57 @@ TEST_F(Dotplot1dTest, AValueRoundingBelowZeroWritesNothing)
     line->setPosition(-1500);
     EXPECT_THROW(plot->onThresholdsMoved(Items{line}), gsl::narrowing_error);
     EXPECT_EQ(temporaryThreshold(Index{0}), 1000U);
+}
+
+TEST_F(Dotplot1dTest, AReleaseIsAuditedWithTheIntegerValue)
+{
+    make(TestSupport::PlotFixture::Zoning::Thresholds);
+    Testing::RegulatedPlotData regulated(*dataSet, false);
+    std::get<LibLumetQt::Zoning::PosNegThreshold>(dataSet->experiment().temporaryZoning()).setValuesLockedTogether(false);
+    select({Index{0}, Index{1}});
+    plot->setAxisScale(QwtPlot::yLeft, 0, 20000);
+    plot->updateAxes();
+    ASSERT_FALSE(plot->thresholds()[1]->isLocked());
+
+    // Both lines in one gesture: one sentence each, in the chambers' selection order.
+    plot->thresholds()[1]->setPosition(1234.6);
+    plot->thresholds()[0]->setPosition(777.2);
+    emit plot->itemDoneBeingMoved(Items{plot->thresholds()[1], plot->thresholds()[0]});
+
+    EXPECT_EQ(temporaryThreshold(Index{1}), 1235U);
+    const auto sentence = [&](Index chamber, const std::wstring& value) {
+        return L"Threshold of channel " + dataSet->channelName(0).toStdWString() + L" for chamber " +
+               dataSet->experiment().chamber(chamber).displayName() + L" has a new position: " + value;
+    };
+    EXPECT_EQ(regulated.auditMessages(), (std::vector<std::wstring>{sentence(Index{0}, L"777"), sentence(Index{1}, L"1235")}));
+}
+
+TEST_F(Dotplot1dTest, WithoutTheRightToAnalyseTheLinesAreLockedAndWriteNothing)
+{
+    make(TestSupport::PlotFixture::Zoning::Thresholds);
+    Testing::RegulatedPlotData regulated(*dataSet, true);
+    select({Index{0}, Index{1}});
+    ASSERT_EQ(plot->thresholds().size(), 2U);
+    EXPECT_TRUE(plot->thresholds()[0]->isLocked());
+
+    plot->thresholds()[0]->setPosition(3000);
+    emit plot->itemDoneBeingMoved(Items{plot->thresholds()[0]});
+    EXPECT_EQ(temporaryThreshold(Index{0}), 1000U);
+    EXPECT_TRUE(regulated.auditMessages().empty());
+    EXPECT_EQ(plot->thresholds()[0]->value(), 1000.0);
+}
+
+TEST_F(Dotplot1dTest, ANarrowingErrorInTheReleaseIsCaughtAndLogged)
+{
+    make(TestSupport::PlotFixture::Zoning::Thresholds);
+    select({Index{0}});
+    plot->setAxisScale(QwtPlot::yLeft, -2000, -1000);
+    plot->updateAxes();
+    plot->thresholds()[0]->setPosition(-1500);
+    Testing::LogCapture log;
+    emit plot->itemDoneBeingMoved(Items{plot->thresholds()[0]});
+    EXPECT_EQ(temporaryThreshold(Index{0}), 1000U);
+    EXPECT_NE(log.text().find("narrowing"), std::string::npos) << log.text();
 }
 
 TEST(ManualDotplot1d, StartsAt10000AndReportsDragsClampedAtZero)

@@ -1,5 +1,6 @@
 #include "visualization/dotplots/histogramplot.h"
 
+#include "lp950shell/visualization/regulatedplotdata.h"
 #include "lp950shell/visualization/testdotplot.h"
 
 #include "guisupport/scripteddialogs.h"
@@ -67,6 +68,8 @@ protected:
         return std::get<LibLumetQt::Zoning::PosNegThreshold>(dataSet->experiment().temporaryZoning());
     }
 
+    // Declared first so that it outlives the plot: no dialog of a test ever waits for a user.
+    TestSupport::ScriptedDialogs dialogs;
     std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> dataSet;
     std::unique_ptr<HistogramPlot> plot;
 };
@@ -135,6 +138,38 @@ TEST_F(HistogramPlotTest, ADragRecordsTheRoundedClampedValue)
     }
 }
 
+TEST_F(HistogramPlotTest, ADragIsAuditedWithTheIntegerValue)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)});
+    Testing::RegulatedPlotData regulated(*dataSet, false);
+    select({Index{0}});
+    plot->threshold()->setPosition(1234.6);
+    emit plot->findChild<ZoningEditor::PlotItemEditor*>()->endItemMoving({plot->threshold()});
+    EXPECT_EQ(regulated.auditMessages(),
+              (std::vector<std::wstring>{L"Threshold of channel " + dataSet->channelName(0).toStdWString() +
+                                         L" for chamber " + dataSet->experiment().chamber(Index{0}).displayName() +
+                                         L" has a new position: 1235"}));
+}
+
+TEST_F(HistogramPlotTest, WithoutTheRightToAnalyseTheLineWritesNothing)
+{
+    TestSupport::ensureWidgetApplication();
+    TestSupport::PlotFixture fixture;
+    fixture.chambers = {TestSupport::dropletsOfPattern(1, 10)};
+    dataSet = TestSupport::plotDataSet(fixture);
+    Testing::RegulatedPlotData regulated(*dataSet, true);
+    plot = std::make_unique<HistogramPlot>(dataSet.get(), 0, nullptr);
+    select({Index{0}});
+    EXPECT_TRUE(plot->threshold()->isLocked());
+
+    plot->threshold()->setPosition(3000);
+    emit plot->findChild<ZoningEditor::PlotItemEditor*>()->endItemMoving({plot->threshold()});
+    EXPECT_EQ(LibLumetQt::Zoning::zoningThresholdOfChannel(dataSet->experiment().temporaryZoning(), 0, Index{0}), 1000U);
+    EXPECT_TRUE(regulated.auditMessages().empty());
+    EXPECT_EQ(plot->threshold()->value(), 1000.0);
+    plot.reset();
+}
+
 TEST_F(HistogramPlotTest, LogarithmicScaleStartsAtHalfAfterTheTimer)
 {
     make({TestSupport::dropletsOfPattern(1, 10)});
@@ -162,6 +197,9 @@ TEST_F(HistogramPlotTest, AChannelWithoutColourCodeLogsAndStaysEmpty)
     EXPECT_TRUE(plot->histograms().isEmpty());
     EXPECT_TRUE(plot->isDirty());
     EXPECT_NE(log.text().find("has no colour code"), std::string::npos) << log.text();
+    // The zoning has no threshold of that channel either: the line is hidden, no error pop-up.
+    EXPECT_FALSE(plot->threshold()->isVisible());
+    EXPECT_EQ(dialogs.count(TestSupport::ScriptedDialogs::Kind::Message), 0U);
 }
 
 } // namespace
