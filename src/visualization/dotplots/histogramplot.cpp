@@ -82,6 +82,8 @@ HistogramPlot::HistogramPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, std::
     connect(m_navigator.get(), &ZoningEditor::PlotNavigator::axisCliked, this,
             [this] { LibLumetGui::guardedCall(this, [this] { setupSettingsPopup(); }); });
 
+    // White like the dot plots beside it, so that the faint grid lines show.
+    setStyleSheet(QStringLiteral("background-color:white;"));
     setAxisTitle(QwtPlot::yLeft, tr("Number of Droplets"));
     axisWidget(QwtPlot::yLeft)->setSpacing(10);
     axisWidget(QwtPlot::xBottom)->setSpacing(10);
