@@ -1,9 +1,15 @@
 #include "pages/setup/compensationthresholdselectionwidget.h"
 
+#include "visualization/dotplots/manualdotplot1d.h"
+
+#include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/shell/widgethelpers.h"
 
 #include "liblumetqt/compensation/compensationcomputation.h"
 #include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/display/channelpairs.h"
+
+#include <qwt_text.h>
 
 #include <gsl/assert>
 #include <gsl/narrow>
@@ -17,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace Korvan::Gui {
@@ -102,6 +109,24 @@ QWidget* CompensationThresholdSelectionWidget::makeChannelBox(std::uint64_t chan
                        + QStringLiteral("#000000") + QStringLiteral(";} "));
     auto* layout = new QVBoxLayout(box);
 
+    // Every channel has a threshold before a plot shows one.
+    m_calibration->thresholds.try_emplace(channel, 0);
+    auto* plot = new Visualization::Dotplots::ManualDotplot1d(m_dataSet, channel, box);
+    QwtText title = plot->axisTitle(QwtPlot::xBottom);
+    QFont font = title.font();
+    font.setPointSize(10);
+    font.setWeight(75);
+    title.setFont(font);
+    plot->setAxisTitle(QwtPlot::xBottom, title);
+    plot->setColorMode(3);
+    plot->setThresholds(m_calibration->thresholds, true);
+    m_plots.append(plot);
+    plot->updateAxis(m_dataSet->axisParameters());
+    layout->addWidget(plot);
+    connect(plot, &Visualization::Dotplots::ManualDotplot1d::thresholdMoved, this, [this, channel](double value) {
+        LibLumetGui::guardedCall(this, [&] { onThresholdChangedInPlots(channel, LibLumetQt::roundNarrowToSize(value)); });
+    });
+
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* label = new QLabel(tr("Threshold:"), box);
@@ -128,6 +153,19 @@ QLineEdit* CompensationThresholdSelectionWidget::lineEditOf(std::uint64_t channe
 void CompensationThresholdSelectionWidget::setChamberSelection()
 {
     const auto& left = m_calibration->uncompensatedChannels;
+    for (int position = 0; position < m_plots.size(); ++position) {
+        const auto channel = m_calibration->channels.at(static_cast<std::size_t>(position));
+        auto* plot = m_plots[position];
+        if (const auto chambers = m_calibration->ptcChambers.find(channel); chambers != m_calibration->ptcChambers.end()) {
+            QList<LibLumet::Index> indexes(chambers->second.begin(), chambers->second.end());
+            QList<LibLumetQt::ExperimentMvc::RowId> rows;
+            for (const auto chamber : chambers->second)
+                rows.append(chamber);
+            plot->onChamberSelectionChanged(indexes, rows);
+        }
+        if (std::find(left.begin(), left.end(), channel) != left.end())
+            plot->setEnabled(false);
+    }
     for (const auto& [channel, edit] : m_lineEdits) {
         const bool without = std::find(left.begin(), left.end(), channel) != left.end();
         edit->setReadOnly(without);
@@ -146,6 +184,13 @@ void CompensationThresholdSelectionWidget::computeThresholds()
             calibration.thresholds[channel] = LibLumetQt::channelThreshold(m_dataSet->pipeline(), channel, chambers->second);
     }
     showThresholdsInLineEdits();
+    moveLines(true);
+}
+
+void CompensationThresholdSelectionWidget::moveLines(bool reference)
+{
+    for (auto* plot : m_plots)
+        plot->setThresholds(m_calibration->thresholds, reference);
 }
 
 void CompensationThresholdSelectionWidget::showThresholdsInLineEdits()
@@ -162,6 +207,7 @@ void CompensationThresholdSelectionWidget::onThresholdChangedInLineEdits(std::si
     bool valid = false;
     const auto value = edit->text().toULongLong(&valid, 10);
     m_calibration->thresholds[channel_index] = valid ? value : 0;
+    moveLines(false);
 }
 
 void CompensationThresholdSelectionWidget::onThresholdChangedInPlots(std::size_t channel_index, std::uint64_t value)

@@ -12,6 +12,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace Korvan::Gui::Visualization::Dotplots {
+class ManualDotplot1d;
+}
+
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
 }
@@ -20,7 +24,8 @@ namespace Korvan::Gui {
 
 // Second step of the compensation wizard: per channel, the threshold that splits the droplets of
 // the channel's positive-control chambers into positives and negatives, computed when the step
-// opens and corrected by typing it. Channels without control chambers are shown disabled.
+// opens and corrected by typing it or by dragging the line on the channel's plot of the control
+// chambers' droplets. Channels without control chambers are shown disabled.
 class CompensationThresholdSelectionWidget : public QWidget
 {
     Q_OBJECT
@@ -31,6 +36,8 @@ public:
                                          QWidget* parent = nullptr);
 
     QPushButton* computeButton() const { return m_compute; }
+    // In box order.
+    const QList<Visualization::Dotplots::ManualDotplot1d*>& plots() const { return m_plots; }
     // Null for a channel without a box.
     QLineEdit* lineEditOf(std::uint64_t channel) const;
 
@@ -52,9 +59,11 @@ private slots:
 private:
     QWidget* makeChannelBox(std::uint64_t channel);
     void showThresholdsInLineEdits();
+    void moveLines(bool reference);
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     CompensationCalibration* m_calibration;
+    QList<Visualization::Dotplots::ManualDotplot1d*> m_plots;
     std::map<std::uint64_t, QLineEdit*> m_lineEdits;
     QPushButton* m_compute = nullptr;
 };

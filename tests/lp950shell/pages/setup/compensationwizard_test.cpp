@@ -1,6 +1,7 @@
 #include "pages/setup/compensationchamberselection.h"
 #include "pages/setup/compensationcomputationwidget.h"
 #include "pages/setup/compensationthresholdselectionwidget.h"
+#include "visualization/dotplots/manualdotplot1d.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
@@ -10,6 +11,8 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include "libutils/runtimeerror.h"
+
+#include "zoningeditor/plotitemthreshold.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,33 @@ TEST_F(CompensationWizardTest, DuplexLeavesTheThirdChannelDisabledAtZero)
     EXPECT_EQ(third->text(), QStringLiteral("0"));
     EXPECT_EQ(calibration.thresholds.at(2), 0u);
     EXPECT_TRUE(wizard.thresholdStep()->lineEditOf(0)->isEnabled());
+    const auto& plots = wizard.thresholdStep()->plots();
+    ASSERT_EQ(plots.size(), 3);
+    EXPECT_FALSE(plots[2]->isEnabled());
+    EXPECT_TRUE(plots[0]->isEnabled());
+    // Each plot shows its channel's control chambers.
+    EXPECT_EQ(plots[1]->chamberSelection(), (std::vector<Index>{Index(2)}));
+    EXPECT_TRUE(plots[2]->chamberSelection().empty());
+}
+
+TEST_F(CompensationWizardTest, ADraggedLineGivesTheRoundedThresholdAndNeverANegativeOne)
+{
+    CompensationComputationWidget wizard(dataSet.get(), &calibration);
+    wizard.chamberStep()->validateButton()->click();
+    auto* plot = wizard.thresholdStep()->plots().at(1);
+    EXPECT_DOUBLE_EQ(plot->threshold()->value(), static_cast<double>(calibration.thresholds.at(1)));
+    plot->threshold()->setPosition(1234.6);
+    emit plot->itemDoneBeingMoved({});
+    EXPECT_EQ(calibration.thresholds.at(1), 1235u);
+    EXPECT_EQ(wizard.thresholdStep()->lineEditOf(1)->text(), QStringLiteral("1235"));
+    plot->threshold()->setPosition(-40);
+    emit plot->itemDoneBeingMoved({});
+    EXPECT_EQ(calibration.thresholds.at(1), 0u);
+    // Typing moves the line.
+    auto* edit = wizard.thresholdStep()->lineEditOf(1);
+    edit->setText(QStringLiteral("2500"));
+    emit edit->textEdited(edit->text());
+    EXPECT_DOUBLE_EQ(plot->threshold()->value(), 2500.0);
 }
 
 TEST_F(CompensationWizardTest, ThresholdsFallBetweenTheClustersAndCanBeTyped)
