@@ -2,6 +2,7 @@
 
 #include "pages/analyze/histogramplotswidget.h"
 #include "pages/analyze/pendingplotpage.h"
+#include "pages/analyze/populationeditor.h"
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
 #include "visualization/dotplot2dwidget.h"
@@ -81,7 +82,7 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
     else
         dotplot3d = new Dotplot3dWidget(dataSet, this);
     dotplot3d->setObjectName(QStringLiteral("Dotplot3dWidget"));
-    m_populationEditor = new PendingPlotPage(tr("Population Editor"));
+    m_populationEditor = new Populations::PopulationEditor(dataSet);
 
     addTab(tr("Histogram"), m_histogram);
     addTab(tr("1D dot plot"), m_dotplot1d);
@@ -108,7 +109,7 @@ void AnalyseDataPlotsWidget::setEditable(bool editable)
     m_histogram->setZoningEditable(editable);
     m_dotplot1d->setZoningEditable(editable);
     m_dotplot2d->setZoningEditable(editable);
-    invokeIfPresent(m_populationEditor, "setButtonsEnabled", "setButtonsEnabled(bool)", editable);
+    invokeIfPresent(m_populationEditor, "setActionsEnabled", "setActionsEnabled(bool)", editable);
 }
 
 void AnalyseDataPlotsWidget::onChamberSelectionChanged(const QList<LibLumet::Index>& chamber_indexes,

@@ -2,10 +2,12 @@
 
 #include "pages/analyze/zoneselector.h"
 #include "visualization/dotplot3dwidget.h"
+#include "visualization/dotplottripletholder.h"
 #include "visualization/rosace.h"
 
 #include "libutils/log.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,13 +52,31 @@ ZoneView makeRosaceView(ZoneSelector* selector)
     return view;
 }
 
-ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet*, ZoneSelector* selector)
+ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
 {
-    return emptyView(selector, QStringLiteral("zone_dotplot_triplet"));
+    auto* triplet = new DotplotTripletHolder(selector, false);
+    triplet->setObjectName(QStringLiteral("zone_dotplot_triplet"));
+    triplet->initialize(dataSet);
+    ZoneView view;
+    view.widget = triplet;
+    view.display = [triplet](const LibLumet::ZoneContainer_t& zones) { triplet->display(zones); };
+    view.chamberSelection = [triplet](const QList<LibLumet::Index>& chambers, const QList<LibLumetQt::ExperimentMvc::RowId>& rows) {
+        triplet->onChamberSelectionChanged(chambers, rows);
+    };
+    view.axis = [triplet](const QList<LibLumetQt::AxisParameter>& parameters) { triplet->onAxisUpdated(parameters); };
+    view.channelConfiguration = [triplet](const QList<LibLumetQt::AxisParameter>& parameters) {
+        triplet->processNewChannelConfiguration(parameters);
+    };
+    QObject::connect(triplet, &DotplotTripletHolder::zonesChanged, selector,
+                     [selector](const LibLumet::ZoneContainer_t& zones, std::size_t, std::size_t) { selector->onPlotZonesPicked(zones); });
+    return view;
 }
 
 ZoneView makeThreeDView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
 {
+    // Without a display the 3D view cannot be drawn, and its offscreen surface outlives the window.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return emptyView(selector, QStringLiteral("zone_dotplot_3d"));
     auto* threeD = new Dotplot3dWidget(dataSet, selector);
     ZoneView view;
     view.widget = threeD;

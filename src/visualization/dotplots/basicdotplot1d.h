@@ -21,7 +21,8 @@ class QwtPlotMarker;
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
-class ChamberNameAxis2;
+class ChamberNameAxis;
+using ChamberNameAxis2 = ChamberNameAxis;
 
 // The droplets of the selected chambers in one channel, the chambers side by side along the
 // horizontal axis in selection order, separated by faint dashed lines and labelled with their row

@@ -1,21 +1,10 @@
 #pragma once
 
-#include <qwt_scale_draw.h>
-
-#include <QString>
-
-#include <map>
+#include "visualization/dotplots/chambernameaxis.h"
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
-// Writes a chamber's label at the middle of its stretch of the horizontal axis; any other tick
-// stays unlabelled, so that Qwt's own ticks between the chambers show no numbers.
-class ChamberNameAxis2 : public QwtScaleDraw
-{
-public:
-    QwtText label(double value) const override;
-
-    std::map<double, QString> labels;
-};
+// The 1D dot plot's chamber labels work exactly like the concentration plot's row labels.
+using ChamberNameAxis2 = ChamberNameAxis;
 
 } // namespace Korvan::Gui::Visualization::Dotplots

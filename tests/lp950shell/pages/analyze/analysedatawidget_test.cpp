@@ -6,6 +6,8 @@
 #include "pages/analyze/analysedatawidget.h"
 #include "pages/analyze/histogramplotswidget.h"
 #include "pages/analyze/pendingplotpage.h"
+#include "pages/analyze/zoneselector.h"
+#include "pages/analyze/zoneselectorviews.h"
 #include "pages/analyze/thresholdswidget.h"
 #include "shell/plotexporter.h"
 #include "shell/tabwidget.h"
@@ -63,9 +65,34 @@ namespace {
 
 using Gui::Testing::Stand3dPage;
 
+// What the population editor's plot views were handed.
+struct RecordedViewCalls
+{
+    int axisUpdates = 0;
+    int channelConfigurations = 0;
+    QList<Index> chambers;
+};
+
 class AnalyseDataWidgetTest : public TestSupport::ZoningPanelFixture
 {
 protected:
+    AnalyseDataWidgetTest()
+    {
+        previousViews = Gui::Populations::installZoneViewsFactory([this](auto*, Gui::Populations::ZoneSelector* selector) {
+            Gui::Populations::ZoneView view;
+            view.widget = new QWidget(selector);
+            view.chamberSelection = [this](const QList<Index>& chambers, const auto&) { editorViews.chambers = chambers; };
+            view.axis = [this](const auto&) { ++editorViews.axisUpdates; };
+            view.channelConfiguration = [this](const auto&) { ++editorViews.channelConfigurations; };
+            Gui::Populations::ZoneViews views;
+            views.rosace.widget = new QWidget(selector);
+            views.triplet = view;
+            views.threeD.widget = new QWidget(selector);
+            return views;
+        });
+    }
+    ~AnalyseDataWidgetTest() override { Gui::Populations::installZoneViewsFactory(previousViews); }
+
     void build()
     {
         page = std::make_unique<AnalyseDataWidget>(&dataSet, exporter, nullptr, [this](auto*, QWidget* parent) {
@@ -75,10 +102,11 @@ protected:
     }
     AnalyseDataPlotsWidget* plots() const { return page->plotsWidget(); }
     QString currentTitle() const { return plots()->tabBar()->tabText(plots()->tabBar()->currentIndex()); }
-    Gui::PendingPlotPage* pending(int tab) const { return qobject_cast<Gui::PendingPlotPage*>(plots()->page(tab)); }
 
     Gui::PlotExporter exporter{&dataSet};
     Stand3dPage* stand3d = nullptr;
+    RecordedViewCalls editorViews;
+    Gui::Populations::ZoneViewsFactory previousViews;
     std::unique_ptr<AnalyseDataWidget> page;
 };
 
@@ -104,10 +132,9 @@ TEST_F(AnalyseDataWidgetTest, AxesReachThePagesOnlyAsUpdateAxis)
     page->processNewChannelConfiguration(parameters);
     EXPECT_EQ(stand3d->axisUpdates, 1);
     EXPECT_EQ(stand3d->wrongName, 0);
-    for (const int tab : {AnalyseDataPlotsWidget::PopulationEditor}) {
-        EXPECT_EQ(pending(tab)->axisUpdates(), 1) << tab;
-        EXPECT_EQ(pending(tab)->channelConfigurations(), 1) << tab;
-    }
+    // The population editor hands them on to its plot views.
+    EXPECT_EQ(editorViews.axisUpdates, 1);
+    EXPECT_EQ(editorViews.channelConfigurations, 1);
 }
 
 TEST_F(AnalyseDataWidgetTest, APoolingRowReachesThePagesAsItsChambers)
@@ -119,7 +146,7 @@ TEST_F(AnalyseDataWidgetTest, APoolingRowReachesThePagesAsItsChambers)
     // and one made in the list end alike.
     page->setChamberSelection({SortedIndex(0)});
     EXPECT_EQ(stand3d->chambers, (QList<Index>{Index(1), Index(2)}));
-    EXPECT_EQ(pending(AnalyseDataPlotsWidget::PopulationEditor)->chambers(), (QList<Index>{Index(1), Index(2)}));
+    EXPECT_EQ(editorViews.chambers, (QList<Index>{Index(1), Index(2)}));
     EXPECT_EQ(plots()->dotplot1dPage()->plotAt({0, 0})->chamberSelection(), (std::vector<Index>{Index(1), Index(2)}));
     EXPECT_EQ(plots()->histogramPage()->plotAt({1, 0})->chamberSelection(), (std::vector<Index>{Index(1), Index(2)}));
     page->onChamberSelectionChanged({SortedIndex(1)});
