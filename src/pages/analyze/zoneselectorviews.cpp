@@ -1,5 +1,6 @@
 #include "pages/analyze/zoneselectorviews.h"
 
+#include "pages/analyze/pendingplotpage.h"
 #include "pages/analyze/zoneselector.h"
 #include "visualization/dotplot3dwidget.h"
 #include "visualization/dotplottripletholder.h"
@@ -22,15 +23,6 @@ ZoneViewsFactory& installedFactory()
 {
     static ZoneViewsFactory factory;
     return factory;
-}
-
-// A tab whose view this build does not have: an empty page that takes no call.
-ZoneView emptyView(ZoneSelector* selector, const QString& name)
-{
-    ZoneView view;
-    view.widget = new QWidget(selector);
-    view.widget->setObjectName(name);
-    return view;
 }
 
 } // namespace
@@ -75,8 +67,12 @@ ZoneView makeTripletView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelec
 ZoneView makeThreeDView(LibLumetQt::Data::ExperimentDataSet* dataSet, ZoneSelector* selector)
 {
     // Without a display the 3D view cannot be drawn, and its offscreen surface outlives the window.
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        return emptyView(selector, QStringLiteral("zone_dotplot_3d"));
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        ZoneView view;
+        view.widget = new PendingPlotPage(QObject::tr("3D dot plot"), selector);
+        view.widget->setObjectName(QStringLiteral("zone_dotplot_3d"));
+        return view;
+    }
     auto* threeD = new Dotplot3dWidget(dataSet, selector);
     ZoneView view;
     view.widget = threeD;
