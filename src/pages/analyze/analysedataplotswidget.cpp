@@ -2,6 +2,7 @@
 
 #include "pages/analyze/histogramplotswidget.h"
 #include "pages/analyze/pendingplotpage.h"
+#include "pages/analyze/populationattributespopup.h"
 #include "pages/analyze/populationeditor.h"
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
@@ -72,6 +73,10 @@ AnalyseDataPlotsWidget::AnalyseDataPlotsWidget(LibLumetQt::Data::ExperimentDataS
     m_histogram = new HistogramPlotsWidget(dataSet, &plotExporter, nullptr);
     m_dotplot1d = new Dotplot1dWidget(dataSet, &plotExporter, nullptr);
     m_dotplot2d = new Dotplot2dWidget(dataSet, &plotExporter, nullptr);
+    // A polygon drawn with auto-population on becomes a population named by the user.
+    m_dotplot2d->setPopulationAsker([dataSet](QWidget* parent) {
+        return Populations::askNewPopulation(dataSet, tr("New Population"), QColor(179, 124, 78), parent);
+    });
     QWidget* dotplot3d = nullptr;
     if (make3dPage)
         dotplot3d = make3dPage(dataSet, this);

@@ -1,6 +1,7 @@
 #include "pages/analyze/populationattributespopup.h"
 
 #include "guitools/widgets/coloreditor.h"
+#include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/widgets/smallbuttonstyle.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
@@ -28,6 +29,16 @@ std::vector<QString> populationNamesOf(const LibLumetQt::Data::ExperimentDataSet
     for (std::size_t population = 0; population < dataSet->populationCount(); ++population)
         names.push_back(dataSet->population(LibLumetQt::Population::Index(population)).name);
     return names;
+}
+
+std::optional<std::pair<QString, QColor>> askNewPopulation(const LibLumetQt::Data::ExperimentDataSet* dataSet,
+                                                           const QString& name, const QColor& color, QWidget* parent)
+{
+    PopulationAttributesPopup popup(populationNamesOf(dataSet), parent);
+    popup.setValues(name, color);
+    if (LibLumetGui::dialogs().runModal(popup) != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair{popup.name(), popup.color()};
 }
 
 PopulationAttributesPopup::PopulationAttributesPopup(std::vector<QString> populationNames, QWidget* parent)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -28,6 +29,11 @@ QValidator* makePopulationNameValidator(QObject* parent);
 
 // The names of the experiment's populations, in population order.
 std::vector<QString> populationNamesOf(const LibLumetQt::Data::ExperimentDataSet* dataSet);
+
+// The name and colour of a new population, asked through the dialog seam with the given
+// proposals; nothing when the user closes the pop-up.
+std::optional<std::pair<QString, QColor>> askNewPopulation(const LibLumetQt::Data::ExperimentDataSet* dataSet,
+                                                           const QString& name, const QColor& color, QWidget* parent);
 
 // Asks the name and colour of a new population; OK is refused while the name is that of another
 // population (compared exactly as typed).

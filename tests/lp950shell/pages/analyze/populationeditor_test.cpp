@@ -347,3 +347,28 @@ TEST_F(PopulationEditorTest, ZoneListText)
 }
 
 } // namespace
+
+// The 2D page's drawn polygons ask their population through this.
+TEST_F(PopulationEditorTest, ANewPopulationIsAskedWithTheProposalsAndNothingWhenClosed)
+{
+    loadAndBuild({});
+    QString proposed;
+    dialogs.queueModal([&proposed](QDialog& dialog) {
+        auto& popup = static_cast<PopulationAttributesPopup&>(dialog);
+        proposed = popup.nameEdit()->text();
+        popup.nameEdit()->setText(QStringLiteral("Drawn"));
+        popup.okButton()->click();
+        return popup.result();
+    });
+    const auto answer = Korvan::Gui::Populations::askNewPopulation(&dataSet, QStringLiteral("New Population"),
+                                                                  QColor(179, 124, 78), editor.get());
+    EXPECT_EQ(proposed, QStringLiteral("New Population"));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->first, QStringLiteral("Drawn"));
+    EXPECT_EQ(answer->second, QColor(179, 124, 78));
+
+    dialogs.queueModal([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(Korvan::Gui::Populations::askNewPopulation(&dataSet, QStringLiteral("New Population"),
+                                                            QColor(179, 124, 78), editor.get())
+                     .has_value());
+}
