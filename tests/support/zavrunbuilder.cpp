@@ -63,6 +63,29 @@ std::vector<ZavDroplet> clusteredDroplets(std::size_t count, const std::map<std:
     return droplets;
 }
 
+std::vector<std::uint16_t> dropletPicture(const std::vector<ZavDroplet>& droplets, std::uint64_t channel, int width, int height, int radius)
+{
+    const auto w = static_cast<std::size_t>(width);
+    // A flat background: noise would look more real but makes the archive many times larger.
+    std::vector<std::uint16_t> pixels(w * static_cast<std::size_t>(height), 4);
+    for (const auto& droplet : droplets) {
+        const auto value = droplet.fluo.find(channel);
+        if (value == droplet.fluo.end())
+            continue;
+        // Eight-bit pictures, a grey level standing for 255 RFU, as the image label reads them.
+        const auto grey = static_cast<std::uint16_t>(std::min<std::uint64_t>(value->second / 255, 255));
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int x = droplet.x + dx;
+                const int y = droplet.y + dy;
+                if (dx * dx + dy * dy > radius * radius || x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
+                pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = grey;
+            }
+    }
+    return pixels;
+}
+
 std::string analysisResultsJson(const std::vector<ZavDroplet>& droplets, std::optional<double> meanVolume, const nlohmann::json& artifacts)
 {
     // Written by hand: a large droplet list through a JSON tree costs more than the import itself.
@@ -153,10 +176,16 @@ ZavRunBuilder& ZavRunBuilder::chamber(std::uint64_t chip, const std::string& id,
     m_archive.chamberFile(chip, id, "AnalysisResults.json", analysisResultsJson(droplets, chamber.meanVolume));
 
     if (chamber.images && m_fileVersion != 0) {
-        for (const auto& [channel, exposure] : m_exposures)
-            m_archive.chamberFile(chip, id, id + "_CH_" + std::to_string(channel) + ".png", ZavDataBuilder::png(4, 3, chamber.imageValue));
+        const int width = chamber.imageWidth;
+        const int height = chamber.imageHeight;
+        for (const auto& [channel, exposure] : m_exposures) {
+            const auto given = chamber.channelPixels.find(channel);
+            m_archive.chamberFile(chip, id, id + "_CH_" + std::to_string(channel) + ".png",
+                                  given == chamber.channelPixels.end() ? ZavDataBuilder::png(width, height, chamber.imageValue)
+                                                                       : ZavDataBuilder::png(width, height, given->second));
+        }
         if (m_fileVersion >= 3)
-            m_archive.chamberFile(chip, id, id + "_MASK.png", ZavDataBuilder::png(4, 3, 255));
+            m_archive.chamberFile(chip, id, id + "_MASK.png", ZavDataBuilder::png(width, height, 255));
     }
     return *this;
 }

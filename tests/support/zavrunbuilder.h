@@ -50,7 +50,16 @@ struct ZavChamber
     bool images = true;
     // The grey value of the chamber's images, to tell chambers apart.
     std::uint16_t imageValue = 128;
+    // The size of the chamber's images, and the pixels of a channel's picture (row by row) where
+    // it should show something other than the flat grey.
+    int imageWidth = 4;
+    int imageHeight = 3;
+    std::map<std::uint64_t, std::vector<std::uint16_t>> channelPixels;
 };
+
+// The pixels of a picture of the droplets as the reader images them: a disc of `radius` pixels at
+// each droplet, as bright as its value in `channel`, on a dim background.
+std::vector<std::uint16_t> dropletPicture(const std::vector<ZavDroplet>& droplets, std::uint64_t channel, int width, int height, int radius);
 
 // A complete, valid run archive built from a few choices: the scanned channels, programs, chips,
 // chambers, samples and assays. Everything not chosen takes a value the import accepts.

@@ -1,12 +1,14 @@
 // Writes a demo run archive (".zavdata") for trying the application by hand: two chips of eight
-// analysed chambers over four channels, a dilution series with clear positive and negative
-// clusters and some rain, two negative controls, a pooled pair and an assay naming the targets.
+// analysed chambers over four channels, each chamber pictured droplet by droplet in every channel,
+// a dilution series with clear positive and negative clusters and some rain, two negative
+// controls, a pooled pair and an assay naming the targets.
 // The content depends on nothing but this file: every run writes the same archive.
 //
 //   korvan_demo_archive <output path>
 
 #include "support/zavrunbuilder.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -14,6 +16,35 @@ using Korvan::TestSupport::clusteredDroplets;
 using Korvan::TestSupport::ZavChamber;
 using Korvan::TestSupport::ZavRunBuilder;
 using nlohmann::json;
+
+namespace {
+
+// The droplets packed as on a chip (every other row shifted by half a droplet) and pictured in
+// every channel, so that the chamber images show the droplets their marks point at.
+void placeInPicture(ZavChamber& chamber)
+{
+    // Wide enough apart that the image page's droplet marks (radius 4 on this chip type) do not
+    // cover each other.
+    constexpr int pitch = 9;
+    constexpr int rowPitch = 8;
+    constexpr int margin = 6;
+    int width = 0;
+    int height = 0;
+    for (auto& droplet : chamber.droplets) {
+        const int column = droplet.x / 10;
+        const int row = droplet.y / 10;
+        droplet.x = margin + column * pitch + (row % 2) * pitch / 2;
+        droplet.y = margin + row * rowPitch;
+        width = std::max(width, droplet.x + margin);
+        height = std::max(height, droplet.y + margin);
+    }
+    chamber.imageWidth = width;
+    chamber.imageHeight = height;
+    for (const std::uint64_t channel : {0, 1, 2, 3})
+        chamber.channelPixels[channel] = Korvan::TestSupport::dropletPicture(chamber.droplets, channel, width, height, 3);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,6 +90,7 @@ int main(int argc, char** argv)
                     }
                     chamber.droplets = clusteredDroplets(15000, {{0, 0.35 * scale}, {1, 0.20 * scale}, {2, 0.10 * scale}, {3, 0.50 * scale}},
                                                          seed++, control ? 0.0 : 0.02);
+                    placeInPicture(chamber);
                     builder.chamber(chip, id, chamber);
                     ++place;
                 }
