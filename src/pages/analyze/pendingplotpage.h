@@ -11,9 +11,9 @@ class QLabel;
 
 namespace Korvan::Gui {
 
-// Holds the place of an ANALYZE DATA page that is not in this build yet: its title, and the three
-// slots the section hands every page, which it only counts so that the section's forwarding can be
-// seen working.
+// Holds the place of the 3D page where there is no display to draw it on (offscreen): its title,
+// and the three slots the section hands every page, which it only counts so that the section's
+// forwarding can be seen working.
 class PendingPlotPage : public QWidget
 {
     Q_OBJECT
