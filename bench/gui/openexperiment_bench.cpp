@@ -4,10 +4,11 @@
 // event-loop stall meanwhile (target under 100 ms), as counter "longest_stall_ms": the longest gap
 // between two ticks of a 10 ms timer of the GUI thread, less the timer's own 10 ms.
 //
-// An open writes the recent-file list to the user settings on the GUI thread, and the settings
-// file is synced to disk. The settings go to a temporary folder (the user's own are left alone):
-// with argument 0 on the disk that holds /tmp, with argument 1 on /dev/shm, where the sync costs
-// nothing, which shows the stall of the open's own work.
+// An open records the file in the recent-file list of the user settings, which are synced to
+// disk. The settings go to a temporary folder (the user's own are left alone): with the first
+// argument 0 on the disk that holds /tmp, with 1 on /dev/shm, where the sync costs nothing. With
+// the second argument 1 the list is also stored on the GUI thread right after the open starts, as
+// opens did before the list was stored in the background: the figures to compare against.
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
 #include "shell/metatypes.h"
@@ -18,6 +19,8 @@
 #include "support/childprocess.h"
 #include "support/tempfolder.h"
 #include "support/zavrunbuilder.h"
+
+#include "liblumetgui/shell/applicationsettings.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"
@@ -71,11 +74,25 @@ const std::filesystem::path& largeRunArchive()
     return path;
 }
 
+// The list stored as an open used to store it: on the calling thread, synced before it returns.
+void storeRecentFilesHere(const QString& path)
+{
+    QStringList files = Gui::readRecentFileList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > 10)
+        files.removeLast();
+    auto settings = Gui::applicationSettings();
+    settings.beginGroup(QStringLiteral("recent"));
+    settings.setValue(QStringLiteral("recent_files_list"), files);
+}
+
 void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
 {
     const QString path = QString::fromStdString(largeRunArchive().string());
     TestSupport::ensureWidgetApplication();
     const bool inMemory = state.range(0) == 1;
+    const bool storeOnGuiThread = state.range(1) == 1;
     QTemporaryDir settingsFolder(inMemory ? QStringLiteral("/dev/shm/korvan-bench-XXXXXX") : QString());
     if (!settingsFolder.isValid()) {
         state.SkipWithError("no folder for the settings");
@@ -113,6 +130,8 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         state.ResumeTiming();
 
         window->openExperiment(path);
+        if (storeOnGuiThread)
+            storeRecentFilesHere(path);
         loop.exec();
 
         state.PauseTiming();
@@ -130,6 +149,30 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
     state.counters["longest_stall_ms"] = static_cast<double>(longest);
     state.counters["chambers"] = static_cast<double>(chambers);
 }
-BENCHMARK(BM_MainWindowOpenOf96x20000x6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MainWindowOpenOf96x20000x6)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shm", "sync_store"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The GUI thread's share of recording one opened file, with the settings on the disk that holds
+// /tmp: argument 0 stores the list here as opens used to, 1 hands it to the background.
+void BM_RecentFileRecordedOnTheGuiThread(benchmark::State& state)
+{
+    TestSupport::ensureWidgetApplication();
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    const bool here = state.range(0) == 0;
+    int file = 0;
+    for (auto _ : state) {
+        const QString path = QStringLiteral("/runs/run%1.zavdata").arg(file++ % 12);
+        if (here)
+            storeRecentFilesHere(path);
+        else
+            Gui::updateRecentFiles(path);
+    }
+    Gui::waitForRecentFiles();
+}
+BENCHMARK(BM_RecentFileRecordedOnTheGuiThread)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

@@ -118,6 +118,7 @@ MainWindow::~MainWindow()
     // Tasks on Qt's pool write into the data set: none may outlive it.
     m_centralScreen->waitForTask();
     m_ioMenuProcessor->waitForReport();
+    waitForRecentFiles();
 }
 
 void MainWindow::addLoginButton()
@@ -375,23 +376,6 @@ LibLumetGui::TaskbarProgress& taskbarProgress()
 {
     static LibLumetGui::TaskbarProgress progress;
     return progress;
-}
-
-QStringList readRecentFiles()
-{
-    return readRecentFileList();
-}
-
-void updateRecentFiles(const QString& path)
-{
-    QStringList files = readRecentFileList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > 10)
-        files.removeLast();
-    auto settings = applicationSettings();
-    settings.beginGroup(QStringLiteral("recent"));
-    settings.setValue(QStringLiteral("recent_files_list"), files);
 }
 
 } // namespace Korvan::Gui

@@ -100,7 +100,12 @@ void startupCheck(MainWindow& window, bool showHomePage);
 void reloginOrQuit(MainWindow& window);
 // The taskbar's busy mark, one for the whole run.
 LibLumetGui::TaskbarProgress& taskbarProgress();
+// The recent files, newest first: what the last update made of them even before it is stored.
 QStringList readRecentFiles();
+// Puts the path at the front (without repeats, at most ten entries) and stores the list in the
+// settings in the background, the updates in the order they were made.
 void updateRecentFiles(const QString& path);
+// Waits until every update of the recent files is stored.
+void waitForRecentFiles();
 
 } // namespace Korvan::Gui

@@ -159,6 +159,29 @@ TEST_F(MainWindowTest, RecentFilesAreNewestFirstWithoutRepeatsAndAtMostTen)
     EXPECT_EQ(files[2], "/f11.zavdata");
 }
 
+TEST_F(MainWindowTest, RecentFilesAreStoredInTheOrderOfTheUpdates)
+{
+    // Stored in the background: the settings end with the newest list, whatever the writes met.
+    for (int i = 0; i < 40; ++i)
+        Gui::updateRecentFiles(QStringLiteral("/g%1.zavdata").arg(i % 13));
+    Gui::updateRecentFiles("/g3.zavdata");
+    const QStringList expected = Gui::readRecentFiles();
+    Gui::waitForRecentFiles();
+    EXPECT_EQ(Gui::readRecentFileList(), expected);
+    ASSERT_EQ(expected.size(), 10);
+    EXPECT_EQ(expected[0], "/g3.zavdata");
+    EXPECT_EQ(expected[1], "/g0.zavdata");
+    EXPECT_EQ(expected.count("/g3.zavdata"), 1);
+
+    // Opening a file records it before the settings are written.
+    const QString path = writeRun();
+    m_window->openExperiment(path);
+    EXPECT_EQ(Gui::readRecentFiles().value(0), path);
+    m_window->centralScreen()->waitForTask();
+    m_window.reset();
+    EXPECT_EQ(Gui::readRecentFileList().value(0), path);
+}
+
 TEST_F(MainWindowTest, ClosingAsksOnlyAboutAModifiedExperiment)
 {
     open(writeRun());
