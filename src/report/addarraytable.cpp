@@ -1,7 +1,7 @@
 #include "report/addarraytable.h"
 
 #include "libpdfgenerator/pdfdocument.h"
-#include "libpdfgenerator/pdftablearraymodelpodofoadapter.h"
+#include "libpdfgenerator/pdftablepodofoadapter.h"
 
 #include <gsl/narrow>
 

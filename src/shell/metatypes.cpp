@@ -3,10 +3,14 @@
 #include "liblumetqt/compensation/compensation.h"
 #include "liblumetqt/compensation/compensationwithname.h"
 #include "liblumetqt/display/axisparameter.h"
+#include "liblumetqt/display/colormode.h"
+#include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/experimentmvc/sortedindex.h"
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/model/plotsets.h"
+#include "liblumetqt/model/dropletwithzones.h"
 #include "liblumetqt/model/populationindex.h"
+#include "liblumetqt/zoning/populationselection.h"
 
 #include "libzavcore/image.h"
 
@@ -46,6 +50,13 @@ void registerMetaTypes()
     qRegisterMetaType<QwtPlotRenderer*>("QwtPlotRenderer*");
     qRegisterMetaType<QList<LibLumet::Index>>("QList<Korvan::LibLumet::Index>");
     qRegisterMetaType<QList<SortedIndex>>("QList<LibLumetQt::ExperimentMvc::SortedIndex>");
+    // Zone lists and selections go from the dot plots and the zone model to the chamber images.
+    qRegisterMetaType<LibLumet::ZoneContainer_t>("Korvan::LibLumet::ZoneContainer_t");
+    qRegisterMetaType<LibLumet::ZoneContainer_t>("LibLumet::ZoneContainer_t");
+    qRegisterMetaType<LibLumetQt::PopulationSelection>("Korvan::LibLumetQt::PopulationSelection");
+    qRegisterMetaType<LibLumetQt::PopulationSelection>("LibLumetQt::PopulationSelection");
+    qRegisterMetaType<LibLumetQt::OptionalPopulation>("Korvan::LibLumetQt::OptionalPopulation");
+    qRegisterMetaType<LibLumetQt::ColorMode>("Korvan::LibLumetQt::ColorMode");
 }
 
 } // namespace Korvan::Gui

@@ -1,5 +1,5 @@
 #include "libpdfgenerator/pdfdocument.h"
-#include "libpdfgenerator/pdftablevectormodelpodofoadapter.h"
+#include "libpdfgenerator/pdftablepodofoadapter.h"
 
 #include "libutils/log.h"
 
@@ -113,6 +113,26 @@ TEST_F(PdfTableTest, AdapterAnswers)
 
     PdfTableVectorModelPoDoFoAdapter unresolved(PdfTableVectorModel{{{cell(L"x")}}, {}, 1.0}, {});
     EXPECT_THROW(unresolved.GetFont(0, 0), std::bad_function_call);
+}
+
+TEST_F(PdfTableTest, ArrayTablesAnswerAsVectorTablesDo)
+{
+    open("array.pdf");
+    PdfTableCell right = cell(L"right");
+    right.alignment = PdfAlignment::Right;
+    PdfTableArrayModel<2> table({{cell(L"left"), right}});
+    table.borderColor = {0.2, 0.4, 0.6};
+    table.borderWidth = 0.5;
+    PdfTableArrayModelPoDoFoAdapter<2> model(std::move(table),
+                                             [this](const std::optional<PdfFont>& f) { return document->getFont(f); });
+    EXPECT_EQ(model.GetAlignment(1, 0), PoDoFo::ePdfAlignment_Right);
+    EXPECT_EQ(model.GetAlignment(0, 0), PoDoFo::ePdfAlignment_Left);
+    EXPECT_EQ(model.GetBorderWidth(), 0.5);
+    EXPECT_EQ(model.GetBorderColor(0, 0), PoDoFo::PdfColor(0.2, 0.4, 0.6));
+    // Cells outside the table are the caller's error, never a read beyond the rows.
+    EXPECT_THROW(model.GetText(2, 0), std::out_of_range);
+    EXPECT_THROW(model.GetText(0, 1), std::out_of_range);
+    EXPECT_THROW(model.GetText(0, -1), gsl::narrowing_error);
 }
 
 TEST_F(PdfTableTest, TableWithoutColumnsOrRowsDrawsNothing)

@@ -3,6 +3,7 @@
 #include "liblumetqt/model/dropletwithzones.h"
 
 #include <QColor>
+#include <QMetaType>
 #include <QPolygonF>
 
 #include <cstddef>
@@ -16,6 +17,8 @@ namespace Korvan::LibLumetQt {
 class PopulationSelection
 {
 public:
+    // No zone, no colour: what a queued signal's copy of a selection is built from.
+    PopulationSelection() = default;
     // A selected population: its zones and colour; both channels 0.
     PopulationSelection(LibLumet::ZoneContainer_t zones, const QColor& color);
     PopulationSelection(LibLumet::ZoneContainer_t zones, std::size_t xChannel, std::size_t yChannel);
@@ -38,3 +41,5 @@ private:
 };
 
 } // namespace Korvan::LibLumetQt
+
+Q_DECLARE_METATYPE(Korvan::LibLumetQt::PopulationSelection)

@@ -105,10 +105,11 @@ QString PosNegThreshold::zoneName(std::size_t zone) const
     Expects(zone < zoneCount());
     QStringList parts;
     for (const auto& [channel, state] : channelStatesFromZoneIndex(zone, channels())) {
-        const auto id = gsl::narrow<std::int32_t>(channel);
-        Expects(id < static_cast<std::int32_t>(zoneLetters.size()));
-        parts << QString::fromLatin1(zoneLetters[static_cast<std::size_t>(id)])
-                + (state == ChannelState::Positive ? QLatin1Char('1') : QLatin1Char('0'));
+        // Names are drawn in tables and legends: an id without a colour letter is named by its
+        // number rather than ending the program there.
+        const QString letter = channel < zoneLetters.size() ? QString::fromLatin1(zoneLetters[channel])
+                                                            : QStringLiteral("Ch") + QString::number(channel) + QLatin1Char('=');
+        parts << letter + (state == ChannelState::Positive ? QLatin1Char('1') : QLatin1Char('0'));
     }
     return parts.join(QLatin1Char('-'));
 }

@@ -42,7 +42,8 @@ public:
     std::size_t chamberCount() const { return m_chamberCount; }
     std::size_t zoneCount() const;
     std::vector<std::size_t> zoneIds() const;
-    // Letters B T G Y R IR P by channel id, "1" positive, "0" negative, joined with "-".
+    // Letters B T G Y R IR P by channel id ("Ch", the id and "=" beyond them), "1" positive, "0"
+    // negative, joined with "-".
     QString zoneName(std::size_t zone) const;
 
     bool contains(std::size_t zone, LibLumet::Index chamber, const LibLumet::Droplet& droplet) const;

@@ -6,7 +6,7 @@
 #include "libpdfgenerator/pdfpagesize.h"
 #include "libpdfgenerator/pdftableblock.h"
 #include "libpdfgenerator/pdftablevectormodel.h"
-#include "libpdfgenerator/pdftablevectormodelpodofoadapter.h"
+#include "libpdfgenerator/pdftablepodofoadapter.h"
 #include "libpdfgenerator/pdftextarea.h"
 
 #include <podofo/podofo.h>

@@ -5,6 +5,7 @@
 #include <gsl/narrow>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using Korvan::LibLumet::Index;
@@ -243,6 +244,24 @@ TEST(PosNegThreshold, BrokenPreconditionsEndTheProcess)
     EXPECT_DEATH((void)zoning.contains(8, Index(0), dropletWith({{0, 1}, {2, 1}, {4, 1}})), "");
     EXPECT_DEATH((void)zoning.thresholds(Index(1)), "");
     EXPECT_DEATH(PosNegThreshold(zoning).setThreshold(1, Index(0), 5), "");
-    // A channel id beyond the seven colours has no letter.
-    EXPECT_DEATH((void)PosNegThreshold({7}, 1, false).zoneName(0), "");
+}
+
+TEST(PosNegThreshold, ChannelsWithoutALetterAreNamedByTheirNumber)
+{
+    struct Case
+    {
+        std::vector<std::size_t> channels;
+        std::size_t zone;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{7}, 0, "Ch7=0"},
+        {{7}, 1, "Ch7=1"},
+        {{0, 6, 7}, 6, "B0-P1-Ch7=1"},
+        {{255}, 1, "Ch255=1"},
+        {{std::size_t{1} << 40}, 0, "Ch1099511627776=0"},
+        {{0, std::numeric_limits<std::size_t>::max()}, 3, "B1-Ch18446744073709551615=1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PosNegThreshold(c.channels, 1, false).zoneName(c.zone), QString::fromLatin1(c.name)) << c.name;
 }

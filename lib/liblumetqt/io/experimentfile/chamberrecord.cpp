@@ -174,9 +174,12 @@ ChannelReferenceRecord readChannelReference(QDataStream& stream)
 
 std::map<std::size_t, ChannelReferenceRecord> readChannelReferences(QDataStream& stream, unsigned long long formatVersion)
 {
-    // Id, sample-type letter, flag and two doubles.
-    auto references = readMap<std::size_t, ChannelReferenceRecord>(stream, 8 + 4 + 1 + 8 + 8, L"the chamber channels", [](QDataStream& in) {
+    // Id, sample-type letter, flag and two doubles. A repeated id would silently drop a channel's
+    // set-up and leave the chamber with one image too many.
+    unsigned seen = 0;
+    auto references = readMap<std::size_t, ChannelReferenceRecord>(stream, 8 + 4 + 1 + 8 + 8, L"the chamber channels", [&seen](QDataStream& in) {
         const std::size_t channel = readUInt64Bits(in, L"a chamber channel");
+        requireNewReaderChannel(channel, seen, L"the chamber channel list");
         return std::pair{channel, readChannelReference(in)};
     });
     return upgradeLegacyChannelMap(std::move(references), formatVersion);

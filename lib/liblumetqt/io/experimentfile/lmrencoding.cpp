@@ -53,6 +53,13 @@ void throwBadChannel(std::uint64_t channel, unsigned seen, const wchar_t* where)
                      std::to_wstring(channelIdCount) + L" channels of the reader.");
 }
 
+void requireReaderChannels(const std::vector<std::uint64_t>& channels, const wchar_t* where)
+{
+    unsigned seen = 0;
+    for (const std::uint64_t channel : channels)
+        requireNewReaderChannel(channel, seen, where);
+}
+
 void requireIntact(const QDataStream& stream, const wchar_t* what)
 {
     switch (stream.status()) {

@@ -54,6 +54,8 @@ inline void requireNewReaderChannel(std::uint64_t channel, unsigned& seen, const
         throwBadChannel(channel, seen, where);
     seen |= 1u << channel;
 }
+// requireNewReaderChannel over a whole list read from the file.
+void requireReaderChannels(const std::vector<std::uint64_t>& channels, const wchar_t* where);
 
 qint64 readInt64(QDataStream& stream, const wchar_t* what);
 // A qint64 field holding an unsigned model value bit for bit.

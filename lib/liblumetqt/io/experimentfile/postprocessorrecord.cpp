@@ -118,6 +118,8 @@ LinkageAnalysis readLinkage(QDataStream& stream, const std::vector<std::uint64_t
         if (std::find(channelIds.begin(), channelIds.end(), channel) == channelIds.end())
             throwDamagedFile(L"the linkage analysis names channel " + std::to_wstring(channel) + L", which the experiment does not have.");
     }
+    // Each channel is one bit of the linkage's zones: a repeated one would count its droplets twice.
+    requireReaderChannels(configuration.channels, L"the linkage analysis");
     return configuration;
 }
 

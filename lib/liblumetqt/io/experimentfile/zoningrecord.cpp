@@ -78,12 +78,16 @@ PosNegThreshold readThresholdBody(QDataStream& stream)
     }
     for (const auto& [channel, value] : last)
         zoning.setThresholdForAllChambers(channel, value);
+    // After the chambers, whose own check words a repeated channel as before; a zoning without
+    // chambers is checked here only.
+    requireReaderChannels(channels, L"the threshold zoning");
     return zoning;
 }
 
 Polygons readPolygonBody(QDataStream& stream)
 {
     const std::vector<std::uint64_t> channelList = readUInt64List(stream, L"the polygon zoning channels");
+    requireReaderChannels(channelList, L"the polygon zoning");
     const std::vector<std::size_t> channels(channelList.begin(), channelList.end());
     const qint64 storedZoneCount = readInt64(stream, L"the zone count");
     const qint64 storedChamberCount = readInt64(stream, L"the polygon chamber count");

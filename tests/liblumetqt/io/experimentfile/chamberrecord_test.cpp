@@ -229,6 +229,10 @@ TEST(ChamberRecord, RefusedRecords)
          "The file is damaged: a droplet position 2147483648 is outside the image range."},
         {"negative artefact", [](LegacyChamber& c) { c.artefacts.push_back({-1, 0}); }, "The file is damaged: an artefact position -1 is negative."},
         {"one image missing", [](LegacyChamber& c) { c.images.pop_back(); }, "The file is damaged: a chamber holds 2 images for 3 channels."},
+        {"channel beyond the reader's", [](LegacyChamber& c) { c.channels[7] = c.channels[4]; },
+         "The file is damaged: the chamber channel list names the channel 7, beyond the 7 channels of the reader."},
+        {"negative channel", [](LegacyChamber& c) { c.channels[-1] = c.channels[4]; },
+         "The file is damaged: the chamber channel list names the channel 18446744073709551615, beyond the 7 channels of the reader."},
     };
     for (const Case& c : cases) {
         LegacyChamber legacy = legacyChamber({0, 2, 4});
@@ -241,6 +245,16 @@ TEST(ChamberRecord, RefusedRecords)
         s << quint32{0} << (qint64{1} << 60);
     });
     EXPECT_EQ(errorOf(hugeDroplets).rfind("The file is damaged: the droplet count claims 1152921504606846976 entries", 0), 0u);
+
+    // The writer keeps one entry per channel; the same id twice is put in by hand, as a damaged file
+    // holds it: the second entry would silently replace the first one's set-up.
+    ChamberRecord twice = sampleChamber();
+    twice.channelReferences = {{0, {0, std::nullopt, 2.0}}, {2, {2, 1500.0, 1.0}}, {6, {3, std::nullopt, 0.5}}};
+    QByteArray repeated = written(twice);
+    const int six = repeated.indexOf(hexBytes("00000003 0000000000000006"));
+    ASSERT_GT(six, 0);
+    repeated.replace(six + 4, 8, hexBytes("0000000000000000"));
+    EXPECT_EQ(errorOf(repeated), "The file is damaged: the chamber channel list names the channel 0 twice.");
 
     const QByteArray full = written(sampleChamber());
     for (int cut = 0; cut < full.size(); ++cut)

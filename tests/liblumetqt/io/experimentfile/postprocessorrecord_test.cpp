@@ -151,6 +151,9 @@ TEST(PostProcessorRecord, RefusedRecords)
               "The file is damaged: a GEX target declares 2 references but lists 1.");
     EXPECT_EQ(errorOf(hexBytes(textHex(u"LinkageAnalysis") + " 0000000000000003 00000002 0000000000000000 0000000000000001")),
               "The file is damaged: the linkage analysis names channel 1, which the experiment does not have.");
+    // Each channel is one bit of the linkage's zones, so a channel listed twice is damage too.
+    EXPECT_EQ(errorOf(hexBytes(textHex(u"LinkageAnalysis") + " 0000000000000007 00000003 0000000000000000 0000000000000004 0000000000000000")),
+              "The file is damaged: the linkage analysis names the channel 0 twice.");
     EXPECT_EQ(errorOf(hexBytes(textHex(u"Maf") + " FFFFFFFFFFFFFFFF")),
               "The file is damaged: the post-processing row count has a negative count -1.");
     EXPECT_EQ(errorOf(hexBytes(textHex(u"Cnv") + " 0000000100000000 00")).rfind("The file is damaged: the post-processing row count claims", 0), 0u);

@@ -172,6 +172,39 @@ TEST(ZoningRecord, RefusedRecords)
     EXPECT_EQ(errorOf(negative), "The file is damaged: the polygon zoning has a negative zone or chamber count.");
 }
 
+TEST(ZoningRecord, ChannelsOutsideTheReadersAreRefused)
+{
+    const auto polygonRecord = [](std::initializer_list<qint64> channels) {
+        return streamBytes([&](QDataStream& s) {
+            putText(s, QStringLiteral("Polygons"));
+            putInt64List(s, channels);
+            s << qint64{0} << qint64{1} << qint8{0};
+        });
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        std::string message;
+    } cases[] = {
+        {"threshold channel 7", legacyThresholdRecord({0, 7}, {{1, 2}}, false),
+         "The file is damaged: the threshold zoning names the channel 7, beyond the 7 channels of the reader."},
+        {"negative threshold channel", legacyThresholdRecord({-1}, {}, false),
+         "The file is damaged: the threshold zoning names the channel 18446744073709551615, beyond the 7 channels of the reader."},
+        {"threshold channel twice without chambers", legacyThresholdRecord({2, 2}, {}, false),
+         "The file is damaged: the threshold zoning names the channel 2 twice."},
+        {"polygon channel 9", polygonRecord({0, 9}),
+         "The file is damaged: the polygon zoning names the channel 9, beyond the 7 channels of the reader."},
+        {"negative polygon channel", polygonRecord({-2, 0}),
+         "The file is damaged: the polygon zoning names the channel 18446744073709551614, beyond the 7 channels of the reader."},
+        {"polygon channel twice", polygonRecord({4, 0, 4}), "The file is damaged: the polygon zoning names the channel 4 twice."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.bytes), c.message) << c.what;
+    // Every reader channel, each once, still reads.
+    EXPECT_EQ(Zoning::channels(readBack(legacyThresholdRecord({0, 1, 2, 3, 4, 5, 6}, {}, true))).size(), 7u);
+}
+
 TEST(ZoningRecord, EveryCutIsAnError)
 {
     Zoning::Polygons polygons({0, 2}, 2, false);

@@ -4,6 +4,7 @@
 
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
+#include "libutils/textconversion.h"
 
 #include "support/streamcapture.h"
 #include "support/tempfolder.h"
@@ -222,6 +223,30 @@ TEST_F(ZavDataImport, AnUnreadableStoredCompensationFailsTheImport)
     auto builder = assayRun({0, 1, 2});
     builder.raw().assayFile(4, "cross.lmm", R"({"rotation": [1, 0, 0, 1]})");
     EXPECT_EQ(errorOf(builder).rfind(L"Unable to parse matrix: ", 0), 0u);
+}
+
+TEST_F(ZavDataImport, EveryChannelIsAReadersChannelNamedOnce)
+{
+    {
+        // The scan program alone names the channels when no assay describes them.
+        ZavRunBuilder builder(std::map<std::uint64_t, std::int32_t>{{0, 100}, {1, 200}, {7, 300}}, 1);
+        builder.chip(0).chamber(0, "A1");
+        EXPECT_EQ(errorOf(builder), L"Error in programs/1/Scanning.xml reading XML : IlluminationID 8 invalid");
+    }
+    const struct
+    {
+        std::vector<int> hardwareIndices;
+        std::wstring errorStart;
+    } assays[] = {
+        {{0, 1, 1, 2}, L"Error during reading key channel_data, duplicate channel index 1"},
+        {{0, 1, -1}, L"Error during reading key channel_data"},
+        {{0, 1, 2, 7}, L"The zavdata names the channel 7, beyond the 7 channels of the reader."},
+    };
+    for (const auto& assay : assays) {
+        auto builder = assayRun(assay.hardwareIndices);
+        const std::wstring error = errorOf(builder);
+        EXPECT_NE(error.find(assay.errorStart), std::wstring::npos) << Korvan::LibUtils::toUtf8Lossy(error);
+    }
 }
 
 TEST_F(ZavDataImport, SkippedChambersAreLoggedOnceEach)
