@@ -17,11 +17,14 @@
 #include "largerun.h"
 
 #include "guisupport/scripteddialogs.h"
+#include "support/stubuserservice.h"
 #include "support/tempfolder.h"
 
 #include "liblumetgui/shell/filenamehelpers.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
+
+#include "libelectronicrecords/regulatorydata.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -98,6 +101,9 @@ void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
         state.SkipWithError("no research-edition service");
         return;
     }
+    // The report names its author: someone is logged in.
+    LibElectronicRecords::Testing::InstalledStub users(false);
+    users.logIn(LibElectronicRecords::User{L"bench", L"Bench User", {}, L"Analyst"});
     TestSupport::ScriptedDialogs dialogs;
     TestSupport::TempFolder folder;
     Bench::ReportOpener opener;
@@ -112,6 +118,11 @@ void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
         state.SkipWithError("the archive did not open");
         return;
     }
+    // A report is offered for a signed experiment only.
+    auto& records = window.dataSet()->experiment().regulatoryData();
+    records = LibElectronicRecords::RegulatoryData(LibElectronicRecords::Signature{L"Bench User", 0, L"Approval"},
+                                                   records ? records->auditTrail()
+                                                           : std::vector<LibElectronicRecords::AuditTrailEntry>{});
     QwtPlotRenderer renderer;
     if (state.range(0) == 0 && !drawEachChamberInOneCall(window, renderer)) {
         state.SkipWithError("no 2D dot-plot page");
