@@ -1,102 +1,168 @@
-// The PDF report of the I/O menu over 96 chambers, run in the background the way the menu runs it:
-// the GUI thread keeps a 1 ms timer going and the longest gap between two of its ticks is reported
-// as the event-loop stall (target under 100 ms). The report body here is a stand-in of text lines
-// per chamber and population: the stall depends on what the GUI thread does, not on the body.
+// The PDF report of the I/O menu in the real main window over the large run archive (96 chambers of
+// 20,000 droplets over six channels), with the chamber reports and their 2D dot plots and the
+// audit trail, run in the background the way the EXPORT section asks for it. The iteration time is
+// the whole report, from the request to the window's release; the GUI thread keeps a 1 ms timer
+// going and the longest gap between two of its ticks is reported as the event-loop stall
+// ("longest_stall_ms", target under 100 ms).
+//
+// Argument 1 is the application's own report. Argument 0 draws and writes each chamber's dot plots
+// in one blocking call to the window's thread, as the report did before, for comparison.
 #include "home/iomenuprocessor.h"
 #include "home/singlefileexporter.h"
-#include "shell/plotexporter.h"
+#include "report/reportsections.h"
+#include "shell/centralscreen.h"
+#include "shell/mainwindow.h"
+#include "visualization/dotplot2dwidget.h"
 
-#include "report/pdfreportsections.h"
-
-#include "libpdfgenerator/pdfdocument.h"
+#include "largerun.h"
 
 #include "guisupport/scripteddialogs.h"
-#include "guisupport/widgetapplication.h"
-#include "support/randomdataset.h"
 #include "support/stubuserservice.h"
 #include "support/tempfolder.h"
 
-#include <QCoreApplication>
+#include "liblumetgui/shell/filenamehelpers.h"
+
+#include "liblumetqt/dataset/experimentdataset.h"
+
+#include "libelectronicrecords/regulatorydata.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
+#include <QUrl>
+
+#include <qwt_plot_renderer.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <string>
+#include <memory>
+#include <set>
+
+namespace Korvan::Bench {
+
+// Keeps the written report away from the desktop's PDF viewer.
+class ReportOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReportOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ReportOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+public slots:
+    void open(const QUrl&) {}
+};
+
+} // namespace Korvan::Bench
 
 namespace {
 
 using namespace Korvan;
 
-class LineSections : public Tarnwell::PdfReportSections
+// The report's dot plots the former way: each chamber's in one blocking call, drawn and written on
+// the window's thread.
+bool drawEachChamberInOneCall(Gui::MainWindow& window, QwtPlotRenderer& renderer)
 {
-public:
-    explicit LineSections(std::size_t chambers, std::size_t populations)
-        : m_chambers(chambers)
-        , m_populations(populations)
-    {
-    }
-
-    void writeTraceabilitySection(LibPdfGenerator::PdfDocument& d, const std::wstring& user) override { d.addText(L"User " + user); }
-    void writeSetupSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Setup"); }
-    void writeReadingProgramSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Reading"); }
-    void writeThermocyclingSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Cycling"); }
-    void writeChipLayoutSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Layout"); }
-    void writePostProcessingSetupSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"PP"); }
-    void writeQualityIndicatorsSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Quality"); }
-    void writeResultTableSection(LibPdfGenerator::PdfDocument& d) override
-    {
-        for (std::size_t chamber = 0; chamber < m_chambers; ++chamber) {
-            for (std::size_t population = 0; population < m_populations; ++population)
-                d.addText(L"Chamber " + std::to_wstring(chamber) + L" population " + std::to_wstring(population) + L": 1234.5 cp/uL");
-        }
-    }
-    void writePostProcessingResultSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"PP results"); }
-    void writeChamberReports(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Chambers"); }
-    void writeAuditTrailSection(LibPdfGenerator::PdfDocument& d) override { d.addText(L"Audit"); }
-
-private:
-    std::size_t m_chambers;
-    std::size_t m_populations;
-};
+    auto* page = window.findChild<Gui::Dotplot2dWidget*>();
+    if (page == nullptr)
+        return false;
+    auto* dataSet = window.dataSet();
+    window.ioMenuProcessor()->fileExporter().setReportSectionsFactory([&window, &renderer, page, dataSet] {
+        Tarnwell::ChamberImageExport images = [&window, &renderer, page,
+                                               dataSet](const QList<LibLumet::Index>& chambers, const QString& folder) {
+            std::set<QString> written;
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    written.insert(page->exportChamberImages(&renderer, chambers, folder + QDir::separator(),
+                                                             Gui::exportFileBaseName(dataSet, chambers)));
+                },
+                Qt::BlockingQueuedConnection);
+            return written;
+        };
+        return std::make_unique<Tarnwell::ReportSections>(*dataSet, std::move(images));
+    });
+    return true;
+}
 
 void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
 {
-    TestSupport::ensureWidgetApplication();
-    auto dataSet = TestSupport::randomDataSet(96, 2000, 3, 8);
-    LibElectronicRecords::Testing::InstalledStub services(false);
-    services.logIn(LibElectronicRecords::User{L"bench", L"Bench User", {}, L"Analyst"});
+    const QString archive = QString::fromStdString(Bench::largeRunArchive().string());
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    if (!Bench::setUpShell()) {
+        state.SkipWithError("no research-edition service");
+        return;
+    }
+    // The report names its author: someone is logged in.
+    LibElectronicRecords::Testing::InstalledStub users(false);
+    users.logIn(LibElectronicRecords::User{L"bench", L"Bench User", {}, L"Analyst"});
     TestSupport::ScriptedDialogs dialogs;
     TestSupport::TempFolder folder;
-    dataSet->experiment().name = L"Bench";
-    Gui::PlotExporter plotExporter(dataSet.get());
-    QWidget window;
-    Gui::IoMenuProcessor processor(dataSet.get(), &plotExporter, &window);
-    processor.fileExporter().setReportSectionsFactory([] { return std::make_unique<LineSections>(96, 8); });
+    Bench::ReportOpener opener;
+
+    Gui::MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    window.openExperiment(archive);
+    window.centralScreen()->waitForTask();
+    QApplication::processEvents();
+    if (window.dataSet()->chamberCount() != Bench::largeRunChips * Bench::largeRunChambersPerChip) {
+        state.SkipWithError("the archive did not open");
+        return;
+    }
+    // A report is offered for a signed experiment only.
+    auto& records = window.dataSet()->experiment().regulatoryData();
+    records = LibElectronicRecords::RegulatoryData(LibElectronicRecords::Signature{L"Bench User", 0, L"Approval"},
+                                                   records ? records->auditTrail()
+                                                           : std::vector<LibElectronicRecords::AuditTrailEntry>{});
+    QwtPlotRenderer renderer;
+    if (state.range(0) == 0 && !drawEachChamberInOneCall(window, renderer)) {
+        state.SkipWithError("no 2D dot-plot page");
+        return;
+    }
+    const QString target = QString::fromStdString(folder.file("report.pdf").string());
 
     qint64 longest = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
         QEventLoop loop;
-        QObject::connect(&processor, &Gui::IoMenuProcessor::releaseFreezeGui, &loop, &QEventLoop::quit);
-        dialogs.queueFile(QString::fromStdString(folder.file("bench.pdf").string()));
+        // Queued: the loop quits once the processor has handled the report's end.
+        QObject::connect(window.ioMenuProcessor(), &Gui::IoMenuProcessor::releaseFreezeGui, &loop, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        dialogs.queueFile(target);
         sinceTick.start();
         ticker.start();
-        processor.ioPdfReportSave({false, false});
+        window.ioMenuProcessor()->ioPdfReportSave(Tarnwell::PdfReportSettings{true, true});
         loop.exec();
         ticker.stop();
-        QCoreApplication::processEvents();
+    }
+    if (dialogs.count(TestSupport::ScriptedDialogs::Kind::Message) != static_cast<std::size_t>(state.iterations()) ||
+        dialogs.last(TestSupport::ScriptedDialogs::Kind::Message).message.kind != LibLumetGui::MessageKind::Success) {
+        state.SkipWithError("the report failed");
+        return;
     }
     state.counters["longest_stall_ms"] = static_cast<double>(longest);
+    state.counters["report_kB"] = static_cast<double>(QFileInfo(target).size()) / 1024.0;
+    window.dataSet()->setModified(false);
 }
-BENCHMARK(BM_IoMenuReportOf96ChambersStall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IoMenuReportOf96ChambersStall)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
+
+#include "iomenureport_bench.moc"

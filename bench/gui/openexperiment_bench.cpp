@@ -11,19 +11,14 @@
 // opens did before the list was stored in the background: the figures to compare against.
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
-#include "shell/metatypes.h"
-#include "shell/startup.h"
+
+#include "largerun.h"
 
 #include "guisupport/scripteddialogs.h"
-#include "guisupport/widgetapplication.h"
-#include "support/childprocess.h"
-#include "support/tempfolder.h"
-#include "support/zavrunbuilder.h"
 
 #include "liblumetgui/shell/applicationsettings.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
-#include "liblumetqt/regulated/regulatorydataservice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,38 +36,6 @@
 namespace {
 
 using namespace Korvan;
-using TestSupport::ZavChamber;
-using TestSupport::ZavRunBuilder;
-
-constexpr std::size_t chips = 6;
-constexpr std::size_t chambersPerChip = 16;
-constexpr std::size_t dropletsPerChamber = 20000;
-
-// Written by a child process before the application exists.
-const std::filesystem::path& largeRunArchive()
-{
-    static TestSupport::TempFolder folder;
-    static const auto path = [] {
-        const auto file = folder.file("large.zavdata");
-        TestSupport::runInChildProcess([&file] {
-            ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}, {4, 300}, {5, 350}}, 3);
-            builder.experimentField("std_experiment_name", "Large run");
-            std::uint32_t seed = 1;
-            for (std::uint64_t chip = 0; chip < chips; ++chip) {
-                builder.chip(chip, "LARGE-" + std::to_string(chip + 1));
-                for (std::size_t place = 0; place < chambersPerChip; ++place) {
-                    ZavChamber chamber;
-                    chamber.droplets = TestSupport::clusteredDroplets(
-                        dropletsPerChamber, {{0, 0.3}, {1, 0.2}, {2, 0.1}, {3, 0.5}, {4, 0.25}, {5, 0.05}}, seed++, 0.02);
-                    builder.chamber(chip, std::string(1, static_cast<char>('A' + place / 2)) + std::to_string(place % 2 + 1), chamber);
-                }
-            }
-            builder.write(file);
-        });
-        return file;
-    }();
-    return path;
-}
 
 // The list stored as an open used to store it: on the calling thread, synced before it returns.
 void storeRecentFilesHere(const QString& path)
@@ -89,8 +52,7 @@ void storeRecentFilesHere(const QString& path)
 
 void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(largeRunArchive().string());
-    TestSupport::ensureWidgetApplication();
+    const QString path = QString::fromStdString(Bench::largeRunArchive().string());
     const bool inMemory = state.range(0) == 1;
     const bool storeOnGuiThread = state.range(1) == 1;
     QTemporaryDir settingsFolder(inMemory ? QStringLiteral("/dev/shm/korvan-bench-XXXXXX") : QString());
@@ -99,10 +61,7 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         return;
     }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    Gui::registerMetaTypes();
-    Gui::initShellResources();
-    static auto services = LibLumetQt::RegulatoryDataService::setUpRegulatoryService(false, {}, {}, qApp);
-    if (!services) {
+    if (!Bench::setUpShell()) {
         state.SkipWithError("no research-edition service");
         return;
     }
@@ -137,7 +96,8 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         state.PauseTiming();
         ticker.stop();
         chambers = window->dataSet()->chamberCount();
-        if (chambers != chips * chambersPerChip || dialogs.count(TestSupport::ScriptedDialogs::Kind::Message) != 0) {
+        if (chambers != Bench::largeRunChips * Bench::largeRunChambersPerChip ||
+            dialogs.count(TestSupport::ScriptedDialogs::Kind::Message) != 0) {
             state.SkipWithError("the archive did not open");
             break;
         }

@@ -19,8 +19,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -78,6 +80,14 @@ IoMenuProcessor::~IoMenuProcessor()
 
 void IoMenuProcessor::waitForReport()
 {
+    // The report's dot plots are drawn on this thread while its worker waits for them, so the
+    // wait keeps the event loop turning.
+    while (m_watcher->isRunning()) {
+        QEventLoop loop;
+        connect(m_watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     m_watcher->waitForFinished();
     onPdfReportDone();
 }

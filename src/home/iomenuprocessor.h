@@ -41,7 +41,8 @@ public:
 
     SingleFileExporter& fileExporter() const { return *m_exporter; }
     bool isReportRunning() const { return m_watcher->isRunning(); }
-    // Waits for the report under way, if any, and handles its result (tests, and the window's end).
+    // Waits for the report under way, if any, with the event loop turning, and handles its result
+    // (tests, and the window's end).
     void waitForReport();
 
 signals:

@@ -50,7 +50,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <set>
 
 namespace Korvan::Gui {
 
@@ -70,17 +69,12 @@ MainWindow::MainWindow()
     m_dataSet = new LibLumetQt::Data::ExperimentDataSet(this);
     m_plotExporter = std::make_unique<PlotExporter>(m_dataSet);
     m_ioMenuProcessor = new IoMenuProcessor(m_dataSet, m_plotExporter.get(), this);
-    // The report is written on a worker thread; its dot-plot pictures are drawn by the 2D plots
-    // (export key 0) on this window's thread, which keeps turning while the report waits.
+    // The report is written on a worker thread. Its dot-plot pictures come from the 2D plots
+    // (export key 0), asked from that thread: they draw on this window's thread one picture at a
+    // time and the worker writes the files, so the window keeps answering throughout.
     m_ioMenuProcessor->fileExporter().setReportSectionsFactory([this] {
         Tarnwell::ChamberImageExport images = [this](const QList<LibLumet::Index>& chambers, const QString& folder) {
-            std::set<QString> written;
-            const auto draw = [&] { written = m_plotExporter->exportChamberPlots(0, chambers, folder); };
-            if (QThread::currentThread() == thread())
-                draw();
-            else
-                QMetaObject::invokeMethod(this, draw, Qt::BlockingQueuedConnection);
-            return written;
+            return m_plotExporter->exportChamberPlots(0, chambers, folder);
         };
         return std::make_unique<Tarnwell::ReportSections>(*m_dataSet, std::move(images));
     });

@@ -56,7 +56,9 @@ public:
     // callbacks.
     void exportAll(const QString& directory);
 
-    // The key's per-chamber export into the folder, as the report's chamber pages ask for it.
+    // The key's per-chamber export into the folder, as the report's chamber pages ask for it. The
+    // report asks from its worker thread, which only key 0 allows: the 2D plots' callback draws
+    // on the window's thread itself.
     std::set<QString> exportChamberPlots(int key, const QList<LibLumet::Index>& chambers, const QString& folder)
     {
         return exportForChambers(chambers, folder, key);

@@ -17,12 +17,12 @@
 
 #include <qwt_plot_renderer.h>
 
-#include <QCoreApplication>
+#include <QImage>
 #include <QThread>
 
 #include <gsl/util>
 
-#include <map>
+#include <exception>
 
 namespace Korvan::Gui {
 
@@ -35,6 +35,26 @@ using Visualization::Dotplots::HeatmapSettings;
 void logInfo(const QString& text)
 {
     LibUtils::log(text.toStdWString(), LibUtils::Severity::info);
+}
+
+// Runs the work on the object's thread and waits for it. An exception comes back to the caller
+// rather than unwinding through that thread's event loop.
+template <typename Work>
+void onThreadOf(QObject* object, Work&& work)
+{
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        object,
+        [&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -182,68 +202,113 @@ void Dotplot2dWidget::setZoningEditable(bool editable)
     zoningWidget->setEditControlsEnabled(editable);
 }
 
+struct Dotplot2dWidget::RenderedImage
+{
+    QImage image;
+    QString path;
+};
+
 bool Dotplot2dWidget::exportTwoD(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& selec, const QString& file_name,
                                  const QString& output_dir)
 {
     bool written = false;
     LibLumetGui::guardedCall(this, [&] {
-        const auto mode = zoningWidget->getCurrentColorMode();
-        setPlotsColorMode(LibLumetQt::ColorModes::Duplex);
-        QList<LibLumetQt::ExperimentMvc::RowId> rows;
-        for (const auto chamber : selec)
-            rows.append(LibLumetQt::ExperimentMvc::RowId(chamber));
-        selectChambers(selec, rows);
-        std::map<Dotplot2d*, HeatmapSettings> heatmaps;
-        for (auto& [cell, plot] : plots) {
-            if (const auto settings = plot->heatmapSettings()) {
-                heatmaps[plot] = *settings;
-                plot->updateHeatmapSettings(HeatmapSettings{false, 1});
-            }
+        showChambers(selec);
+        written = renderer != nullptr;
+        for (const auto& [page, cell] : exportCells()) {
+            if (!written)
+                break;
+            written = writeExportImage(renderExportImage(*renderer, page, cell, file_name, output_dir));
         }
-        // Whatever happens to the images, the plots look as they did.
-        const auto restore = gsl::finally([&] {
-            setPlotsColorMode(mode);
-            for (auto& [plot, settings] : heatmaps)
-                plot->updateHeatmapSettings(settings);
-        });
-        written = renderer != nullptr && exportPages(*renderer, file_name, output_dir);
     });
     return written;
 }
 
-bool Dotplot2dWidget::exportPages(QwtPlotRenderer& renderer, const QString& file_name, const QString& output_dir)
+std::vector<std::pair<std::size_t, GridCell>> Dotplot2dWidget::exportCells() const
 {
+    std::vector<std::pair<std::size_t, GridCell>> cells;
+    for (std::size_t page = 0; page < plotSets.size(); ++page) {
+        for (const auto& [cell, entry] : plotSets[page])
+            cells.emplace_back(page, cell);
+    }
+    return cells;
+}
+
+void Dotplot2dWidget::showChambers(const QList<LibLumet::Index>& chambers)
+{
+    QList<LibLumetQt::ExperimentMvc::RowId> rows;
+    for (const auto chamber : chambers)
+        rows.append(LibLumetQt::ExperimentMvc::RowId(chamber));
+    selectChambers(chambers, rows);
+}
+
+Dotplot2dWidget::RenderedImage Dotplot2dWidget::renderExportImage(QwtPlotRenderer& renderer, std::size_t page,
+                                                                  const GridCell& cell, const QString& file_name,
+                                                                  const QString& output_dir)
+{
+    const auto& entry = plotSets.at(page).at(cell);
+    QString path = output_dir + QLatin1Char('/') + file_name;
+    try {
+        path = PlotPages::channelPairImagePath(output_dir, file_name, QStringLiteral("_Channel"), entry.xChannel,
+                                               entry.yChannel, QString());
+    } catch (const LibUtils::RuntimeError&) {
+        logInfo(QStringLiteral("Failed to export 2D-dotplot using the following path:") + path);
+        return {QImage(), path};
+    }
+    Dotplot2d* plot = plotAt(cell);
+    const HeatmapSettings noHeatmap{false, 1};
+    const auto heatmap = plot->heatmapSettings();
+    const bool hideHeatmap = heatmap && *heatmap != noHeatmap;
     const int shownPage = navigationPage();
-    const auto showAgain = [&] {
+    // Whatever happens to the image, the plot looks as it did.
+    const auto restore = gsl::finally([&] {
+        plot->setColorMode(zoningWidget->getCurrentColorMode());
+        if (hideHeatmap)
+            plot->updateHeatmapSettings(*heatmap);
         if (isPageNumber(shownPage))
             showPlotSet(shownPage - 1);
-    };
-    for (const auto& page : plotSets) {
-        for (const auto& [cell, entry] : page) {
-            Dotplot2d* plot = plotAt(cell);
-            PlotPages::apply(*plot, entry);
-            const auto axis = PlotPages::axisFor(entry, axisParameters);
-            if (!axis.isEmpty())
-                plot->updateAxis(axis);
-            plot->forceRedraw();
-            QString path = output_dir + QLatin1Char('/') + file_name;
-            try {
-                path = PlotPages::channelPairImagePath(output_dir, file_name, QStringLiteral("_Channel"), entry.xChannel,
-                                                       entry.yChannel, QString());
-            } catch (const LibUtils::RuntimeError&) {
-                logInfo(QStringLiteral("Failed to export 2D-dotplot using the following path:") + path);
-                showAgain();
-                return false;
-            }
-            try {
-                PlotPages::renderPlotImage(renderer, *plot, path, QString());
-            } catch (const LibUtils::RuntimeError&) {
-                logInfo(QStringLiteral("Failed to export 2D-dotplot, nothing has been generated in: ") + path);
-                showAgain();
-                return false;
-            }
-            showAgain();
-        }
+    });
+    plot->setColorMode(LibLumetQt::ColorModes::Duplex);
+    // Each heat-map change redraws the plot: an unchanged one is left alone.
+    if (hideHeatmap)
+        plot->updateHeatmapSettings(noHeatmap);
+    PlotPages::apply(*plot, entry);
+    const auto axis = PlotPages::axisFor(entry, axisParameters);
+    if (!axis.isEmpty())
+        plot->updateAxis(axis);
+    plot->forceRedraw();
+    return {PlotPages::renderPlot(renderer, *plot), path};
+}
+
+bool Dotplot2dWidget::writeExportImage(const RenderedImage& rendered) const
+{
+    if (rendered.image.isNull())
+        return false;
+    try {
+        PlotPages::writePlotImage(rendered.image, rendered.path, QString());
+    } catch (const LibUtils::RuntimeError&) {
+        logInfo(QStringLiteral("Failed to export 2D-dotplot, nothing has been generated in: ") + rendered.path);
+        return false;
+    }
+    return true;
+}
+
+bool Dotplot2dWidget::exportFromWorker(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& chambers,
+                                       const QString& file_name, const QString& output_dir)
+{
+    std::vector<std::pair<std::size_t, GridCell>> cells;
+    onThreadOf(this, [&] {
+        showChambers(chambers);
+        cells = exportCells();
+    });
+    if (renderer == nullptr)
+        return false;
+    for (const auto& plot : cells) {
+        RenderedImage rendered;
+        onThreadOf(this,
+                   [&] { rendered = renderExportImage(*renderer, plot.first, plot.second, file_name, output_dir); });
+        if (!writeExportImage(rendered))
+            return false;
     }
     return true;
 }
@@ -259,14 +324,8 @@ QString Dotplot2dWidget::exportChamberImages(QwtPlotRenderer* renderer, const QL
                                              const QString& directory, const QString& baseName)
 {
     const QString folder = PlotPages::makeExportFolder(directory, QStringLiteral("Dotplot2D"));
-    bool written = false;
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        written = exportTwoD(renderer, chambers, baseName, folder);
-    } else {
-        QMetaObject::invokeMethod(this, "exportTwoD", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, written),
-                                  Q_ARG(QwtPlotRenderer*, renderer), Q_ARG(QList<LibLumet::Index>, chambers),
-                                  Q_ARG(QString, baseName), Q_ARG(QString, folder));
-    }
+    const bool written = QThread::currentThread() == thread() ? exportTwoD(renderer, chambers, baseName, folder)
+                                                             : exportFromWorker(renderer, chambers, baseName, folder);
     if (!written) {
         logInfo(QStringLiteral("An image has failed to be saved into the Temp directory when writing: ") + baseName);
         throw LibUtils::RuntimeError(tr("An error has occured during 2D dot plot export. ").toStdWString());

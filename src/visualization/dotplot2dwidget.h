@@ -11,9 +11,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QwtPlotRenderer;
 
@@ -44,7 +46,9 @@ public:
 
     void setPopulationAsker(PopulationAsker asker) { m_askPopulation = std::move(asker); }
 
-    // The per-chamber export callback into "Dotplot2D"; from any thread. Throws
+    // The per-chamber export callback into "Dotplot2D"; from any thread. Asked from another
+    // thread, it draws on this page's thread one image at a time, so that the window's events run
+    // between images, and writes the PNG files on the asking thread. Throws
     // LibUtils::RuntimeError when an image cannot be written.
     QString exportChamberImages(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& chambers,
                                 const QString& directory, const QString& baseName);
@@ -72,7 +76,18 @@ private:
     void onSetToDisplay(int set_index, int previous_index);
     void onAddSet();
     void onRemoveSet(int removed_index, int current_index);
-    bool exportPages(QwtPlotRenderer& renderer, const QString& file_name, const QString& output_dir);
+    // One plot of the export, drawn: the image (null when its path was refused) and its path.
+    struct RenderedImage;
+    // The plots of the export in order: every page in turn, its cells in grid order.
+    std::vector<std::pair<std::size_t, LibLumetQt::Data::GridCell>> exportCells() const;
+    void showChambers(const QList<LibLumet::Index>& chambers);
+    // The plot of the page's cell as the export draws it (duplex colours, no heat map) with that
+    // page's channels and bounds; the plot looks as before afterwards, also on failure.
+    RenderedImage renderExportImage(QwtPlotRenderer& renderer, std::size_t page, const LibLumetQt::Data::GridCell& cell,
+                                    const QString& file_name, const QString& output_dir);
+    bool writeExportImage(const RenderedImage& rendered) const;
+    bool exportFromWorker(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& chambers, const QString& file_name,
+                          const QString& output_dir);
 
     PopulationAsker m_askPopulation;
 };

@@ -271,6 +271,11 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
 
 void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
 {
+    writePlotImage(renderPlot(renderer, plot), path, failureMessage);
+}
+
+QImage renderPlot(QwtPlotRenderer& renderer, QwtPlot& plot)
+{
     constexpr double widthMm = 150.0;
     constexpr double heightMm = 100.0;
     constexpr double dotsPerInch = 150.0;
@@ -285,6 +290,11 @@ void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& pa
         QPainter painter(&image);
         renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
+    return image;
+}
+
+void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage)
+{
     LibLumetQt::IO::SaveFile file(path);
     if (!file.openNew())
         fail(failureMessage);

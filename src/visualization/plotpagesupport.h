@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+class QImage;
 class QwtPlot;
 class QwtPlotRenderer;
 
@@ -104,6 +105,10 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
 // temporary file so that a failure leaves an existing image as it was. Throws
 // LibUtils::RuntimeError with `failureMessage` when no image is at the path afterwards.
 void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage);
+// The two halves of `renderPlotImage`: the drawing, on the plot's thread, and the PNG file, which
+// any thread may write.
+QImage renderPlot(QwtPlotRenderer& renderer, QwtPlot& plot);
+void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage);
 
 // Logs the refusal at warning severity.
 void warnRefusedPages(const QString& pageName, const QString& problem);

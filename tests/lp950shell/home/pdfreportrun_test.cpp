@@ -159,3 +159,19 @@ TEST_F(PdfReportRun, TheEventLoopRunsWhileTheReportIsWritten)
     EXPECT_TRUE(guiAnswered);
     EXPECT_EQ(lastMessage(), QStringLiteral("The PDF report has been successfully generated."));
 }
+
+TEST_F(PdfReportRun, WaitingForTheReportLetsItsWorkerCallTheWindowThread)
+{
+    // As the chamber pages' dot plots do: the worker waits for a call run on the GUI thread.
+    std::atomic<bool> calledOnGuiThread = false;
+    QThread* guiThread = QThread::currentThread();
+    useSections([&] {
+        QMetaObject::invokeMethod(
+            &m_window, [&] { calledOnGuiThread = QThread::currentThread() == guiThread; },
+            Qt::BlockingQueuedConnection);
+    });
+    runReport(path("called.pdf"));
+    EXPECT_TRUE(calledOnGuiThread);
+    EXPECT_FALSE(m_processor->isReportRunning());
+    EXPECT_EQ(lastMessage(), QStringLiteral("The PDF report has been successfully generated."));
+}

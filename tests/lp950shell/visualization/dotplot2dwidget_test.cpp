@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -40,6 +42,35 @@ using Pairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
 namespace {
 
 constexpr GridCell cells[] = {{0, 0}, {0, 1}, {1, 0}};
+
+// Counts the calls queued to the watched object from other threads.
+class MetaCallCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the work on a thread of its own while this thread's events run.
+void runOnWorker(const std::function<void()>& work)
+{
+    std::atomic<bool> done = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        work();
+        done = true;
+    }));
+    worker->start();
+    while (!done)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker->wait();
+}
 
 class Dotplot2dWidgetTest : public TestSupport::ZoningPanelFixture
 {
@@ -148,34 +179,51 @@ TEST_F(Dotplot2dWidgetTest, TwoPagesOfEqualPairsWriteThreeImagesAndTheHeatMapsCo
     EXPECT_EQ(page->zoningPanel()->getCurrentColorMode(), mode);
 }
 
-TEST_F(Dotplot2dWidgetTest, TheExportRunsOnTheWindowThreadWhenAskedFromAWorker)
+TEST_F(Dotplot2dWidgetTest, AskedFromAWorkerTheExportDrawsOnePlotPerCallToTheWindowThread)
 {
     open({0, 2, 4});
+    page->zoningPanel()->numberOfPlotPagesChanged(2, 2);
+    page->addPlotSet();
+    page->zoningPanel()->numberOfPlotPagesChanged(2, 1);
+    plot(1)->updateHeatmapSettings(HeatmapSettings{true, 3});
     QTemporaryDir folder;
     QwtPlotRenderer renderer;
-    std::atomic<bool> done = false;
+    MetaCallCounter calls;
+    page->installEventFilter(&calls);
     QString written;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        written = page->exportChamberImages(&renderer, {Index(1)}, folder.path() + "/", "E_C1-A2");
-        done = true;
-    }));
-    worker->start();
-    while (!done)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    worker->wait();
+    runOnWorker([&] { written = page->exportChamberImages(&renderer, {Index(1)}, folder.path() + "/", "E_C1-A2"); });
     EXPECT_EQ(QDir(written).entryList(QDir::Files).size(), 3);
+    // The chamber shown, then each plot of the two pages apart: the window's events run between.
+    EXPECT_EQ(calls.count, 1 + 2 * 3);
+    EXPECT_EQ(*plot(1)->heatmapSettings(), (HeatmapSettings{true, 3}));
 }
 
 TEST_F(Dotplot2dWidgetTest, AFailedExportIsAnErrorAndLeavesThePlotsAsTheyWere)
 {
     open({0, 2, 4});
     plot(0)->updateHeatmapSettings(HeatmapSettings{true, 2});
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath("Dotplot2D/E_Channel1_Channel3.png"));
     QwtPlotRenderer renderer;
-    EXPECT_THROW(page->exportChamberImages(&renderer, {Index(0)}, folder.path() + "/", "E"), LibUtils::RuntimeError);
-    EXPECT_EQ(*plot(0)->heatmapSettings(), (HeatmapSettings{true, 2}));
-    EXPECT_EQ(plot(0)->colorMode(), page->zoningPanel()->getCurrentColorMode());
+    for (const bool fromWorker : {false, true}) {
+        SCOPED_TRACE(fromWorker ? "from a worker" : "on the window thread");
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath("Dotplot2D/E_Channel1_Channel3.png"));
+        const auto exportImages = [&] { page->exportChamberImages(&renderer, {Index(0)}, folder.path() + "/", "E"); };
+        if (fromWorker) {
+            bool failed = false;
+            runOnWorker([&] {
+                try {
+                    exportImages();
+                } catch (const LibUtils::RuntimeError&) {
+                    failed = true;
+                }
+            });
+            EXPECT_TRUE(failed);
+        } else {
+            EXPECT_THROW(exportImages(), LibUtils::RuntimeError);
+        }
+        EXPECT_EQ(*plot(0)->heatmapSettings(), (HeatmapSettings{true, 2}));
+        EXPECT_EQ(plot(0)->colorMode(), page->zoningPanel()->getCurrentColorMode());
+    }
 }
 
 TEST_F(Dotplot2dWidgetTest, RemovingAPageUpdatesTheExperimentAtOnce)

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the benchmarks of the real main window share.
+
+#include <cstddef>
+#include <filesystem>
+
+namespace Korvan::Bench {
+
+// The large run archive of the window benchmarks: 96 chambers (six chips of sixteen, "A1" to
+// "H2") of 20,000 clustered droplets over six channels, experiment "Large run".
+inline constexpr std::size_t largeRunChips = 6;
+inline constexpr std::size_t largeRunChambersPerChip = 16;
+inline constexpr std::size_t largeRunDroplets = 20000;
+
+// Written once, by a child process, so call it before the application exists.
+const std::filesystem::path& largeRunArchive();
+
+// What a main window needs in a benchmark: the widget application, the shell's meta types and
+// resources, and the research edition's services (set up once per process). False when the
+// services could not be set up.
+bool setUpShell();
+
+} // namespace Korvan::Bench
