@@ -98,14 +98,36 @@ double peakResidentMegabytes()
     return 0;
 }
 
-// Raw droplets and buffers against the droplet fields themselves (two 32-bit positions and one
-// 64-bit value per channel).
+// Bytes a store of droplets holds: its own count where it keeps one, else its capacity.
+template <typename Droplets>
+double heldBytes(const Droplets& droplets)
+{
+    if constexpr (requires { droplets.memoryBytes(); })
+        return static_cast<double>(droplets.memoryBytes());
+    else
+        return static_cast<double>(droplets.capacity() * sizeof(typename Droplets::value_type));
+}
+
+// Raw droplets as the chains hold them (a chain over a list of droplets holds a store of its own
+// where the store differs from the list) and buffers, against the droplet fields themselves (two
+// 32-bit positions and one 64-bit value per channel).
+template <typename Raw = DropletPipeline::RawDataModel>
+double rawBytes(const std::vector<Droplet>& droplets)
+{
+    if constexpr (requires(const Raw& raw) { raw.droplets().memoryBytes(); }) {
+        const Raw held(droplets);
+        return heldBytes(held.droplets());
+    } else {
+        return heldBytes(droplets);
+    }
+}
+
 void reportMemory(benchmark::State& state, const DropletPipeline::PipelineSet& set, std::size_t channelCount)
 {
     double raw = 0, buffered = 0;
     for (std::size_t c = 0; c < set.chamberCount(); ++c) {
-        raw += static_cast<double>(run(channelCount)[c].capacity() * sizeof(Droplet));
-        buffered += static_cast<double>(set.bufferModel().buffer(c).droplets().capacity() * sizeof(DropletWithZones));
+        raw += rawBytes(run(channelCount)[c]);
+        buffered += heldBytes(set.bufferModel().buffer(c).droplets());
     }
     const double fields = static_cast<double>(chamberCount * dropletsPerChamber * (8 + 8 * channelCount));
     state.counters["raw_MB"] = raw / 1e6;
@@ -144,20 +166,56 @@ BENCHMARK(BM_PipelineRebuild)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The run as an experiment over channels 0..n-1.
+Data::Experiment runExperiment(std::size_t channelCount)
+{
+    std::vector<std::uint64_t> channels(channelCount);
+    std::iota(channels.begin(), channels.end(), std::uint64_t{0});
+    auto experiment = Korvan::TestSupport::experimentOver(channels);
+    for (std::size_t c = 0; c < chamberCount; ++c)
+        experiment.addChamber(Korvan::TestSupport::chamberWithDroplets(L"C1", std::to_wstring(c), channels, run(channelCount)[c]));
+    return experiment;
+}
+
+// Every position and value of a chamber's droplets summed, read as the chamber holds them: by
+// droplet, or column by column.
+template <typename Droplets>
+std::uint64_t streamFields(const Droplets& droplets)
+{
+    std::uint64_t sum = 0;
+    if constexpr (requires { droplets.column(0); }) {
+        for (std::size_t i = 0; i < droplets.size(); ++i)
+            sum += static_cast<std::uint64_t>(droplets.x(i)) + static_cast<std::uint64_t>(droplets.y(i));
+        for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+            const auto* values = droplets.column(column);
+            for (std::size_t i = 0; i < droplets.size(); ++i)
+                sum += values[i];
+        }
+    } else {
+        for (const auto& droplet : droplets) {
+            sum += static_cast<std::uint64_t>(droplet.x) + static_cast<std::uint64_t>(droplet.y);
+            for (const auto& [channel, value] : droplet.fluo)
+                sum += value;
+        }
+    }
+    return sum;
+}
+
 // A full re-classification of 96 chambers of 25,000 seven-channel droplets (exclusion,
 // compensation, zoning and each droplet's zone list) on the given number of threads, against
 // streaming the droplet fields once: a plain loop summing the positions and values of every
-// droplet as the run holds them, on one thread, in the same benchmark. Target on two threads:
+// droplet as the loaded run holds them, on one thread, in the same benchmark. Target on two threads:
 // ratio <= 10.
 void BM_ReclassificationAgainstStreaming(benchmark::State& state)
 {
     constexpr std::size_t channelCount = 7;
     const tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(state.range(0)));
-    const auto& chambers = run(channelCount);
+    // The run held as a loaded experiment holds it.
+    static const auto experiment = runExperiment(channelCount);
     DropletPipeline::PipelineSet set;
     set.suspendUpdates();
-    for (const auto& droplets : chambers)
-        set.addChamber(droplets);
+    for (std::size_t c = 0; c < chamberCount; ++c)
+        set.addChamber(experiment.chamber(Index(c)));
     for (std::size_t c = 0; c < chamberCount; c += 4)
         set.addExclusionArea(c, exclusionSquare());
     set.setCompensation({L"spill", spillOver(channelCount)});
@@ -170,13 +228,8 @@ void BM_ReclassificationAgainstStreaming(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         std::uint64_t sum = 0;
-        for (const auto& droplets : chambers) {
-            for (const auto& droplet : droplets) {
-                sum += static_cast<std::uint64_t>(droplet.x) + static_cast<std::uint64_t>(droplet.y);
-                for (const auto& [channel, value] : droplet.fluo)
-                    sum += value;
-            }
-        }
+        for (std::size_t c = 0; c < chamberCount; ++c)
+            sum += streamFields(experiment.chamber(Index(c)).droplets());
         benchmark::DoNotOptimize(sum);
         const auto between = Clock::now();
         set.resumeUpdates();
@@ -233,17 +286,6 @@ BENCHMARK(BM_LoadSequence)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-
-// The run as an experiment over channels 0..n-1.
-Data::Experiment runExperiment(std::size_t channelCount)
-{
-    std::vector<std::uint64_t> channels(channelCount);
-    std::iota(channels.begin(), channels.end(), std::uint64_t{0});
-    auto experiment = Korvan::TestSupport::experimentOver(channels);
-    for (std::size_t c = 0; c < chamberCount; ++c)
-        experiment.addChamber(Korvan::TestSupport::chamberWithDroplets(L"C1", std::to_wstring(c), channels, run(channelCount)[c]));
-    return experiment;
-}
 
 // A change of thresholds on a loaded run (the data set's zoning after a threshold edit): the
 // zones of every buffered droplet recounted. Arguments: channels, threads.
