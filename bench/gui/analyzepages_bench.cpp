@@ -1,9 +1,15 @@
 // The plot pages of the ANALYZE DATA section over 96 chambers of 20,000 droplets in 6 channels:
-// the redraw of the 1D page's three plots after a selection change (all chambers selected), and
-// the 1D page's per-chamber export as the plot exporter runs it, 96 chambers x 6 channels = 576
-// PNG images with events processed between images. Run with QT_QPA_PLATFORM=offscreen.
+// the redraw of each page's three plots after a selection change, painted as the window would
+// paint them (target under 300 ms), and the 1D page's per-chamber export as the plot exporter
+// runs it, 96 chambers x 6 channels = 576 PNG images with events processed between images.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include "pages/analyze/histogramplotswidget.h"
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
+#include "visualization/dotplot2dwidget.h"
+#include "visualization/dotplots/dotplot1d.h"
+#include "visualization/dotplots/dotplot2d.h"
+#include "visualization/dotplots/histogramplot.h"
 
 #include "support/randomdataset.h"
 
@@ -13,11 +19,10 @@
 #include <qwt_plot_renderer.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -28,6 +33,8 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "korvan_analyzepages_bench";
     static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* application = QApplication::instance() ? nullptr : new QApplication(argc, argv);
     (void)application;
 }
@@ -38,6 +45,22 @@ LibLumetQt::Data::ExperimentDataSet& largeDataSet()
     return *dataSet;
 }
 
+void loadPages(Gui::Dotplot1dWidget& page, const LibLumetQt::Data::PlotSets& sets)
+{
+    page.loadNewPlotSets(sets.dotplots1D);
+}
+
+void loadPages(Gui::Dotplot2dWidget& page, const LibLumetQt::Data::PlotSets& sets)
+{
+    page.loadNewPlotSets(sets.dotplots2D);
+}
+
+void loadPages(Gui::HistogramPlotsWidget& page, const LibLumetQt::Data::PlotSets& sets)
+{
+    page.loadNewPlotSets(sets);
+}
+
+template <typename Page>
 struct ShownPage
 {
     explicit ShownPage(LibLumetQt::Data::ExperimentDataSet& dataSet)
@@ -45,38 +68,58 @@ struct ShownPage
         , page(&dataSet, &exporter, nullptr)
     {
         page.resize(1400, 900);
-        page.loadNewPlotSets(dataSet.plotSets().dotplots1D);
+        loadPages(page, dataSet.plotSets());
         page.processNewChannelConfiguration(dataSet.axisParameters());
         page.show();
         QApplication::processEvents();
     }
     Gui::PlotExporter exporter;
-    Gui::Dotplot1dWidget page;
+    Page page;
 };
 
+struct Selection
+{
+    QList<LibLumet::Index> chambers;
+    QList<LibLumetQt::ExperimentMvc::RowId> rows;
+};
+
+Selection firstChambers(std::size_t count)
+{
+    Selection selection;
+    for (std::size_t c = 0; c < count; ++c) {
+        selection.chambers << LibLumet::Index(c);
+        selection.rows << LibLumetQt::ExperimentMvc::RowId(LibLumet::Index(c));
+    }
+    return selection;
+}
+
+// Every iteration changes the selection, between all chambers and all but the last, and paints
+// the page, events included: the time from the click in the chamber table to the page on screen.
+template <typename Page>
 void redrawAfterSelectionChange(benchmark::State& state)
 {
     ensureApplication();
     auto& dataSet = largeDataSet();
-    ShownPage shown(dataSet);
-    QList<LibLumet::Index> all;
-    QList<LibLumetQt::ExperimentMvc::RowId> rows;
-    for (std::size_t c = 0; c < dataSet.chamberCount(); ++c) {
-        all << LibLumet::Index(c);
-        rows << LibLumetQt::ExperimentMvc::RowId(LibLumet::Index(c));
-    }
+    ShownPage<Page> shown(dataSet);
+    const Selection selections[] = {firstChambers(dataSet.chamberCount()), firstChambers(dataSet.chamberCount() - 1)};
+    std::size_t turn = 0;
     for (auto _ : state) {
-        // The visible plots redraw at once, all three, over every chamber.
-        shown.page.onChamberSelectionChanged(all, rows);
+        const auto& selection = selections[turn++ % 2];
+        shown.page.onChamberSelectionChanged(selection.chambers, selection.rows);
+        QApplication::processEvents();
+        const QPixmap painted = shown.page.grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
     }
 }
-BENCHMARK(redrawAfterSelectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::Dotplot1dWidget)->Name("redrawAfterSelectionChange/1D")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::HistogramPlotsWidget)->Name("redrawAfterSelectionChange/Histogram")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::Dotplot2dWidget)->Name("redrawAfterSelectionChange/2D")->Unit(benchmark::kMillisecond);
 
 void exportEveryChamber(benchmark::State& state)
 {
     ensureApplication();
     auto& dataSet = largeDataSet();
-    ShownPage shown(dataSet);
+    ShownPage<Gui::Dotplot1dWidget> shown(dataSet);
     QwtPlotRenderer renderer;
     for (auto _ : state) {
         QTemporaryDir folder;

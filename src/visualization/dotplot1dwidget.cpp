@@ -47,9 +47,7 @@ Dotplot1dWidget::Dotplot1dWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, P
 
     connect(zoningWidget, &ZoningWidget::heavyProcessingStarted, this, &Dotplot1dWidget::heavyProcessingStarted);
     connect(zoningWidget, &ZoningWidget::heavyProcessingFinished, this, &Dotplot1dWidget::heavyProcessingFinished);
-    connect(zoningWidget, &ZoningWidget::setToDisplayChanged, this, &Dotplot1dWidget::handleSetToDisplay);
-    connect(zoningWidget, &ZoningWidget::addSet, this, &Dotplot1dWidget::handleNewPlotSet);
-    connect(zoningWidget, &ZoningWidget::removeCurrentSet, this, &Dotplot1dWidget::handlePlotSetRemoved);
+    connectChannelPageNavigation(QStringLiteral("1D-Dotplot page"));
     for (auto& [cell, plot] : plots) {
         connect(plot, &Dotplot1d::plotSetShouldUpdate, this,
                 [this] { LibLumetGui::guardedCall(this, [this] { storeCurrentPlotSet(); }); });
@@ -123,30 +121,6 @@ void Dotplot1dWidget::processNewChannelConfiguration(const QList<LibLumetQt::Axi
         zoningWidget->setColorMode(LibLumetQt::ColorModes::Simplex);
         zoningWidget->updateWidgetsVisbility();
         zoningWidget->enableFullColorMode(dataSet->hasStandardChannels());
-    });
-}
-
-void Dotplot1dWidget::handleNewPlotSet()
-{
-    LibLumetGui::guardedCall(this, [&] {
-        appendPageWithNewChannels();
-        addPagesAudit(QStringLiteral("1D-Dotplot page: new plot page added on page "));
-    });
-}
-
-void Dotplot1dWidget::handlePlotSetRemoved(int set_index, int current_index)
-{
-    LibLumetGui::guardedCall(this, [&] {
-        if (removePage(set_index, current_index))
-            addPagesAudit(QStringLiteral("1D-Dotplot page: plot page removed on page "));
-    });
-}
-
-void Dotplot1dWidget::handleSetToDisplay(int set_index, int previous_index)
-{
-    LibLumetGui::guardedCall(this, [&] {
-        if (changePage(set_index, previous_index))
-            storeCurrentPlotSet();
     });
 }
 

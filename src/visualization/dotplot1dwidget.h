@@ -52,9 +52,6 @@ public slots:
                                    const QList<LibLumetQt::ExperimentMvc::RowId>& row_indexes);
     void updateAxis(const QList<LibLumetQt::AxisParameter>& parameters);
     void processNewChannelConfiguration(const QList<LibLumetQt::AxisParameter>& parameters) override;
-    void handleNewPlotSet();
-    void handlePlotSetRemoved(int set_index, int current_index);
-    void handleSetToDisplay(int set_index, int previous_index);
     // The zoning panel's edit controls, from the section's permission switch.
     void setZoningEditable(bool editable);
 

@@ -12,6 +12,8 @@
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/model/plotsets.h"
 
+#include "liblumetgui/dialogs/guardedcall.h"
+
 #include "libutils/log.h"
 
 #include <QCoreApplication>
@@ -106,10 +108,38 @@ public:
         currentPlotSet = index;
     }
 
+    // The navigation's requests on a page of one-channel plots (see connectChannelPageNavigation):
+    // a new page with channels the first page does not show, the removal of a page, the switch to
+    // another. Errors are reported over the page.
+    void handleNewPlotSet()
+    {
+        LibLumetGui::guardedCall(m_page, [&] {
+            appendPageWithNewChannels();
+            addPagesAudit(m_auditName + QStringLiteral(": new plot page added on page "));
+        });
+    }
+
+    void handlePlotSetRemoved(int set_index, int current_index)
+    {
+        LibLumetGui::guardedCall(m_page, [&] {
+            if (removePage(set_index, current_index))
+                addPagesAudit(m_auditName + QStringLiteral(": plot page removed on page "));
+        });
+    }
+
+    void handleSetToDisplay(int set_index, int previous_index)
+    {
+        LibLumetGui::guardedCall(m_page, [&] {
+            if (changePage(set_index, previous_index))
+                storeCurrentPlotSet();
+        });
+    }
+
 protected:
     // The grid: margins 20, spacing 30, the centre at (1, 1) and every plot at its cell.
     void setupGridLayout(QWidget* page, QWidget* centre)
     {
+        m_page = page;
         auto* grid = new QGridLayout;
         grid->setContentsMargins(20, 20, 20, 20);
         grid->setSpacing(30);
@@ -128,6 +158,19 @@ protected:
         page->setLayout(grid);
         if (zoningWidget != nullptr && m_navigation == nullptr)
             m_navigation = zoningWidget->plotNavigation();
+    }
+
+    // After setupGridLayout: the zoning panel's page navigation drives the handlers above, whose
+    // audit lines begin with `auditName`.
+    void connectChannelPageNavigation(const QString& auditName)
+    {
+        Expects(zoningWidget != nullptr && m_page != nullptr);
+        m_auditName = auditName;
+        QObject::connect(zoningWidget, &ZoningWidget::setToDisplayChanged, m_page,
+                         [this](int set_index, int previous_index) { handleSetToDisplay(set_index, previous_index); });
+        QObject::connect(zoningWidget, &ZoningWidget::addSet, m_page, [this] { handleNewPlotSet(); });
+        QObject::connect(zoningWidget, &ZoningWidget::removeCurrentSet, m_page,
+                         [this](int removed_index, int current_index) { handlePlotSetRemoved(removed_index, current_index); });
     }
 
     // For a holder without zoning panel, the navigation that numbers its pages.
@@ -383,6 +426,9 @@ private:
     }
 
     PlotNavigationWidget* m_navigation = nullptr;
+    // The widget the grid is laid on, over which errors are reported.
+    QWidget* m_page = nullptr;
+    QString m_auditName;
 };
 
 } // namespace Korvan::Gui

@@ -40,9 +40,7 @@ HistogramPlotsWidget::HistogramPlotsWidget(LibLumetQt::Data::ExperimentDataSet* 
     setupGridLayout(this, zoningWidget);
     if (plotExporter != nullptr)
         setupPlotExporter(*plotExporter);
-    connect(zoningWidget, &ZoningWidget::setToDisplayChanged, this, &HistogramPlotsWidget::handleSetToDisplay);
-    connect(zoningWidget, &ZoningWidget::addSet, this, &HistogramPlotsWidget::handleNewPlotSet);
-    connect(zoningWidget, &ZoningWidget::removeCurrentSet, this, &HistogramPlotsWidget::handlePlotSetRemoved);
+    connectChannelPageNavigation(QStringLiteral("Histograms plot page"));
     for (auto& [cell, plot] : plots) {
         connect(plot, &HistogramPlot::plotSetShouldUpdate, this,
                 [this] { LibLumetGui::guardedCall(this, [this] { storeCurrentPlotSet(); }); });
@@ -105,30 +103,6 @@ void HistogramPlotsWidget::processNewChannelConfiguration(const QList<LibLumetQt
         updateAxisOfAllPlots(parameters);
         zoningWidget->setColorMode(LibLumetQt::ColorModes::Simplex);
         zoningWidget->updateWidgetsVisbility();
-    });
-}
-
-void HistogramPlotsWidget::handleNewPlotSet()
-{
-    LibLumetGui::guardedCall(this, [&] {
-        appendPageWithNewChannels();
-        addPagesAudit(QStringLiteral("Histograms plot page: new plot page added on page "));
-    });
-}
-
-void HistogramPlotsWidget::handlePlotSetRemoved(int set_index, int current_index)
-{
-    LibLumetGui::guardedCall(this, [&] {
-        if (removePage(set_index, current_index))
-            addPagesAudit(QStringLiteral("Histograms plot page: plot page removed on page "));
-    });
-}
-
-void HistogramPlotsWidget::handleSetToDisplay(int set_index, int previous_index)
-{
-    LibLumetGui::guardedCall(this, [&] {
-        if (changePage(set_index, previous_index))
-            storeCurrentPlotSet();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "visualization/dotplots/abstractdotplot.h"
 
+#include "visualization/dotplots/dotcurve.h"
 #include "visualization/dotplots/redrawlog.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
@@ -32,6 +33,33 @@ AbstractDotplot::AbstractDotplot(LibLumetQt::Data::ExperimentDataSet* dataSet, b
 }
 
 AbstractDotplot::~AbstractDotplot() = default;
+
+AbstractDotplot::ReplotHold::ReplotHold(AbstractDotplot& plot)
+    : m_plot(plot)
+{
+    ++m_plot.m_replotHolds;
+}
+
+AbstractDotplot::ReplotHold::~ReplotHold()
+{
+    if (--m_plot.m_replotHolds > 0 || !m_plot.m_replotWaiting)
+        return;
+    m_plot.m_replotWaiting = false;
+    try {
+        m_plot.replot();
+    } catch (...) {
+        logRedrawFailure(m_plot);
+    }
+}
+
+void AbstractDotplot::replot()
+{
+    if (m_replotHolds > 0) {
+        m_replotWaiting = true;
+        return;
+    }
+    QwtDotplot::replot();
+}
 
 void AbstractDotplot::setColorMode(int colorMode)
 {
@@ -84,7 +112,7 @@ void AbstractDotplot::clearCurves()
 
 QwtPlotCurve* AbstractDotplot::createCurve(std::size_t colorClass)
 {
-    auto* curve = new QwtPlotCurve(QString());
+    auto* curve = new DotCurve(QString());
     curve->setStyle(QwtPlotCurve::NoCurve);
     const auto color = curveColor(colorClass);
     auto penColor = color;

@@ -31,6 +31,8 @@ public:
     ~AbstractDotplot() override;
 
     void redraw() override;
+    // Put off while a ReplotHold lives.
+    void replot() override;
 
     int colorMode() const { return m_colorMode; }
     void setColorMode(int colorMode);
@@ -58,6 +60,20 @@ public:
     virtual QwtPlotCurve* createCurve(std::size_t colorClass);
 
 protected:
+    // While one lives, the plot's replots wait and are made once when the last one ends: a redraw
+    // that places an item per chamber, each asking a replot, repaints the plot once.
+    class ReplotHold
+    {
+    public:
+        explicit ReplotHold(AbstractDotplot& plot);
+        ~ReplotHold();
+        ReplotHold(const ReplotHold&) = delete;
+        ReplotHold& operator=(const ReplotHold&) = delete;
+
+    private:
+        AbstractDotplot& m_plot;
+    };
+
     // Concrete plots call it at the end of their constructor; curves that exist stay.
     void createCurves();
     void recreateCurves();
@@ -76,6 +92,8 @@ private:
     std::uint64_t m_dotSize = 2;
     int m_alpha = 250;
     std::vector<QwtPlotCurve*> m_curves;
+    int m_replotHolds = 0;
+    bool m_replotWaiting = false;
 };
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -124,9 +124,10 @@ void BasicDotplot1d::extractDataForCurves(const std::vector<LibLumet::Index>& ch
     m_extraction.setColorMode(colorMode());
     m_extraction.setDisplayMode(m_displayMode);
     m_extraction.setHighlightColor(m_highlightColor);
-    const auto points = m_extraction.computeDataPoints(chambers, offsets);
+    // The curves of the last redraw are gone by now, so that the points are no longer shared.
+    m_extraction.computeDataPoints(chambers, offsets, m_points);
     for (std::size_t k = 0; k < colorClassCount; ++k)
-        curve(k)->setSamples(points[k]);
+        curve(k)->setSamples(m_points[k]);
 
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
         auto* separator = new QwtPlotMarker;

@@ -88,6 +88,8 @@ private:
 
     std::uint64_t m_channel;
     Dotplot1dExtraction m_extraction;
+    // The points of the last redraw, shared with the curves, whose memory the next one reuses.
+    CurveSet m_points;
     QList<QwtPlotMarker*> m_chamberSeparators;
     // Owned until the bottom axis takes it.
     ChamberNameAxis2* m_chamberAxis = nullptr;

@@ -52,8 +52,13 @@ using CurveCursors = std::array<QPointF*, colorClassCount>;
 // The calling thread blocks until all tasks have finished; a task's exception is rethrown here
 // once every task of its round has ended, so that none outlives the read lock its caller holds.
 // Tasks read the data set without locking it.
+//
+// The curve set is written into `curves`, whose vectors keep their memory when they are no longer
+// shared: a plot that hands back the same set on every redraw spares the system handing out and
+// clearing tens of megabytes each time.
 template <typename Classify, typename Place>
-CurveSet extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Classify& classify, const Place& place)
+void extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Classify& classify, const Place& place,
+                          CurveSet& curves)
 {
     namespace Futures = LibUtils::Futures;
     std::vector<Futures::Future<ChamberClasses>> classifying;
@@ -62,7 +67,6 @@ CurveSet extractChamberCurves(const std::vector<LibLumet::Index>& chambers, cons
         classifying.push_back(Futures::async([classify, chamber = chambers[position], position] { return classify(chamber, position); }));
     const auto classes = Futures::whenAll(std::move(classifying)).get();
 
-    CurveSet curves;
     std::vector<CurveCursors> cursors(chambers.size());
     for (std::size_t k = 0; k < colorClassCount; ++k) {
         std::int64_t total = 0;
@@ -92,6 +96,13 @@ CurveSet extractChamberCurves(const std::vector<LibLumet::Index>& chambers, cons
         throw;
     }
     Futures::whenAll(std::move(placing)).get();
+}
+
+template <typename Classify, typename Place>
+CurveSet extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Classify& classify, const Place& place)
+{
+    CurveSet curves;
+    extractChamberCurves(chambers, classify, place, curves);
     return curves;
 }
 

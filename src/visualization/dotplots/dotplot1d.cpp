@@ -65,6 +65,8 @@ void Dotplot1d::forceRedraw()
 
 void Dotplot1d::redraw()
 {
+    // One line per chamber is removed and placed again, each asking a replot.
+    const ReplotHold hold(*this);
     BasicDotplot1d::redraw();
     try {
         refreshThresholds();

@@ -68,18 +68,29 @@ std::vector<int> Dotplot1dExtraction::chamberOffsets(const std::vector<LibLumet:
 CurveSet Dotplot1dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& chambers,
                                                 std::vector<int> runningTotals) const
 {
+    CurveSet points;
+    computeDataPoints(chambers, std::move(runningTotals), points);
+    return points;
+}
+
+void Dotplot1dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& chambers,
+                                            std::vector<int> runningTotals, CurveSet& points) const
+{
     Expects(chambers.size() == runningTotals.size());
-    if (!hasChannel())
-        return {};
+    if (!hasChannel()) {
+        points = {};
+        return;
+    }
     // Chamber i starts where the chambers before it end.
     runningTotals.insert(runningTotals.begin(), 0);
     const auto classes = classifier();
-    return extractChamberCurves(
+    extractChamberCurves(
         chambers, [this, classes](LibLumet::Index chamber, std::size_t) { return classify(chamber, classes); },
         [this, offsets = std::move(runningTotals)](LibLumet::Index chamber, std::size_t position,
                                                   const ChamberClasses& chamberClasses, CurveCursors& cursors) {
             place(chamber, offsets[position], chamberClasses, cursors);
-        });
+        },
+        points);
 }
 
 CurveSet Dotplot1dExtraction::chamberPoints(LibLumet::Index chamber, int offset) const

@@ -48,6 +48,9 @@ public:
     // (chamberOffsets) as chambers. Empty for a channel the experiment does not have (a plot made
     // before the experiment's channels are known).
     CurveSet computeDataPoints(const std::vector<LibLumet::Index>& chambers, std::vector<int> runningTotals) const;
+    // The same into `points`, reusing their memory (see extractChamberCurves).
+    void computeDataPoints(const std::vector<LibLumet::Index>& chambers, std::vector<int> runningTotals,
+                           CurveSet& points) const;
     // The chamber's points, its droplets numbered from the offset on. Throws std::out_of_range
     // for a droplet without the plot's channel.
     CurveSet chamberPoints(LibLumet::Index chamber, int offset) const;

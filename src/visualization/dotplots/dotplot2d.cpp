@@ -182,10 +182,11 @@ void Dotplot2d::extractDataForCurves(const std::vector<LibLumet::Index>& chamber
 {
     Expects(!chambers.empty());
     const Dotplot2dExtraction extraction(dataSet(), xChannel(), yChannel(), colorMode());
-    auto curves = extraction.computeDataPoints(chambers);
+    // The curves of the last redraw are gone by now, so that the points are no longer shared.
+    extraction.computeDataPoints(chambers, m_points);
     for (std::size_t k = 0; k < classCount; ++k)
-        curve(k)->setSamples(curves[k]);
-    updateHeatmap(curves);
+        curve(k)->setSamples(m_points[k]);
+    updateHeatmap(m_points);
     refreshZoning();
 }
 

@@ -143,6 +143,8 @@ private:
     bool m_faintPolygonFill = false;
     QColor m_highlightColor;
     std::unique_ptr<Heatmap> m_heatmap;
+    // The points of the last redraw, shared with the curves, whose memory the next one reuses.
+    CurveSet m_points;
     // Attached to the plot, which deletes them.
     DotLayer* m_dots = nullptr;
     DotLayer* m_highlightDots = nullptr;

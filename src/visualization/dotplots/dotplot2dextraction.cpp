@@ -63,11 +63,19 @@ std::size_t Dotplot2dExtraction::colorClassOf(const LibLumet::DropletZoneList& d
 
 CurveSet Dotplot2dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& chambers) const
 {
-    return extractChamberCurves(
+    CurveSet points;
+    computeDataPoints(chambers, points);
+    return points;
+}
+
+void Dotplot2dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& chambers, CurveSet& points) const
+{
+    extractChamberCurves(
         chambers, [this](LibLumet::Index chamber, std::size_t) { return classify(chamber); },
         [this](LibLumet::Index chamber, std::size_t, const ChamberClasses& classes, CurveCursors& cursors) {
             place(chamber, classes, cursors);
-        });
+        },
+        points);
 }
 
 ChamberClasses Dotplot2dExtraction::classify(LibLumet::Index chamber) const

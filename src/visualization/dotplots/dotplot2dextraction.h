@@ -34,6 +34,8 @@ public:
     // One task per chamber, joined class by class in selection order. Contract: every chamber is in
     // the pipeline. Throws std::out_of_range for a droplet without one of the plot's channels.
     CurveSet computeDataPoints(const std::vector<LibLumet::Index>& chambers) const;
+    // The same into `points`, reusing their memory (see extractChamberCurves).
+    void computeDataPoints(const std::vector<LibLumet::Index>& chambers, CurveSet& points) const;
     std::size_t colorClassOf(const LibLumet::DropletZoneList& dropletZones) const;
 
 private:

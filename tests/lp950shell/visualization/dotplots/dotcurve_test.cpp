@@ -1,0 +1,100 @@
+#include "visualization/dotplots/dotcurve.h"
+
+#include "guisupport/widgetapplication.h"
+
+#include <qwt_plot_curve.h>
+#include <qwt_scale_map.h>
+#include <qwt_symbol.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace Korvan::Gui::Visualization::Dotplots {
+namespace {
+
+constexpr int side = 120;
+
+QwtScaleMap mapOnto(double from, double to)
+{
+    QwtScaleMap map;
+    map.setScaleInterval(0.0, 100.0);
+    map.setPaintInterval(from, to);
+    return map;
+}
+
+// The points painted as the dot plots paint them (antialiased dots of two pixels, the outline a
+// little more opaque than the fill) on a white canvas of side x side pixels over 0 to 100.
+QImage painted(QwtPlotCurve& curve, const QVector<QPointF>& points, int alpha)
+{
+    curve.setStyle(QwtPlotCurve::NoCurve);
+    curve.setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(QColor(200, 40, 40, alpha)),
+                                  QPen(QColor(200, 40, 40, alpha + (255 - alpha) / 2), 1), QSize(2, 2)));
+    curve.setSamples(points);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    curve.draw(&painter, mapOnto(0, side - 1), mapOnto(side - 1, 0), QRectF(0, 0, side, side));
+    return image;
+}
+
+int largestDifference(const QImage& left, const QImage& right)
+{
+    int largest = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const QRgb a = left.pixel(x, y);
+            const QRgb b = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    return largest;
+}
+
+QVector<QPointF> randomPoints(int count, double from, double to)
+{
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> value(from, to);
+    QVector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(value(generator), value(generator)));
+    return points;
+}
+
+TEST(DotCurveTest, PaintsWhatPaintingEveryDotPaints)
+{
+    TestSupport::ensureWidgetApplication();
+    struct Case
+    {
+        const char* name;
+        QVector<QPointF> points;
+        int alpha;
+    };
+    // A sparse cloud and a dense one (about 10 dots a pixel), also with transparent dots, whose
+    // stacking shows.
+    const Case cases[] = {
+        {"sparse opaque", randomPoints(300, 2, 98), 255},
+        {"dense opaque", randomPoints(60000, 30, 98), 255},
+        {"dense as the plots draw", randomPoints(60000, 30, 98), 250},
+        {"sparse transparent", randomPoints(300, 2, 98), 60},
+        {"dense transparent", randomPoints(60000, 30, 98), 60},
+    };
+    for (const auto& [name, points, alpha] : cases) {
+        QwtPlotCurve everyDot;
+        everyDot.setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+        DotCurve curve;
+        // Each dot is blended in whole steps of 1/255, so the two ways may end a few steps apart
+        // (Qwt's own filtering leaves pixels of these clouds up to 50 steps off).
+        EXPECT_LE(largestDifference(painted(curve, points, alpha), painted(everyDot, points, alpha)), 8) << name;
+    }
+}
+
+} // namespace
+} // namespace Korvan::Gui::Visualization::Dotplots
