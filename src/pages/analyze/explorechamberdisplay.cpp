@@ -8,6 +8,7 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/experimentmvc/rowid.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -32,6 +33,8 @@ ExploreChamberDisplay::ExploreChamberDisplay(LibLumetQt::Data::ExperimentDataSet
     column->addWidget(hint);
 
     m_populationCombo = new PopulationCombo(dataSet, false);
+    // The combo starts empty, and an empty combo box shrinks to its arrow: keep it findable.
+    m_populationCombo->comboBox()->setMinimumWidth(180);
     auto* comboRow = new QHBoxLayout();
     comboRow->addStretch(1);
     comboRow->addWidget(m_populationCombo);
