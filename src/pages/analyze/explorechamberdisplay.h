@@ -1,12 +1,13 @@
 #pragma once
 
 #include "liblumetqt/display/axisparameter.h"
+#include "liblumetqt/model/populationindex.h"
 #include "liblumetqt/model/index.h"
 
 #include <QList>
 #include <QWidget>
 
-class QVBoxLayout;
+#include <optional>
 
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
@@ -15,9 +16,12 @@ class ExperimentDataSet;
 namespace Korvan::Gui {
 
 class ChamberDisplay;
+class DotplotPolygonTripletHolder;
+class PopulationCombo;
 
-// The explore page's working area: a population chooser and, beside it, one chamber's image on
-// which the chosen droplets are highlighted and excluded.
+// The explore page's working area: three dot plots and a population chooser and, beside them, one
+// chamber's image on which the droplets of the chosen population, zones or polygon are highlighted
+// and excluded.
 class ExploreChamberDisplay : public QWidget
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
     // The chamber display alone; the rest stays usable.
     void setChamberDisplayEnabled(bool enabled);
     ChamberDisplay* chamberDisplay() const { return m_chamberDisplay; }
+    DotplotPolygonTripletHolder* plots() const { return m_plots; }
+    PopulationCombo* populationCombo() const { return m_populationCombo; }
 
 signals:
     void exclusionChanged();
@@ -39,8 +45,14 @@ public slots:
     void processNewChannelConfiguration(QList<Korvan::LibLumetQt::AxisParameter> parameters);
 
 private:
+    void connectPlots();
+    void onPopulationChosen(std::optional<LibLumetQt::Population::Index> population);
+    // Without announcing it: the highlight that replaces the population is already shown.
+    void clearPopulationChoice();
+
     LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    DotplotPolygonTripletHolder* m_plots = nullptr;
+    PopulationCombo* m_populationCombo = nullptr;
     ChamberDisplay* m_chamberDisplay = nullptr;
 };
 

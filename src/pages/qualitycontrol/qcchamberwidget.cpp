@@ -1,5 +1,6 @@
 #include "pages/qualitycontrol/qcchamberwidget.h"
 
+#include "pages/analyze/populationcombo.h"
 #include "pages/qualitycontrol/qualityflagswidget.h"
 #include "visualization/chamberwidgets/chambercontrols.h"
 #include "visualization/chamberwidgets/chamberwithannotationswidget.h"
@@ -149,6 +150,11 @@ QWidget* QCChamberWidget::makeLegendGroup()
     grid->addWidget(legendPicture(QStringLiteral(":/images/Annotation_green_cross.png")), 2, 1);
     grid->addWidget(positives, 3, 0);
     grid->addWidget(legendPicture(QStringLiteral(":/images/Annotation_circle_and_cross.png")), 3, 1);
+    // Connected before it is filled, so that the image circles the first population from the start.
+    m_populationCombo = new PopulationCombo(m_dataSet, true);
+    connect(m_populationCombo, &PopulationCombo::populationSelectionChanged, m_chamberImage, &ChamberImage::displayPopulation);
+    m_populationCombo->refill();
+    grid->addWidget(m_populationCombo, 4, 0, 1, 2);
 
     connect(artefacts, &QCheckBox::stateChanged, m_chamberImage, &ChamberImage::toggleArtefactDisplay);
     connect(negatives, &QCheckBox::stateChanged, m_chamberImage, &ChamberImage::toggleAnalyzedDropletDisplay);

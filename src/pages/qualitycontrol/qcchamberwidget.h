@@ -23,6 +23,7 @@ class ChamberWithAnnotationsWidget;
 
 namespace Korvan::Gui {
 
+class PopulationCombo;
 class QualityFlagsWidget;
 
 // The right part of the quality-control page: the chamber image with the reader's annotations,
@@ -43,6 +44,7 @@ public:
     Visualization::ChamberWidgets::ChamberWithAnnotationsWidget* chamberImage() const { return m_chamberImage; }
     QualityFlagsWidget* qualityFlags() const { return m_qualityFlags; }
     LibLumetGui::ChannelSelectionWidget* channelSelection() const { return m_channelSelection; }
+    PopulationCombo* populationCombo() const { return m_populationCombo; }
 
 signals:
     void exclusionChanged();
@@ -69,6 +71,7 @@ private:
     QPushButton* m_restoreButton = nullptr;
     LibLumetGui::ChannelSelectionWidget* m_channelSelection = nullptr;
     LibLumetGui::ContrastAdjustmentButtons* m_contrastButtons = nullptr;
+    PopulationCombo* m_populationCombo = nullptr;
 };
 
 } // namespace Korvan::Gui

@@ -1,3 +1,4 @@
+#include "pages/analyze/populationcombo.h"
 #include "pages/qualitycontrol/qcchamberwidget.h"
 #include "pages/qualitycontrol/qualityflaggroupbox.h"
 #include "pages/qualitycontrol/qualityflagswidget.h"
@@ -13,6 +14,8 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +81,8 @@ TEST_F(QCChamberWidgetTest, ShowAllSwitchesTheThreeKindsOfMarks)
     panel.show();
     panel.onChamberSelectionChanged({Index(0)});
     auto* image = panel.chamberImage();
-    ASSERT_EQ(image->numberOfAnnotations(), 14);
+    // Twelve crosses, two artefacts and the four circles of the population the legend chose.
+    ASSERT_EQ(image->numberOfAnnotations(), 18);
 
     auto* showAll = panel.findChild<QCheckBox*>("show_all_annotations");
     auto* artefacts = panel.findChild<QCheckBox*>("show_artifacts");
@@ -91,6 +95,38 @@ TEST_F(QCChamberWidgetTest, ShowAllSwitchesTheThreeKindsOfMarks)
     artefacts->setChecked(true);
     EXPECT_FALSE(showAll->isChecked());
     EXPECT_EQ(image->numberOfAnnotations(), 2);
+}
+
+TEST_F(QCChamberWidgetTest, TheLegendsComboCirclesTheDropletsOfTheChosenPopulation)
+{
+    QCChamberWidget panel(&dataSet);
+    panel.resize(1000, 700);
+    panel.show();
+    panel.onChamberSelectionChanged({Index(0)});
+    auto* combo = panel.populationCombo();
+    ASSERT_NE(combo, nullptr);
+    QGridLayout* grid = nullptr;
+    for (auto* candidate : panel.findChildren<QGridLayout*>())
+        if (candidate->indexOf(combo) >= 0)
+            grid = candidate;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(grid->itemAtPosition(3, 0), nullptr);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(combo), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ((std::vector<int>{row, column, rowSpan, columnSpan}), (std::vector<int>{4, 0, 1, 2}));
+
+    // The first population is chosen from the start: its four droplets are circled beside the
+    // twelve crosses and two artefacts.
+    EXPECT_EQ(combo->comboBox()->currentText(), "P0");
+    auto* image = panel.chamberImage();
+    EXPECT_EQ(image->numberOfAnnotations(), 18);
+    combo->comboBox()->setCurrentIndex(-1);
+    EXPECT_EQ(image->numberOfAnnotations(), 14);
+    combo->comboBox()->setCurrentIndex(0);
+    EXPECT_EQ(image->numberOfAnnotations(), 18);
+    // Hiding the positive droplets hides the circles too.
+    panel.findChild<QCheckBox*>("show_positive_droplets")->setChecked(false);
+    EXPECT_EQ(image->numberOfAnnotations(), 14);
 }
 
 TEST_F(QCChamberWidgetTest, ExclusionButtonsFollowTheirSwitchAndCancelStays)

@@ -137,10 +137,11 @@ TEST_F(ChamberPagesTest, AnExclusionOnOnePageReachesTheOtherOnce)
     EXPECT_EQ(fromQuality.count(), 0);
     const auto chamber = *exploreImage->shownChamber();
     EXPECT_EQ(dataSet.exclusionPolygons(chamber).size(), 1u);
-    // The quality-control image shows the new exclusion and has lost the excluded droplet's mark.
+    // The quality-control image shows the new exclusion and has lost the excluded droplet's cross
+    // and its population circle (11 crosses, 2 artefacts, 3 circles).
     auto* qualityImage = quality.chamberPanel()->chamberImage();
     EXPECT_EQ(qualityImage->exclusionPolygons().size(), 1u);
-    EXPECT_EQ(qualityImage->numberOfAnnotations(), 13);
+    EXPECT_EQ(qualityImage->numberOfAnnotations(), 16);
 }
 
 } // namespace
