@@ -187,6 +187,8 @@ bool Dotplot2dWidget::exportTwoD(QwtPlotRenderer* renderer, const QList<LibLumet
 {
     bool written = false;
     LibLumetGui::guardedCall(this, [&] {
+        // Released after the plots look as they did: each then redraws once, as shown.
+        const auto held = holdPlotRedraws();
         const auto mode = zoningWidget->getCurrentColorMode();
         setPlotsColorMode(LibLumetQt::ColorModes::Duplex);
         QList<LibLumetQt::ExperimentMvc::RowId> rows;
@@ -218,6 +220,13 @@ bool Dotplot2dWidget::exportPages(QwtPlotRenderer& renderer, const QString& file
         if (isPageNumber(shownPage))
             showPlotSet(shownPage - 1);
     };
+    const auto notWritten = [&](const QString& path) {
+        logInfo(QStringLiteral("Failed to export 2D-dotplot, nothing has been generated in: ") + path);
+        showAgain();
+        return false;
+    };
+    // Each picture is written while the next one renders.
+    PlotPages::PictureWriter writer;
     for (const auto& page : plotSets) {
         for (const auto& [cell, entry] : page) {
             Dotplot2d* plot = plotAt(cell);
@@ -235,16 +244,14 @@ bool Dotplot2dWidget::exportPages(QwtPlotRenderer& renderer, const QString& file
                 showAgain();
                 return false;
             }
-            try {
-                PlotPages::renderPlotImage(renderer, *plot, path, QString());
-            } catch (const LibUtils::RuntimeError&) {
-                logInfo(QStringLiteral("Failed to export 2D-dotplot, nothing has been generated in: ") + path);
-                showAgain();
-                return false;
-            }
+            if (const QString failed = writer.write(PlotPages::renderPlotPicture(renderer, *plot), path);
+                !failed.isEmpty())
+                return notWritten(failed);
             showAgain();
         }
     }
+    if (const QString failed = writer.finish(); !failed.isEmpty())
+        return notWritten(failed);
     return true;
 }
 

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <utility>
 
 namespace Korvan::Gui::PlotPages {
 
@@ -269,7 +272,7 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
     return checkedImagePath(folder, fileName, failureMessage);
 }
 
-void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
+QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot)
 {
     constexpr double widthMm = 150.0;
     constexpr double heightMm = 100.0;
@@ -285,15 +288,72 @@ void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& pa
         QPainter painter(&image);
         renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
+    return image;
+}
+
+bool writePlotPicture(const QImage& picture, const QString& path)
+{
     LibLumetQt::IO::SaveFile file(path);
     if (!file.openNew())
-        fail(failureMessage);
-    if (!image.save(&file, "PNG") || !file.commit()) {
+        return false;
+    if (!picture.save(&file, "PNG") || !file.commit()) {
         file.cancel();
-        fail(failureMessage);
+        return false;
     }
-    if (!QFileInfo(path).isFile())
+    return QFileInfo(path).isFile();
+}
+
+void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
+{
+    if (!writePlotPicture(renderPlotPicture(renderer, plot), path))
         fail(failureMessage);
+}
+
+struct PictureWriter::InFlight
+{
+    std::future<bool> written;
+    QString path;
+};
+
+PictureWriter::PictureWriter() = default;
+
+PictureWriter::~PictureWriter()
+{
+    if (m_inFlight && m_inFlight->written.valid())
+        m_inFlight->written.wait();
+}
+
+QString PictureWriter::finish()
+{
+    if (!m_inFlight)
+        return {};
+    const auto inFlight = std::move(m_inFlight);
+    bool written = false;
+    try {
+        written = inFlight->written.get();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a picture that could not be written is reported by its path
+    }
+    return written ? QString() : inFlight->path;
+}
+
+QString PictureWriter::write(QImage picture, const QString& path)
+{
+    if (QString failed = finish(); !failed.isEmpty())
+        return failed;
+    auto inFlight = std::make_unique<InFlight>();
+    inFlight->path = path;
+    try {
+        // The worker gets its own (shared, never modified) copies of the picture and the path.
+        inFlight->written =
+            std::async(std::launch::async, [picture, path] { return writePlotPicture(picture, path); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here, as before.
+        std::promise<bool> now;
+        now.set_value(writePlotPicture(picture, path));
+        inFlight->written = now.get_future();
+    }
+    m_inFlight = std::move(inFlight);
+    return {};
 }
 
 void warnRefusedPages(const QString& pageName, const QString& problem)
