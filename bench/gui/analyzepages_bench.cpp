@@ -1,9 +1,12 @@
 // The plot pages of the ANALYZE DATA section over 96 chambers of 20,000 droplets in 6 channels:
 // the redraw of the 1D page's three plots after a selection change (all chambers selected), and
 // the 1D page's per-chamber export as the plot exporter runs it, 96 chambers x 6 channels = 576
-// PNG images with events processed between images. Run with QT_QPA_PLATFORM=offscreen.
+// PNG images with events processed between images, and the 2D page's per-chamber export of its
+// three plots over 32 chambers (96 images). Run with QT_QPA_PLATFORM=offscreen.
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
+#include "visualization/dotplot2dwidget.h"
+#include "visualization/dotplots/dotplot2d.h"
 
 #include "support/randomdataset.h"
 
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -38,6 +42,7 @@ LibLumetQt::Data::ExperimentDataSet& largeDataSet()
     return *dataSet;
 }
 
+template <typename Page>
 struct ShownPage
 {
     explicit ShownPage(LibLumetQt::Data::ExperimentDataSet& dataSet)
@@ -45,20 +50,23 @@ struct ShownPage
         , page(&dataSet, &exporter, nullptr)
     {
         page.resize(1400, 900);
-        page.loadNewPlotSets(dataSet.plotSets().dotplots1D);
+        if constexpr (std::is_same_v<Page, Gui::Dotplot1dWidget>)
+            page.loadNewPlotSets(dataSet.plotSets().dotplots1D);
+        else
+            page.loadNewPlotSets(dataSet.plotSets().dotplots2D);
         page.processNewChannelConfiguration(dataSet.axisParameters());
         page.show();
         QApplication::processEvents();
     }
     Gui::PlotExporter exporter;
-    Gui::Dotplot1dWidget page;
+    Page page;
 };
 
 void redrawAfterSelectionChange(benchmark::State& state)
 {
     ensureApplication();
     auto& dataSet = largeDataSet();
-    ShownPage shown(dataSet);
+    ShownPage<Gui::Dotplot1dWidget> shown(dataSet);
     QList<LibLumet::Index> all;
     QList<LibLumetQt::ExperimentMvc::RowId> rows;
     for (std::size_t c = 0; c < dataSet.chamberCount(); ++c) {
@@ -76,7 +84,7 @@ void exportEveryChamber(benchmark::State& state)
 {
     ensureApplication();
     auto& dataSet = largeDataSet();
-    ShownPage shown(dataSet);
+    ShownPage<Gui::Dotplot1dWidget> shown(dataSet);
     QwtPlotRenderer renderer;
     for (auto _ : state) {
         QTemporaryDir folder;
@@ -86,5 +94,21 @@ void exportEveryChamber(benchmark::State& state)
     state.counters["images"] = double(dataSet.chamberCount() * dataSet.channelCount());
 }
 BENCHMARK(exportEveryChamber)->Unit(benchmark::kSecond)->Iterations(1);
+
+void exportChambersOf2dPage(benchmark::State& state)
+{
+    ensureApplication();
+    auto& dataSet = largeDataSet();
+    ShownPage<Gui::Dotplot2dWidget> shown(dataSet);
+    QwtPlotRenderer renderer;
+    constexpr std::size_t chambers = 32;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        for (std::size_t c = 0; c < chambers; ++c)
+            shown.page.exportChamberImages(&renderer, {LibLumet::Index(c)}, folder.path() + "/", QStringLiteral("C%1").arg(c));
+    }
+    state.counters["images"] = double(chambers * shown.page.pages().size() * 3);
+}
+BENCHMARK(exportChambersOf2dPage)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
