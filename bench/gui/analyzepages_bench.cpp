@@ -130,4 +130,20 @@ void exportEveryChamber(benchmark::State& state)
 }
 BENCHMARK(exportEveryChamber)->Unit(benchmark::kSecond)->Iterations(1);
 
+void exportChambersOf2dPage(benchmark::State& state)
+{
+    ensureApplication();
+    auto& dataSet = largeDataSet();
+    ShownPage<Gui::Dotplot2dWidget> shown(dataSet);
+    QwtPlotRenderer renderer;
+    constexpr std::size_t chambers = 32;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        for (std::size_t c = 0; c < chambers; ++c)
+            shown.page.exportChamberImages(&renderer, {LibLumet::Index(c)}, folder.path() + "/", QStringLiteral("C%1").arg(c));
+    }
+    state.counters["images"] = double(chambers * shown.page.pages().size() * 3);
+}
+BENCHMARK(exportChambersOf2dPage)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace

@@ -277,7 +277,7 @@ Dotplot2dWidget::RenderedImage Dotplot2dWidget::renderExportImage(QwtPlotRendere
     if (!axis.isEmpty())
         plot->updateAxis(axis);
     plot->forceRedraw();
-    return {PlotPages::renderPlot(renderer, *plot), path};
+    return {PlotPages::renderPlotPicture(renderer, *plot), path};
 }
 
 bool Dotplot2dWidget::writeExportImage(const RenderedImage& rendered) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/dotplots/abstractplot.h"
 #include "visualization/plotpageaccess.h"
 #include "visualization/plotpagesupport.h"
 #include "visualization/zoningwidget.h"
@@ -15,6 +16,7 @@
 #include "liblumetgui/dialogs/guardedcall.h"
 
 #include "libutils/log.h"
+#include "libutils/runtimeerror.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -31,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -349,11 +352,16 @@ protected:
     // `folderName` of `directory` as base name + `stem` + channel number + ".png", with events
     // processed between images. The page shown before is shown again, also when an image fails
     // (LibUtils::RuntimeError with `failureMessage`). Returns the sub-folder.
+    //
+    // The plots redraw once per image and once more at the end instead of after every change, and
+    // each picture is written while the next one renders.
     QString exportChannelImages(QwtPlotRenderer* renderer, const QList<LibLumet::Index>& chambers,
                                 const QString& directory, const QString& baseName, const QString& folderName,
                                 const QString& stem, const QString& failureMessage)
     {
         Expects(renderer != nullptr);
+        // Released last, after the shown page is back: the plots then redraw once, as shown.
+        const auto held = holdPlotRedraws();
         QList<LibLumetQt::ExperimentMvc::RowId> rows;
         for (const auto chamber : chambers)
             rows.append(LibLumetQt::ExperimentMvc::RowId(chamber));
@@ -367,21 +375,37 @@ protected:
         try {
             Plot* plot = plotAt(Cell{0, 0});
             const auto parameters = dataSet->axisParameters();
+            PlotPages::PictureWriter writer;
             for (const auto& parameter : parameters) {
                 plot->setChannel(parameter.channelId);
                 plot->updateAxis(parameters);
                 plot->forceRedraw();
                 const QString path =
                     PlotPages::channelImagePath(folder, baseName, stem, parameter.channelId, failureMessage);
-                PlotPages::renderPlotImage(*renderer, *plot, path, failureMessage);
+                if (!writer.write(PlotPages::renderPlotPicture(*renderer, *plot), path).isEmpty())
+                    throw LibUtils::RuntimeError(failureMessage.toStdWString());
                 QCoreApplication::processEvents();
             }
+            if (!writer.finish().isEmpty())
+                throw LibUtils::RuntimeError(failureMessage.toStdWString());
         } catch (...) {
             restore();
             throw;
         }
         restore();
         return folder;
+    }
+
+    // Holds the redraws of every plot until the result goes (Visualization::Dotplots::RedrawHold);
+    // plots without the redraw protocol redraw as they always do.
+    [[nodiscard]] std::unique_ptr<Visualization::Dotplots::RedrawHold> holdPlotRedraws()
+    {
+        std::vector<Visualization::Dotplots::AbstractPlot*> held;
+        if constexpr (std::is_base_of_v<Visualization::Dotplots::AbstractPlot, Plot>) {
+            for (auto& [cell, plot] : plots)
+                held.push_back(plot);
+        }
+        return std::make_unique<Visualization::Dotplots::RedrawHold>(std::move(held));
     }
 
     PlotMap plots;

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <utility>
 
 namespace Korvan::Gui::PlotPages {
 
@@ -269,12 +272,7 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
     return checkedImagePath(folder, fileName, failureMessage);
 }
 
-void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
-{
-    writePlotImage(renderPlot(renderer, plot), path, failureMessage);
-}
-
-QImage renderPlot(QwtPlotRenderer& renderer, QwtPlot& plot)
+QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot)
 {
     constexpr double widthMm = 150.0;
     constexpr double heightMm = 100.0;
@@ -293,17 +291,74 @@ QImage renderPlot(QwtPlotRenderer& renderer, QwtPlot& plot)
     return image;
 }
 
-void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage)
+bool writePlotPicture(const QImage& picture, const QString& path)
 {
     LibLumetQt::IO::SaveFile file(path);
     if (!file.openNew())
-        fail(failureMessage);
-    if (!image.save(&file, "PNG") || !file.commit()) {
+        return false;
+    if (!picture.save(&file, "PNG") || !file.commit()) {
         file.cancel();
-        fail(failureMessage);
+        return false;
     }
-    if (!QFileInfo(path).isFile())
+    return QFileInfo(path).isFile();
+}
+
+void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage)
+{
+    if (!writePlotPicture(image, path))
         fail(failureMessage);
+}
+
+void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
+{
+    writePlotImage(renderPlotPicture(renderer, plot), path, failureMessage);
+}
+
+struct PictureWriter::InFlight
+{
+    std::future<bool> written;
+    QString path;
+};
+
+PictureWriter::PictureWriter() = default;
+
+PictureWriter::~PictureWriter()
+{
+    if (m_inFlight && m_inFlight->written.valid())
+        m_inFlight->written.wait();
+}
+
+QString PictureWriter::finish()
+{
+    if (!m_inFlight)
+        return {};
+    const auto inFlight = std::move(m_inFlight);
+    bool written = false;
+    try {
+        written = inFlight->written.get();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a picture that could not be written is reported by its path
+    }
+    return written ? QString() : inFlight->path;
+}
+
+QString PictureWriter::write(QImage picture, const QString& path)
+{
+    if (QString failed = finish(); !failed.isEmpty())
+        return failed;
+    auto inFlight = std::make_unique<InFlight>();
+    inFlight->path = path;
+    try {
+        // The worker gets its own (shared, never modified) copies of the picture and the path.
+        inFlight->written =
+            std::async(std::launch::async, [picture, path] { return writePlotPicture(picture, path); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here, as before.
+        std::promise<bool> now;
+        now.set_value(writePlotPicture(picture, path));
+        inFlight->written = now.get_future();
+    }
+    m_inFlight = std::move(inFlight);
+    return {};
 }
 
 void warnRefusedPages(const QString& pageName, const QString& problem)

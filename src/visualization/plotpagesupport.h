@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -105,10 +106,37 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
 // temporary file so that a failure leaves an existing image as it was. Throws
 // LibUtils::RuntimeError with `failureMessage` when no image is at the path afterwards.
 void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage);
-// The two halves of `renderPlotImage`: the drawing, on the plot's thread, and the PNG file, which
-// any thread may write.
-QImage renderPlot(QwtPlotRenderer& renderer, QwtPlot& plot);
+// The two halves of renderPlotImage. Rendering reads the plot's widgets (GUI thread only); writing
+// the picture as PNG through a temporary file may run on any thread and answers whether an image
+// is at the path afterwards.
+QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot);
+bool writePlotPicture(const QImage& picture, const QString& path);
+// `writePlotPicture` that throws LibUtils::RuntimeError with `failureMessage` when it fails.
 void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage);
+
+// Writes the pictures of an export on a worker thread while the GUI thread renders the next one:
+// one at a time and in the order given, so that a later picture for the same path wins as it did
+// when every picture was written at once. A failed picture is reported by the next call, and
+// nothing more is written after it.
+class PictureWriter
+{
+public:
+    PictureWriter();
+    // Waits for the picture in flight.
+    ~PictureWriter();
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
+
+    // Waits for the picture in flight. When it was written (or there was none) starts writing this
+    // one and answers an empty text; else answers the failed picture's path and drops this one.
+    QString write(QImage picture, const QString& path);
+    // Waits for the picture in flight: its path when it failed, else an empty text.
+    QString finish();
+
+private:
+    struct InFlight;
+    std::unique_ptr<InFlight> m_inFlight;
+};
 
 // Logs the refusal at warning severity.
 void warnRefusedPages(const QString& pageName, const QString& problem);

@@ -3,6 +3,8 @@
 #include <gsl/assert>
 #include <gsl/narrow>
 
+#include <utility>
+
 namespace Korvan::Gui::Visualization::Dotplots {
 
 AbstractPlot::AbstractPlot(LibLumetQt::Data::ExperimentDataSet* dataSet)
@@ -21,7 +23,14 @@ int AbstractPlot::currentSelectionSize() const
 void AbstractPlot::requestRedraw()
 {
     m_dirty = true;
-    if (isVisible())
+    if (m_holds == 0 && isVisible())
+        redraw();
+}
+
+void AbstractPlot::releaseRedraws()
+{
+    Expects(m_holds > 0);
+    if (--m_holds == 0 && m_dirty && isVisible())
         redraw();
 }
 
@@ -38,6 +47,24 @@ void AbstractPlot::setSelection(std::vector<LibLumet::Index> chambers, std::vect
     m_chambers = std::move(chambers);
     m_rows = std::move(rows);
     m_dirty = true;
+}
+
+RedrawHold::RedrawHold(std::vector<AbstractPlot*> plots)
+    : m_plots(std::move(plots))
+{
+    for (auto* plot : m_plots)
+        plot->holdRedraws();
+}
+
+RedrawHold::~RedrawHold()
+{
+    for (auto* plot : m_plots) {
+        // The plots log what fails in a redraw and stay dirty; nothing may leave a destructor.
+        try {
+            plot->releaseRedraws();
+        } catch (...) { // NOLINT(bugprone-empty-catch)
+        }
+    }
 }
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -34,6 +34,11 @@ public:
     virtual void redraw() = 0;
 
     void requestRedraw();
+    // While a plot is held, a requested redraw only marks it dirty; the last release redraws it
+    // once when it is dirty and on screen. An export that changes the selection, the channel and
+    // the axes before every image pays for one redraw per image instead of one per change.
+    void holdRedraws() { ++m_holds; }
+    void releaseRedraws();
     // Stores both lists as they are (nothing compares them with the previous ones) and requests a
     // redraw.
     void onChamberSelectionChanged(const QList<LibLumet::Index>& chambers,
@@ -54,6 +59,21 @@ private:
     std::vector<LibLumet::Index> m_chambers;
     std::vector<LibLumetQt::ExperimentMvc::RowId> m_rows;
     bool m_dirty = false;
+    int m_holds = 0;
+};
+
+// Holds the redraws of the plots for its lifetime (AbstractPlot::holdRedraws). The plots must
+// outlive it.
+class RedrawHold
+{
+public:
+    explicit RedrawHold(std::vector<AbstractPlot*> plots);
+    ~RedrawHold();
+    RedrawHold(const RedrawHold&) = delete;
+    RedrawHold& operator=(const RedrawHold&) = delete;
+
+private:
+    std::vector<AbstractPlot*> m_plots;
 };
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -72,5 +72,32 @@ TEST(AbstractPlot, WholeSelectionReplacedWithoutRedraw)
     EXPECT_EQ(plot.chamberSelection(), std::vector<Index>{Index(3)});
 }
 
+TEST(AbstractPlot, HeldPlotsRedrawOnceWhenTheLastHoldGoes)
+{
+    const auto dataSet = oneChamber();
+    FakePlot shown(dataSet.get());
+    FakePlot hidden(dataSet.get());
+    FakePlot untouched(dataSet.get());
+    shown.visible = true;
+    untouched.visible = true;
+    {
+        const RedrawHold outer({&shown, &hidden, &untouched});
+        {
+            const RedrawHold inner({&shown});
+            shown.onChamberSelectionChanged({Index(1)}, {});
+            shown.requestRedraw();
+            hidden.onChamberSelectionChanged({Index(2)}, {});
+        }
+        EXPECT_TRUE(shown.drawn.empty()) << "the outer hold still holds";
+        shown.onChamberSelectionChanged({Index(3)}, {});
+    }
+    EXPECT_EQ(shown.drawn, (std::vector<std::vector<Index>>{{Index(3)}}));
+    EXPECT_TRUE(hidden.drawn.empty()) << "a hidden plot waits until it is shown";
+    EXPECT_TRUE(hidden.isDirty());
+    EXPECT_TRUE(untouched.drawn.empty()) << "nothing asked for a redraw";
+    shown.requestRedraw();
+    EXPECT_EQ(shown.drawn.size(), 2U) << "without a hold every request redraws again";
+}
+
 } // namespace
 } // namespace Korvan::Gui::Visualization::Dotplots

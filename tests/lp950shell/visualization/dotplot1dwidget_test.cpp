@@ -15,6 +15,7 @@
 
 #include <qwt_plot_renderer.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,26 @@ TEST_F(Dotplot1dWidgetTest, TheExportWritesOneImagePerChannelAndShowsThePageAgai
     const QString all = page->exportAllChambersImages(&renderer, {Index(0), Index(1)}, folder.path() + "/", "E_");
     EXPECT_TRUE(QFileInfo(all + "/E_Channel3.png").isFile());
     EXPECT_EQ(QDir(all).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(Dotplot1dWidgetTest, AShownPageIsDrawnAgainForTheExportedChamberWhenTheExportEnds)
+{
+    open({0, 2, 4});
+    page->show();
+    QApplication::processEvents();
+    const auto before = shownChannels();
+    QTemporaryDir folder;
+    QwtPlotRenderer renderer;
+
+    page->exportChamberImages(&renderer, {Index(1)}, folder.path() + "/", "E_C1-A2");
+
+    EXPECT_EQ(shownChannels(), before);
+    for (const auto& cell : cells) {
+        const auto* plot = page->plotAt(cell);
+        EXPECT_FALSE(plot->isDirty()) << "cell " << cell.x << "," << cell.y;
+        EXPECT_EQ(plot->chamberSelection(), std::vector<Index>{Index(1)});
+        EXPECT_GT(plot->nbOfRenderedCurves(), 0);
+    }
 }
 
 TEST_F(Dotplot1dWidgetTest, ABaseNameNeverLeadsOutOfTheExportFolder)
