@@ -119,7 +119,10 @@ BENCHMARK(BM_MainWindowOpenOf96x20000x6)
 // /tmp: argument 0 stores the list here as opens used to, 1 hands it to the background.
 void BM_RecentFileRecordedOnTheGuiThread(benchmark::State& state)
 {
-    TestSupport::ensureWidgetApplication();
+    if (!Bench::setUpShell()) {
+        state.SkipWithError("no research-edition service");
+        return;
+    }
     QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     const bool here = state.range(0) == 0;
