@@ -110,17 +110,8 @@ void Dotplot1dWidget::updateAxis(const QList<LibLumetQt::AxisParameter>& paramet
 void Dotplot1dWidget::processNewChannelConfiguration(const QList<LibLumetQt::AxisParameter>& parameters)
 {
     LibLumetGui::guardedCall(this, [&] {
-        const auto channels = dataSet->channelIds();
-        // Without channels there is nothing to show; the plots keep what they had.
-        if (channels.empty())
-            return;
-        std::size_t k = 0;
-        for (auto& [cell, plot] : plots)
-            plot->setChannel(channels[k++ % channels.size()]);
-        updateAxisOfAllPlots(parameters);
-        zoningWidget->setColorMode(LibLumetQt::ColorModes::Simplex);
-        zoningWidget->updateWidgetsVisbility();
-        zoningWidget->enableFullColorMode(dataSet->hasStandardChannels());
+        if (showChannelsInTurn(parameters))
+            zoningWidget->enableFullColorMode(dataSet->hasStandardChannels());
     });
 }
 

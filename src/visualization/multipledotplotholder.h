@@ -330,6 +330,23 @@ protected:
             showPlotSet(currentPlotSet);
     }
 
+    // For one-channel plots: the experiment's channels handed to the plots in turn, the axes and
+    // the single-colour mode. Without channels there is nothing to show and the plots keep what
+    // they had: answers false.
+    bool showChannelsInTurn(const QList<LibLumetQt::AxisParameter>& parameters)
+    {
+        const auto channels = dataSet->channelIds();
+        if (channels.empty())
+            return false;
+        std::size_t k = 0;
+        for (auto& [cell, plot] : plots)
+            plot->setChannel(channels[k++ % channels.size()]);
+        updateAxisOfAllPlots(parameters);
+        zoningWidget->setColorMode(LibLumetQt::ColorModes::Simplex);
+        zoningWidget->updateWidgetsVisbility();
+        return true;
+    }
+
     void selectChambers(const QList<LibLumet::Index>& chambers,
                         const QList<LibLumetQt::ExperimentMvc::RowId>& rows)
     {

@@ -92,18 +92,7 @@ void HistogramPlotsWidget::updateAxis(const QList<LibLumetQt::AxisParameter>& pa
 
 void HistogramPlotsWidget::processNewChannelConfiguration(const QList<LibLumetQt::AxisParameter>& parameters)
 {
-    LibLumetGui::guardedCall(this, [&] {
-        const auto channels = dataSet->channelIds();
-        // Without channels there is nothing to show; the histograms keep what they had.
-        if (channels.empty())
-            return;
-        std::size_t k = 0;
-        for (auto& [cell, plot] : plots)
-            plot->setChannel(channels[k++ % channels.size()]);
-        updateAxisOfAllPlots(parameters);
-        zoningWidget->setColorMode(LibLumetQt::ColorModes::Simplex);
-        zoningWidget->updateWidgetsVisbility();
-    });
+    LibLumetGui::guardedCall(this, [&] { showChannelsInTurn(parameters); });
 }
 
 void HistogramPlotsWidget::setZoningEditable(bool editable)
