@@ -284,9 +284,7 @@ bool Dotplot2dWidget::writeExportImage(const RenderedImage& rendered) const
 {
     if (rendered.image.isNull())
         return false;
-    try {
-        PlotPages::writePlotImage(rendered.image, rendered.path, QString());
-    } catch (const LibUtils::RuntimeError&) {
+    if (!PlotPages::writePlotPicture(rendered.image, rendered.path)) {
         logInfo(QStringLiteral("Failed to export 2D-dotplot, nothing has been generated in: ") + rendered.path);
         return false;
     }

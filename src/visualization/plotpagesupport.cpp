@@ -6,6 +6,7 @@
 #include "liblumetgui/shell/filenamehelpers.h"
 #include "liblumetqt/io/savefile.h"
 
+#include "libutils/future.h"
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <system_error>
 #include <utility>
 
 namespace Korvan::Gui::PlotPages {
@@ -303,20 +302,9 @@ bool writePlotPicture(const QImage& picture, const QString& path)
     return QFileInfo(path).isFile();
 }
 
-void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage)
-{
-    if (!writePlotPicture(image, path))
-        fail(failureMessage);
-}
-
-void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage)
-{
-    writePlotImage(renderPlotPicture(renderer, plot), path, failureMessage);
-}
-
 struct PictureWriter::InFlight
 {
-    std::future<bool> written;
+    LibUtils::Futures::Future<bool> written;
     QString path;
 };
 
@@ -347,16 +335,8 @@ QString PictureWriter::write(QImage picture, const QString& path)
         return failed;
     auto inFlight = std::make_unique<InFlight>();
     inFlight->path = path;
-    try {
-        // The worker gets its own (shared, never modified) copies of the picture and the path.
-        inFlight->written =
-            std::async(std::launch::async, [picture, path] { return writePlotPicture(picture, path); });
-    } catch (const std::system_error&) {
-        // No thread to be had: written here, as before.
-        std::promise<bool> now;
-        now.set_value(writePlotPicture(picture, path));
-        inFlight->written = now.get_future();
-    }
+    // The task gets its own (shared, never modified) copies of the picture and the path.
+    inFlight->written = LibUtils::Futures::async([picture, path] { return writePlotPicture(picture, path); });
     m_inFlight = std::move(inFlight);
     return {};
 }

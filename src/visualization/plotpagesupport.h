@@ -102,17 +102,12 @@ QString channelImagePath(const QString& folder, const QString& baseName, const Q
 QString channelPairImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t x,
                              std::uint64_t y, const QString& failureMessage);
 
-// Renders the plot as a PNG of 150 by 100 millimetres at 150 dots per inch, written through a
-// temporary file so that a failure leaves an existing image as it was. Throws
-// LibUtils::RuntimeError with `failureMessage` when no image is at the path afterwards.
-void renderPlotImage(QwtPlotRenderer& renderer, QwtPlot& plot, const QString& path, const QString& failureMessage);
-// The two halves of renderPlotImage. Rendering reads the plot's widgets (GUI thread only); writing
-// the picture as PNG through a temporary file may run on any thread and answers whether an image
-// is at the path afterwards.
+// The plot as a picture of 150 by 100 millimetres at 150 dots per inch. Reads the plot's widgets:
+// GUI thread only.
 QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot);
+// Writes the picture as PNG through a temporary file, so that a failure leaves an existing image
+// as it was; any thread may call it. Answers whether an image is at the path afterwards.
 bool writePlotPicture(const QImage& picture, const QString& path);
-// `writePlotPicture` that throws LibUtils::RuntimeError with `failureMessage` when it fails.
-void writePlotImage(const QImage& image, const QString& path, const QString& failureMessage);
 
 // Writes the pictures of an export on a worker thread while the GUI thread renders the next one:
 // one at a time and in the order given, so that a later picture for the same path wins as it did
