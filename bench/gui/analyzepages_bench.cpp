@@ -1,7 +1,8 @@
 // The plot pages of the ANALYZE DATA section over 96 chambers of 20,000 droplets in 6 channels:
 // the redraw of each page's three plots after a selection change, painted as the window would
-// paint them (target under 300 ms), and the 1D page's per-chamber export as the plot exporter
-// runs it, 96 chambers x 6 channels = 576 PNG images with events processed between images.
+// paint them (target under 300 ms), also the first one after the page was made, and the 1D page's
+// per-chamber export as the plot exporter runs it, 96 chambers x 6 channels = 576 PNG images with
+// events processed between images.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "pages/analyze/histogramplotswidget.h"
 #include "shell/plotexporter.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +114,30 @@ void redrawAfterSelectionChange(benchmark::State& state)
         benchmark::DoNotOptimize(painted.cacheKey());
     }
 }
+// The first selection a page shows after it was made: its plots take their point memory from the
+// system, as they do when an experiment has just been opened.
+template <typename Page>
+void firstRedraw(benchmark::State& state)
+{
+    ensureApplication();
+    auto& dataSet = largeDataSet();
+    const auto selection = firstChambers(dataSet.chamberCount());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownPage<Page>>(dataSet);
+        state.ResumeTiming();
+        shown->page.onChamberSelectionChanged(selection.chambers, selection.rows);
+        QApplication::processEvents();
+        const QPixmap painted = shown->page.grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(firstRedraw, Gui::Dotplot1dWidget)->Name("firstRedraw/1D")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_TEMPLATE(firstRedraw, Gui::Dotplot2dWidget)->Name("firstRedraw/2D")->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::Dotplot1dWidget)->Name("redrawAfterSelectionChange/1D")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::HistogramPlotsWidget)->Name("redrawAfterSelectionChange/Histogram")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(redrawAfterSelectionChange, Gui::Dotplot2dWidget)->Name("redrawAfterSelectionChange/2D")->Unit(benchmark::kMillisecond);

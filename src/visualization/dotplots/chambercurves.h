@@ -28,6 +28,9 @@ struct ChamberClasses
 {
     std::vector<std::uint8_t> classOf;
     std::array<int, colorClassCount> sizes{};
+    // What a plot read of each droplet while classifying it, when it keeps that for placing the
+    // droplets: a second walk through the chamber's pipeline costs more than the memory.
+    std::vector<double> values;
 
     void add(std::size_t colorClass)
     {
@@ -39,6 +42,26 @@ struct ChamberClasses
 
 // Where a chamber writes its points: the next free point of each class.
 using CurveCursors = std::array<QPointF*, colorClassCount>;
+
+// Runs work(position) for every position below count, one task each, and returns once all have
+// ended; rethrows the first failure then, so that no task outlives what it reads on the caller's
+// stack.
+template <typename Work>
+void forEachChamberTask(std::size_t count, const Work& work)
+{
+    namespace Futures = LibUtils::Futures;
+    std::vector<Futures::Future<void>> tasks;
+    tasks.reserve(count);
+    try {
+        for (std::size_t position = 0; position < count; ++position)
+            tasks.push_back(Futures::async([&work, position] { work(position); }));
+    } catch (...) {
+        for (const auto& task : tasks)
+            task.wait();
+        throw;
+    }
+    Futures::whenAll(std::move(tasks)).get();
+}
 
 // The curve set of the chambers, class by class in the order of the list: class k holds the first
 // chamber's points of class k, then the second's, and so on.
@@ -60,12 +83,11 @@ template <typename Classify, typename Place>
 void extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Classify& classify, const Place& place,
                           CurveSet& curves)
 {
-    namespace Futures = LibUtils::Futures;
-    std::vector<Futures::Future<ChamberClasses>> classifying;
-    classifying.reserve(chambers.size());
-    for (std::size_t position = 0; position < chambers.size(); ++position)
-        classifying.push_back(Futures::async([classify, chamber = chambers[position], position] { return classify(chamber, position); }));
-    const auto classes = Futures::whenAll(std::move(classifying)).get();
+    // Each task fills its own slot: results handed through futures would be copied, and they hold
+    // a value per droplet.
+    std::vector<ChamberClasses> classes(chambers.size());
+    forEachChamberTask(chambers.size(),
+                       [&](std::size_t position) { classes[position] = classify(chambers[position], position); });
 
     std::vector<CurveCursors> cursors(chambers.size());
     for (std::size_t k = 0; k < colorClassCount; ++k) {
@@ -80,22 +102,10 @@ void extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Cl
         }
     }
 
-    std::vector<Futures::Future<void>> placing;
-    placing.reserve(chambers.size());
-    try {
-        for (std::size_t position = 0; position < chambers.size(); ++position) {
-            placing.push_back(Futures::async([place, chamber = chambers[position], position, &classes, &cursors] {
-                auto chamberCursors = cursors[position];
-                place(chamber, position, classes[position], chamberCursors);
-            }));
-        }
-    } catch (...) {
-        // The tasks started read what lives on this stack.
-        for (const auto& task : placing)
-            task.wait();
-        throw;
-    }
-    Futures::whenAll(std::move(placing)).get();
+    forEachChamberTask(chambers.size(), [&](std::size_t position) {
+        auto chamberCursors = cursors[position];
+        place(chambers[position], position, classes[position], chamberCursors);
+    });
 }
 
 template <typename Classify, typename Place>

@@ -1,7 +1,10 @@
 #include "visualization/dotplots/dotcurve.h"
 
+#include "libutils/future.h"
+
 #include <qwt_painter.h>
 #include <qwt_scale_map.h>
+#include <qwt_series_data.h>
 #include <qwt_symbol.h>
 
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Korvan::Gui::Visualization::Dotplots {
@@ -72,26 +76,104 @@ inline QRgb laidOver(QRgb over, QRgb under)
                  qAlpha(over) + static_cast<int>(scaled(qAlpha(under), rest)));
 }
 
+// Dots mapped to pixels by one task; large enough that starting the task costs little beside it.
+constexpr int mappingChunk = 1 << 16;
+// Stands for a dot off the canvas.
+constexpr std::int32_t offCanvas = -1;
+
+// What a paint needs per canvas pixel, kept by each painting thread from one paint to the next: a
+// canvas's worth of fresh memory for every curve of every plot cost more in page faults than the
+// painting itself.
+struct Scratch
+{
+    std::vector<float> showing;
+    std::vector<std::uint8_t> settled;
+    std::vector<std::int32_t> pixels;
+
+    // Memory for a canvas or a curve far beyond a window's is not kept for the next paint.
+    void trim()
+    {
+        constexpr std::size_t kept = std::size_t{1} << 22U;
+        if (showing.capacity() > kept) {
+            showing = {};
+            settled = {};
+        }
+        if (pixels.capacity() > kept)
+            pixels = {};
+    }
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch buffers;
+    return buffers;
+}
+
+// The pixel of every dot from `from` to `to`, row by row from the canvas's top left corner, or
+// offCanvas. Rounded and kept to the canvas as Qwt does with the dots it paints on pixels. Array
+// data (what the plots hand their curves) is mapped by several tasks at once; other series data,
+// whose sample() need not be safe to call from several threads, by this thread.
+void mapToPixels(const QwtSeriesData<QPointF>& series, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                 const QRect& area, int from, int to, std::vector<std::int32_t>& pixels)
+{
+    const auto count = static_cast<std::size_t>(to - from + 1);
+    pixels.resize(count);
+    const auto mapRange = [&](auto sampleAt, int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            const QPointF sample = sampleAt(i);
+            const int x = qRound(xMap.transform(sample.x())) - area.left();
+            const int y = qRound(yMap.transform(sample.y())) - area.top();
+            pixels[static_cast<std::size_t>(i - from)] = x < 0 || x >= area.width() || y < 0 || y >= area.height()
+                ? offCanvas
+                : y * area.width() + x;
+        }
+    };
+    const auto* array = dynamic_cast<const QwtArraySeriesData<QPointF>*>(&series);
+    if (array == nullptr || count <= static_cast<std::size_t>(mappingChunk)) {
+        mapRange([&series](int i) { return series.sample(static_cast<std::size_t>(i)); }, from, to);
+        return;
+    }
+    const QPointF* samples = array->samples().constData();
+    const auto sampleAt = [samples](int i) { return samples[i]; };
+    namespace Futures = LibUtils::Futures;
+    std::vector<Futures::Future<void>> tasks;
+    for (int first = from; first <= to; first += mappingChunk) {
+        const int last = std::min(to, first + mappingChunk - 1);
+        tasks.push_back(Futures::async([&mapRange, &sampleAt, first, last] { mapRange(sampleAt, first, last); }));
+    }
+    // Every task reads this frame: all of them end before it does, also when one throws.
+    for (const auto& task : tasks)
+        task.wait();
+    for (const auto& task : tasks)
+        task.get();
+}
+
 } // namespace
 
 void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const QwtScaleMap& xMap,
                            const QwtScaleMap& yMap, const QRectF& canvasRect, int from, int to) const
 {
     // Without rounding to pixels (vector documents, scaled painters) every dot counts.
+    // Pixels are numbered by ints: a canvas with more than that many falls back too.
+    const QRect canvas = canvasRect.toAlignedRect();
     if (!QwtPainter::roundingAlignment(painter) || !canvasRect.isValid() ||
-        !testPaintAttribute(QwtPlotCurve::FilterPoints)) {
+        !testPaintAttribute(QwtPlotCurve::FilterPoints) ||
+        static_cast<std::int64_t>(canvas.width()) * canvas.height() > std::numeric_limits<std::int32_t>::max()) {
         QwtPlotCurve::drawSymbols(painter, symbol, xMap, yMap, canvasRect, from, to);
         return;
     }
     const auto footprint = footprintOf(symbol, painter->renderHints());
-    const QRect area = canvasRect.toAlignedRect();
+    const QRect& area = canvas;
     const int width = area.width();
     const int height = area.height();
     const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+    auto& buffers = scratch();
     // Per pixel, the share of what lies under the curve that still shows through its dots, and
     // whether a dot there would change nothing any more.
-    std::vector<float> showing(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 1.0F);
-    std::vector<std::uint8_t> settled(showing.size(), 0);
+    auto& showing = buffers.showing;
+    auto& settled = buffers.settled;
+    showing.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 1.0F);
+    settled.assign(showing.size(), 0);
     // The dots are laid on a layer of their own, which is then laid on the canvas once: the same
     // picture as laying each dot on the canvas, at a fraction of the cost per dot. On a device
     // with more pixels than the canvas has points, the symbol paints the dots itself.
@@ -102,17 +184,18 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
         layer.fill(Qt::transparent);
     }
     auto* pixels = onLayer ? reinterpret_cast<QRgb*>(layer.bits()) : nullptr;
-    const auto* series = data();
+    // Mapping is the costly part and the same for every dot; what a dot paints depends on the dots
+    // before it, so the dots are laid in order afterwards.
+    auto& dotPixels = buffers.pixels;
+    mapToPixels(*data(), xMap, yMap, area, from, to, dotPixels);
     QPolygonF points;
     if (!onLayer)
         points.reserve(chunkSize);
-    for (int i = from; i <= to; ++i) {
-        const QPointF sample = series->sample(i);
-        // Rounded and kept to the canvas as Qwt does with the dots it paints on pixels.
-        const int x = qRound(xMap.transform(sample.x())) - area.left();
-        const int y = qRound(yMap.transform(sample.y())) - area.top();
-        if (x < 0 || x >= width || y < 0 || y >= height || settled[at(x, y)] != 0)
+    for (const std::int32_t pixel : dotPixels) {
+        if (pixel == offCanvas || settled[static_cast<std::size_t>(pixel)] != 0)
             continue;
+        const int x = pixel % width;
+        const int y = pixel / width;
         if (showing[at(x, y)] < covered) {
             bool changes = false;
             for (const auto& touch : footprint) {
@@ -146,6 +229,7 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
             }
         }
     }
+    buffers.trim();
     if (onLayer)
         painter->drawImage(QPointF(area.topLeft()), layer);
     else if (!points.isEmpty())

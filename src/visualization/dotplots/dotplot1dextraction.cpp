@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <variant>
@@ -86,9 +88,9 @@ void Dotplot1dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& 
     const auto classes = classifier();
     extractChamberCurves(
         chambers, [this, classes](LibLumet::Index chamber, std::size_t) { return classify(chamber, classes); },
-        [this, offsets = std::move(runningTotals)](LibLumet::Index chamber, std::size_t position,
+        [this, offsets = std::move(runningTotals)](LibLumet::Index, std::size_t position,
                                                   const ChamberClasses& chamberClasses, CurveCursors& cursors) {
-            place(chamber, offsets[position], chamberClasses, cursors);
+            place(offsets[position], chamberClasses, cursors);
         },
         points);
 }
@@ -102,31 +104,31 @@ CurveSet Dotplot1dExtraction::chamberPoints(LibLumet::Index chamber, int offset)
         points[k].resize(classes.sizes[k]);
         cursors[k] = points[k].data();
     }
-    place(chamber, offset, classes, cursors);
+    place(offset, classes, cursors);
     return points;
 }
 
 ChamberClasses Dotplot1dExtraction::classify(LibLumet::Index chamber, const Classifier& classes) const
 {
     ChamberClasses result;
-    result.classOf.reserve(LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber));
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber))
+    const auto count = LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber);
+    result.classOf.reserve(count);
+    result.values.reserve(count);
+    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
+        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_channel)));
         result.add(classes.classOf(droplet));
+    }
     return result;
 }
 
-void Dotplot1dExtraction::place(LibLumet::Index chamber, int offset, const ChamberClasses& classes,
+void Dotplot1dExtraction::place(int offset, const ChamberClasses& classes,
                                 CurveCursors& cursors) const
 {
     Expects(offset >= 0);
+    Expects(classes.values.size() == classes.classOf.size());
     const auto order = indexOrder(classes.classOf.size(), offset);
-    std::size_t k = 0;
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
-        Expects(k < order.size());
-        const auto y = gsl::narrow<double>(droplet.fluorescence(m_channel));
-        *cursors[classes.classOf[k]]++ = QPointF(order[k], y);
-        ++k;
-    }
+    for (std::size_t k = 0; k < order.size(); ++k)
+        *cursors[classes.classOf[k]]++ = QPointF(order[k], classes.values[k]);
 }
 
 std::vector<int> Dotplot1dExtraction::indexOrder(std::size_t count, int start) const
@@ -146,13 +148,32 @@ std::vector<int> Dotplot1dExtraction::shuffledOrder(std::size_t count, int start
     std::vector<int> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = start + static_cast<int>(i);
-    std::mt19937 generator(0);
+    const auto targets = swapTargets(count);
     for (std::size_t i = 1; i < count; ++i) {
-        const auto j = uniformBelow(generator, gsl::narrow<std::uint32_t>(i + 1));
+        const auto j = (*targets)[i];
         if (j != i)
             std::swap(order[i], order[j]);
     }
     return order;
+}
+
+std::shared_ptr<const std::vector<std::uint32_t>> Dotplot1dExtraction::swapTargets(std::size_t count)
+{
+    // Step i of the shuffle swaps element i with the one at the generator's next draw below i + 1;
+    // the draws are the same for every count, so the steps of the largest count serve every
+    // smaller one. Drawing them is most of a shuffle's cost, and every redraw shuffles every
+    // chamber of every plot again.
+    static std::mutex mutex;
+    static std::shared_ptr<const std::vector<std::uint32_t>> drawn;
+    const std::scoped_lock lock(mutex);
+    if (!drawn || drawn->size() < count) {
+        auto targets = std::make_shared<std::vector<std::uint32_t>>(count);
+        std::mt19937 generator(0);
+        for (std::size_t i = 1; i < count; ++i)
+            (*targets)[i] = uniformBelow(generator, gsl::narrow<std::uint32_t>(i + 1));
+        drawn = std::move(targets);
+    }
+    return drawn;
 }
 
 std::size_t Dotplot1dExtraction::colorClassOf(const LibLumet::DropletWithZones& droplet) const

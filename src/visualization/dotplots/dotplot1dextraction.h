@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Korvan::LibLumetQt::Data {
@@ -77,10 +78,12 @@ private:
     };
     Classifier classifier() const;
     ChamberClasses classify(LibLumet::Index chamber, const Classifier& classes) const;
-    // Writes the chamber's points at the cursors of their classes, its droplets numbered from the
-    // offset on.
-    void place(LibLumet::Index chamber, int offset, const ChamberClasses& classes, CurveCursors& cursors) const;
+    // Writes a classified chamber's points at the cursors of their classes, its droplets numbered
+    // from the offset on.
+    void place(int offset, const ChamberClasses& classes, CurveCursors& cursors) const;
     bool hasChannel() const;
+    // The swap partner of every step of the shuffle of `count` elements (at least that many steps).
+    static std::shared_ptr<const std::vector<std::uint32_t>> swapTargets(std::size_t count);
 
     const LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     std::uint64_t m_channel = 0;

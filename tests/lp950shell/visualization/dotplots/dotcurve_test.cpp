@@ -85,6 +85,9 @@ TEST(DotCurveTest, PaintsWhatPaintingEveryDotPaints)
         {"dense as the plots draw", randomPoints(60000, 30, 98), 250},
         {"sparse transparent", randomPoints(300, 2, 98), 60},
         {"dense transparent", randomPoints(60000, 30, 98), 60},
+        // More dots than one mapping task takes, partly beyond the canvas: the tasks' pixels must
+        // be laid in the curve's order and the dots off the canvas left out.
+        {"mapped in parts", randomPoints(200000, -20, 120), 60},
     };
     for (const auto& [name, points, alpha] : cases) {
         QwtPlotCurve everyDot;
