@@ -28,8 +28,8 @@ struct ChamberClasses
 {
     std::vector<std::uint8_t> classOf;
     std::array<int, colorClassCount> sizes{};
-    // What a plot read of each droplet while classifying it, when it keeps that for placing the
-    // droplets: a second walk through the chamber's pipeline costs more than the memory.
+    // What a plot read of each droplet while classifying it (a value, or two for a point), kept for
+    // placing the droplets: a second walk through the chamber's pipeline costs more than the memory.
     std::vector<double> values;
 
     void add(std::size_t colorClass)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -78,17 +79,58 @@ inline QRgb laidOver(QRgb over, QRgb under)
 
 // Dots mapped to pixels by one task; large enough that starting the task costs little beside it.
 constexpr int mappingChunk = 1 << 16;
-// Stands for a dot off the canvas.
-constexpr std::int32_t offCanvas = -1;
 
-// What a paint needs per canvas pixel, kept by each painting thread from one paint to the next: a
-// canvas's worth of fresh memory for every curve of every plot cost more in page faults than the
-// painting itself.
+namespace Futures = LibUtils::Futures;
+
+// Runs work(i) for i below count, one task each, the last one in this thread; returns once all
+// have ended (every task reads the caller's frame) and rethrows the first failure.
+template <typename Work>
+void runTasks(std::size_t count, const Work& work)
+{
+    std::vector<Futures::Future<void>> tasks;
+    std::exception_ptr failure;
+    try {
+        tasks.reserve(count);
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            tasks.push_back(Futures::async([&work, i] { work(i); }));
+        if (count > 0)
+            work(count - 1);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (const auto& task : tasks)
+        task.wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    for (const auto& task : tasks)
+        task.get();
+}
+
+// The canvas cut into columns laid by a task each. A dot belongs to every column its footprint
+// reaches; each column's task lays the dots in the curve's order but paints only its own pixels,
+// so the tasks never write the same pixel and the picture is the one laying the dots in one pass
+// gives, except that a dot may be left out in one column and not in another: it would have
+// changed that column by less than half a colour step.
+struct Columns
+{
+    int count = 1;
+    int width = 1; // of each but the last
+
+    int of(int x) const { return x / width; }
+    int begin(int column) const { return column * width; }
+};
+
+// What a paint needs, kept by each painting thread from one paint to the next: fresh memory for
+// every curve of every plot cost more in page faults than the painting itself.
 struct Scratch
 {
+    // Per pixel, the share of what lies under the curve that still shows through its dots, and
+    // whether a dot there would change nothing any more.
     std::vector<float> showing;
     std::vector<std::uint8_t> settled;
-    std::vector<std::int32_t> pixels;
+    // The pixels (row by row from the canvas's top left corner) of the dots each mapping task
+    // found in each column: lists[task * columns + column].
+    std::vector<std::vector<std::int32_t>> lists;
 
     // Memory for a canvas or a curve far beyond a window's is not kept for the next paint.
     void trim()
@@ -98,8 +140,11 @@ struct Scratch
             showing = {};
             settled = {};
         }
-        if (pixels.capacity() > kept)
-            pixels = {};
+        std::size_t listed = 0;
+        for (const auto& list : lists)
+            listed += list.capacity();
+        if (listed > kept)
+            lists = {};
     }
 };
 
@@ -109,43 +154,49 @@ Scratch& scratch()
     return buffers;
 }
 
-// The pixel of every dot from `from` to `to`, row by row from the canvas's top left corner, or
-// offCanvas. Rounded and kept to the canvas as Qwt does with the dots it paints on pixels. Array
-// data (what the plots hand their curves) is mapped by several tasks at once; other series data,
-// whose sample() need not be safe to call from several threads, by this thread.
-void mapToPixels(const QwtSeriesData<QPointF>& series, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                 const QRect& area, int from, int to, std::vector<std::int32_t>& pixels)
+// Maps the dots from `from` to `to` to pixels, rounded and kept to the canvas as Qwt does with the
+// dots it paints on pixels, and lists each in the columns its footprint reaches. Array data (what
+// the plots hand their curves) is mapped by several tasks at once; other series data, whose
+// sample() need not be safe to call from several threads, by this thread. Returns the number of
+// mapping tasks.
+std::size_t mapToColumns(const QwtSeriesData<QPointF>& series, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                         const QRect& area, int from, int to, const Columns& columns, int reachLeft, int reachRight,
+                         std::vector<std::vector<std::int32_t>>& lists)
 {
-    const auto count = static_cast<std::size_t>(to - from + 1);
-    pixels.resize(count);
-    const auto mapRange = [&](auto sampleAt, int first, int last) {
+    const auto* array = dynamic_cast<const QwtArraySeriesData<QPointF>*>(&series);
+    const int count = to - from + 1;
+    const std::size_t tasks = array == nullptr ? 1 : static_cast<std::size_t>((count + mappingChunk - 1) / mappingChunk);
+    const auto columnCount = static_cast<std::size_t>(columns.count);
+    if (lists.size() < tasks * columnCount)
+        lists.resize(tasks * columnCount);
+    for (auto& list : lists)
+        list.clear();
+    const int width = area.width();
+    const int height = area.height();
+    const auto mapRange = [&](std::size_t task, auto sampleAt, int first, int last) {
+        auto* own = &lists[task * columnCount];
         for (int i = first; i <= last; ++i) {
             const QPointF sample = sampleAt(i);
             const int x = qRound(xMap.transform(sample.x())) - area.left();
             const int y = qRound(yMap.transform(sample.y())) - area.top();
-            pixels[static_cast<std::size_t>(i - from)] = x < 0 || x >= area.width() || y < 0 || y >= area.height()
-                ? offCanvas
-                : y * area.width() + x;
+            if (x < 0 || x >= width || y < 0 || y >= height)
+                continue;
+            const int pixel = y * width + x;
+            const int last = columns.of(std::min(width - 1, x + reachRight));
+            for (int column = columns.of(std::max(0, x - reachLeft)); column <= last; ++column)
+                own[column].push_back(pixel);
         }
     };
-    const auto* array = dynamic_cast<const QwtArraySeriesData<QPointF>*>(&series);
-    if (array == nullptr || count <= static_cast<std::size_t>(mappingChunk)) {
-        mapRange([&series](int i) { return series.sample(static_cast<std::size_t>(i)); }, from, to);
-        return;
+    if (array == nullptr) {
+        mapRange(0, [&series](int i) { return series.sample(static_cast<std::size_t>(i)); }, from, to);
+        return 1;
     }
     const QPointF* samples = array->samples().constData();
-    const auto sampleAt = [samples](int i) { return samples[i]; };
-    namespace Futures = LibUtils::Futures;
-    std::vector<Futures::Future<void>> tasks;
-    for (int first = from; first <= to; first += mappingChunk) {
-        const int last = std::min(to, first + mappingChunk - 1);
-        tasks.push_back(Futures::async([&mapRange, &sampleAt, first, last] { mapRange(sampleAt, first, last); }));
-    }
-    // Every task reads this frame: all of them end before it does, also when one throws.
-    for (const auto& task : tasks)
-        task.wait();
-    for (const auto& task : tasks)
-        task.get();
+    runTasks(tasks, [&](std::size_t task) {
+        const int first = from + static_cast<int>(task) * mappingChunk;
+        mapRange(task, [samples](int i) { return samples[i]; }, first, std::min(to, first + mappingChunk - 1));
+    });
+    return tasks;
 }
 
 } // namespace
@@ -155,28 +206,26 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
 {
     // Without rounding to pixels (vector documents, scaled painters) every dot counts.
     // Pixels are numbered by ints: a canvas with more than that many falls back too.
-    const QRect canvas = canvasRect.toAlignedRect();
+    const QRect area = canvasRect.toAlignedRect();
     if (!QwtPainter::roundingAlignment(painter) || !canvasRect.isValid() ||
         !testPaintAttribute(QwtPlotCurve::FilterPoints) ||
-        static_cast<std::int64_t>(canvas.width()) * canvas.height() > std::numeric_limits<std::int32_t>::max()) {
+        static_cast<std::int64_t>(area.width()) * area.height() > std::numeric_limits<std::int32_t>::max()) {
         QwtPlotCurve::drawSymbols(painter, symbol, xMap, yMap, canvasRect, from, to);
         return;
     }
     const auto footprint = footprintOf(symbol, painter->renderHints());
-    const QRect& area = canvas;
     const int width = area.width();
     const int height = area.height();
     const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
     auto& buffers = scratch();
-    // Per pixel, the share of what lies under the curve that still shows through its dots, and
-    // whether a dot there would change nothing any more.
     auto& showing = buffers.showing;
     auto& settled = buffers.settled;
     showing.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 1.0F);
     settled.assign(showing.size(), 0);
     // The dots are laid on a layer of their own, which is then laid on the canvas once: the same
     // picture as laying each dot on the canvas, at a fraction of the cost per dot. On a device
-    // with more pixels than the canvas has points, the symbol paints the dots itself.
+    // with more pixels than the canvas has points, the symbol paints the dots itself, in order, so
+    // the canvas is one column then.
     const bool onLayer = painter->device() == nullptr || painter->device()->devicePixelRatioF() == 1.0;
     QImage layer;
     if (onLayer) {
@@ -184,51 +233,72 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
         layer.fill(Qt::transparent);
     }
     auto* pixels = onLayer ? reinterpret_cast<QRgb*>(layer.bits()) : nullptr;
-    // Mapping is the costly part and the same for every dot; what a dot paints depends on the dots
-    // before it, so the dots are laid in order afterwards.
-    auto& dotPixels = buffers.pixels;
-    mapToPixels(*data(), xMap, yMap, area, from, to, dotPixels);
+    int reachLeft = 0;
+    int reachRight = 0;
+    for (const auto& touch : footprint) {
+        reachLeft = std::max(reachLeft, -touch.dx);
+        reachRight = std::max(reachRight, touch.dx);
+    }
+    Columns columns;
+    if (onLayer && to - from + 1 > mappingChunk) {
+        // Columns much wider than a dot, so that few dots are laid twice.
+        const int widest = std::max(1, width / (8 * (reachLeft + reachRight + 1)));
+        columns.count = std::clamp(static_cast<int>(2 * Futures::threadPoolSize()), 1, widest);
+    }
+    columns.width = (width + columns.count - 1) / columns.count;
+    columns.count = (width + columns.width - 1) / columns.width;
+    const auto tasks = mapToColumns(*data(), xMap, yMap, area, from, to, columns, reachLeft, reachRight, buffers.lists);
+
     QPolygonF points;
     if (!onLayer)
         points.reserve(chunkSize);
-    for (const std::int32_t pixel : dotPixels) {
-        if (pixel == offCanvas || settled[static_cast<std::size_t>(pixel)] != 0)
-            continue;
-        const int x = pixel % width;
-        const int y = pixel / width;
-        if (showing[at(x, y)] < covered) {
-            bool changes = false;
-            for (const auto& touch : footprint) {
-                const int u = x + touch.dx;
-                const int v = y + touch.dy;
-                // Pixels off the canvas are never seen.
-                if (u >= 0 && u < width && v >= 0 && v < height && showing[at(u, v)] >= covered) {
-                    changes = true;
-                    break;
+    const auto lay = [&](std::size_t column) {
+        const int left = columns.begin(static_cast<int>(column));
+        const int right = std::min(width, left + columns.width);
+        const auto inside = [&](int u, int v) { return u >= left && u < right && v >= 0 && v < height; };
+        for (std::size_t task = 0; task < tasks; ++task) {
+            for (const std::int32_t pixel : buffers.lists[task * static_cast<std::size_t>(columns.count) + column]) {
+                const int x = pixel % width;
+                const int y = pixel / width;
+                // A dot's own pixel is marked settled by the column holding it only.
+                const bool own = x >= left && x < right;
+                if (own && settled[static_cast<std::size_t>(pixel)] != 0)
+                    continue;
+                bool changes = false;
+                for (const auto& touch : footprint) {
+                    const int u = x + touch.dx;
+                    const int v = y + touch.dy;
+                    // Pixels off the canvas are never seen; those of other columns are theirs.
+                    if (inside(u, v) && showing[at(u, v)] >= covered) {
+                        changes = true;
+                        break;
+                    }
+                }
+                if (!changes) {
+                    if (own)
+                        settled[static_cast<std::size_t>(pixel)] = 1;
+                    continue;
+                }
+                for (const auto& touch : footprint) {
+                    const int u = x + touch.dx;
+                    const int v = y + touch.dy;
+                    if (!inside(u, v))
+                        continue;
+                    showing[at(u, v)] *= 1.0F - touch.opacity;
+                    if (pixels != nullptr)
+                        pixels[at(u, v)] = laidOver(touch.color, pixels[at(u, v)]);
+                }
+                if (pixels == nullptr) {
+                    points.append(QPointF(x + area.left(), y + area.top()));
+                    if (points.size() == chunkSize) {
+                        symbol.drawSymbols(painter, points);
+                        points.resize(0);
+                    }
                 }
             }
-            if (!changes) {
-                settled[at(x, y)] = 1;
-                continue;
-            }
         }
-        for (const auto& touch : footprint) {
-            const int u = x + touch.dx;
-            const int v = y + touch.dy;
-            if (u < 0 || u >= width || v < 0 || v >= height)
-                continue;
-            showing[at(u, v)] *= 1.0F - touch.opacity;
-            if (pixels != nullptr)
-                pixels[at(u, v)] = laidOver(touch.color, pixels[at(u, v)]);
-        }
-        if (pixels == nullptr) {
-            points.append(QPointF(x + area.left(), y + area.top()));
-            if (points.size() == chunkSize) {
-                symbol.drawSymbols(painter, points);
-                points.resize(0);
-            }
-        }
-    }
+    };
+    runTasks(static_cast<std::size_t>(columns.count), lay);
     buffers.trim();
     if (onLayer)
         painter->drawImage(QPointF(area.topLeft()), layer);

@@ -72,8 +72,8 @@ void Dotplot2dExtraction::computeDataPoints(const std::vector<LibLumet::Index>& 
 {
     extractChamberCurves(
         chambers, [this](LibLumet::Index chamber, std::size_t) { return classify(chamber); },
-        [this](LibLumet::Index chamber, std::size_t, const ChamberClasses& classes, CurveCursors& cursors) {
-            place(chamber, classes, cursors);
+        [this](LibLumet::Index, std::size_t, const ChamberClasses& classes, CurveCursors& cursors) {
+            place(classes, cursors);
         },
         points);
 }
@@ -82,22 +82,22 @@ ChamberClasses Dotplot2dExtraction::classify(LibLumet::Index chamber) const
 {
     Expects(chamber.position < LibLumetQt::Data::pipelineChamberCount(m_dataSet));
     ChamberClasses result;
-    result.classOf.reserve(LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber));
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber))
+    const auto count = LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber);
+    result.classOf.reserve(count);
+    result.values.reserve(2 * count);
+    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
+        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_xChannel)));
+        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_yChannel)));
         result.add(colorClassOf(droplet.zones));
+    }
     return result;
 }
 
-void Dotplot2dExtraction::place(LibLumet::Index chamber, const ChamberClasses& classes, CurveCursors& cursors) const
+void Dotplot2dExtraction::place(const ChamberClasses& classes, CurveCursors& cursors) const
 {
-    std::size_t k = 0;
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
-        Expects(k < classes.classOf.size());
-        const QPointF point(gsl::narrow<double>(droplet.fluorescence(m_xChannel)),
-                            gsl::narrow<double>(droplet.fluorescence(m_yChannel)));
-        *cursors[classes.classOf[k]]++ = point;
-        ++k;
-    }
+    Expects(classes.values.size() == 2 * classes.classOf.size());
+    for (std::size_t k = 0; k < classes.classOf.size(); ++k)
+        *cursors[classes.classOf[k]]++ = QPointF(classes.values[2 * k], classes.values[2 * k + 1]);
 }
 
 } // namespace Korvan::Gui::Visualization::Dotplots

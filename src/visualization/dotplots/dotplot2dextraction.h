@@ -41,7 +41,7 @@ public:
 private:
     std::size_t categoryOf(const LibLumet::ZoneContainer_t& dropletZones) const;
     ChamberClasses classify(LibLumet::Index chamber) const;
-    void place(LibLumet::Index chamber, const ChamberClasses& classes, CurveCursors& cursors) const;
+    void place(const ChamberClasses& classes, CurveCursors& cursors) const;
 
     const LibLumetQt::Data::ExperimentDataSet* m_dataSet;
     std::uint64_t m_xChannel;
