@@ -414,4 +414,29 @@ auto whenAll(std::vector<Future<T>> futures)
     return Future<R>(target);
 }
 
+// Runs work(i) for every i below count, one task each (the last one in the calling thread), and
+// returns once every one has ended, so that tasks may read the caller's frame; then rethrows the
+// first failure.
+template <typename Work>
+void forEach(std::size_t count, const Work& work)
+{
+    std::vector<Future<void>> tasks;
+    std::exception_ptr failure;
+    try {
+        tasks.reserve(count);
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            tasks.push_back(async([&work, i] { work(i); }));
+        if (count > 0)
+            work(count - 1);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (const auto& task : tasks)
+        task.wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    for (const auto& task : tasks)
+        task.get();
+}
+
 } // namespace Korvan::LibUtils::Futures

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Korvan::LibUtils;
 using Futures::Future;
@@ -130,6 +132,30 @@ TEST(Futures, GetOnTheLastHandleMovesTheValueOut)
     std::unique_ptr<int> value = std::move(f).get();
     ASSERT_TRUE(value);
     EXPECT_EQ(*value, 5);
+}
+
+TEST(Futures, ForEachEndsEveryTaskBeforeItReturnsOrThrows)
+{
+    for (const bool failing : {false, true}) {
+        std::vector<int> seen(64, 0);
+        std::atomic<int> ended{0};
+        const auto run = [&] {
+            Futures::forEach(seen.size(), [&](std::size_t i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                seen[i] = 1;
+                ++ended;
+                if (failing && i == 3)
+                    throw std::runtime_error("task 3");
+            });
+        };
+        if (failing)
+            EXPECT_THROW(run(), std::runtime_error);
+        else
+            EXPECT_NO_THROW(run());
+        // Nothing runs on once the call is over: the tasks read this frame.
+        EXPECT_EQ(ended.load(), 64) << failing;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 64) << failing;
+    }
 }
 
 namespace {

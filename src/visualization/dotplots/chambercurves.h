@@ -43,26 +43,6 @@ struct ChamberClasses
 // Where a chamber writes its points: the next free point of each class.
 using CurveCursors = std::array<QPointF*, colorClassCount>;
 
-// Runs work(position) for every position below count, one task each, and returns once all have
-// ended; rethrows the first failure then, so that no task outlives what it reads on the caller's
-// stack.
-template <typename Work>
-void forEachChamberTask(std::size_t count, const Work& work)
-{
-    namespace Futures = LibUtils::Futures;
-    std::vector<Futures::Future<void>> tasks;
-    tasks.reserve(count);
-    try {
-        for (std::size_t position = 0; position < count; ++position)
-            tasks.push_back(Futures::async([&work, position] { work(position); }));
-    } catch (...) {
-        for (const auto& task : tasks)
-            task.wait();
-        throw;
-    }
-    Futures::whenAll(std::move(tasks)).get();
-}
-
 // The curve set of the chambers, class by class in the order of the list: class k holds the first
 // chamber's points of class k, then the second's, and so on.
 //
@@ -86,7 +66,7 @@ void extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Cl
     // Each task fills its own slot: results handed through futures would be copied, and they hold
     // a value per droplet.
     std::vector<ChamberClasses> classes(chambers.size());
-    forEachChamberTask(chambers.size(),
+    LibUtils::Futures::forEach(chambers.size(),
                        [&](std::size_t position) { classes[position] = classify(chambers[position], position); });
 
     std::vector<CurveCursors> cursors(chambers.size());
@@ -102,7 +82,7 @@ void extractChamberCurves(const std::vector<LibLumet::Index>& chambers, const Cl
         }
     }
 
-    forEachChamberTask(chambers.size(), [&](std::size_t position) {
+    LibUtils::Futures::forEach(chambers.size(), [&](std::size_t position) {
         auto chamberCursors = cursors[position];
         place(chambers[position], position, classes[position], chamberCursors);
     });

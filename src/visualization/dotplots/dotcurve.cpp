@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <vector>
 
@@ -81,30 +80,6 @@ inline QRgb laidOver(QRgb over, QRgb under)
 constexpr int mappingChunk = 1 << 16;
 
 namespace Futures = LibUtils::Futures;
-
-// Runs work(i) for i below count, one task each, the last one in this thread; returns once all
-// have ended (every task reads the caller's frame) and rethrows the first failure.
-template <typename Work>
-void runTasks(std::size_t count, const Work& work)
-{
-    std::vector<Futures::Future<void>> tasks;
-    std::exception_ptr failure;
-    try {
-        tasks.reserve(count);
-        for (std::size_t i = 0; i + 1 < count; ++i)
-            tasks.push_back(Futures::async([&work, i] { work(i); }));
-        if (count > 0)
-            work(count - 1);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (const auto& task : tasks)
-        task.wait();
-    if (failure)
-        std::rethrow_exception(failure);
-    for (const auto& task : tasks)
-        task.get();
-}
 
 // The canvas cut into columns laid by a task each. A dot belongs to every column its footprint
 // reaches; each column's task lays the dots in the curve's order but paints only its own pixels,
@@ -192,7 +167,7 @@ std::size_t mapToColumns(const QwtSeriesData<QPointF>& series, const QwtScaleMap
         return 1;
     }
     const QPointF* samples = array->samples().constData();
-    runTasks(tasks, [&](std::size_t task) {
+    Futures::forEach(tasks, [&](std::size_t task) {
         const int first = from + static_cast<int>(task) * mappingChunk;
         mapRange(task, [samples](int i) { return samples[i]; }, first, std::min(to, first + mappingChunk - 1));
     });
@@ -298,7 +273,7 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
             }
         }
     };
-    runTasks(static_cast<std::size_t>(columns.count), lay);
+    Futures::forEach(static_cast<std::size_t>(columns.count), lay);
     buffers.trim();
     if (onLayer)
         painter->drawImage(QPointF(area.topLeft()), layer);
