@@ -9,9 +9,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -36,17 +39,30 @@ struct Touch
     float opacity;
 };
 
-// The pixels one dot paints, found by painting it alone the way it is painted on the canvas.
-std::vector<Touch> footprintOf(const QwtSymbol& symbol, QPainter::RenderHints hints)
+// From the curve's canvas to the device's pixels: a scale and a shift per axis. The screen's is
+// the identity; a plot rendered into an image for a file is scaled to the image's resolution.
+struct DeviceMap
+{
+    double sx = 1.0;
+    double dx = 0.0;
+    double sy = 1.0;
+    double dy = 0.0;
+};
+
+// The pixels one dot paints, found by painting it alone the way it is painted on the device.
+std::vector<Touch> footprintOf(const QwtSymbol& symbol, QPainter::RenderHints hints, const DeviceMap& device)
 {
     const QRect bounds = symbol.boundingRect();
-    const int margin = 2 + std::max(bounds.width(), bounds.height());
+    const int margin = 2 + static_cast<int>(std::ceil(std::max(bounds.width() * std::abs(device.sx),
+                                                               bounds.height() * std::abs(device.sy))));
     QImage image(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHints(hints);
-        symbol.drawSymbol(&painter, QPointF(margin, margin));
+        painter.translate(margin, margin);
+        painter.scale(device.sx, device.sy);
+        symbol.drawSymbol(&painter, QPointF(0, 0));
     }
     std::vector<Touch> touches;
     for (int y = 0; y < image.height(); ++y) {
@@ -135,8 +151,8 @@ Scratch& scratch()
 // sample() need not be safe to call from several threads, by this thread. Returns the number of
 // mapping tasks.
 std::size_t mapToColumns(const QwtSeriesData<QPointF>& series, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                         const QRect& area, int from, int to, const Columns& columns, int reachLeft, int reachRight,
-                         std::vector<std::vector<std::int32_t>>& lists)
+                         const DeviceMap& device, const QRect& area, int from, int to, const Columns& columns,
+                         int reachLeft, int reachRight, std::vector<std::vector<std::int32_t>>& lists)
 {
     const auto* array = dynamic_cast<const QwtArraySeriesData<QPointF>*>(&series);
     const int count = to - from + 1;
@@ -152,8 +168,8 @@ std::size_t mapToColumns(const QwtSeriesData<QPointF>& series, const QwtScaleMap
         auto* own = &lists[task * columnCount];
         for (int i = first; i <= last; ++i) {
             const QPointF sample = sampleAt(i);
-            const int x = qRound(xMap.transform(sample.x())) - area.left();
-            const int y = qRound(yMap.transform(sample.y())) - area.top();
+            const int x = qRound(device.sx * xMap.transform(sample.x()) + device.dx) - area.left();
+            const int y = qRound(device.sy * yMap.transform(sample.y()) + device.dy) - area.top();
             if (x < 0 || x >= width || y < 0 || y >= height)
                 continue;
             const int pixel = y * width + x;
@@ -179,16 +195,26 @@ std::size_t mapToColumns(const QwtSeriesData<QPointF>& series, const QwtScaleMap
 void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const QwtScaleMap& xMap,
                            const QwtScaleMap& yMap, const QRectF& canvasRect, int from, int to) const
 {
-    // Without rounding to pixels (vector documents, scaled painters) every dot counts.
-    // Pixels are numbered by ints: a canvas with more than that many falls back too.
-    const QRect area = canvasRect.toAlignedRect();
-    if (!QwtPainter::roundingAlignment(painter) || !canvasRect.isValid() ||
-        !testPaintAttribute(QwtPlotCurve::FilterPoints) ||
+    // The dots are laid on a layer of their own, in device pixels, which is then laid on the canvas
+    // once: the same picture as laying each dot on the canvas, at a fraction of the cost per dot.
+    // A plot rendered into an image for a file is scaled to the image: its layer is too, so that
+    // the file gets what the screen gets rather than hours of painting ellipses.
+    const QTransform& world = painter->transform();
+    const bool raster = painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster;
+    const bool pixelDevice = painter->device() == nullptr || painter->device()->devicePixelRatioF() == 1.0;
+    const bool aligned = QwtPainter::roundingAlignment(painter);
+    const bool scaled = !aligned && raster && pixelDevice && world.type() <= QTransform::TxScale &&
+        world.m11() > 0.0 && world.m22() > 0.0;
+    const DeviceMap device = scaled ? DeviceMap{world.m11(), world.dx(), world.m22(), world.dy()} : DeviceMap{};
+    const QRect area = scaled ? world.mapRect(canvasRect).toAlignedRect() : canvasRect.toAlignedRect();
+    // Vector documents, rotated or sheared painters get every dot. Pixels are numbered by ints: a
+    // canvas with more than that many falls back too.
+    if ((!aligned && !scaled) || !canvasRect.isValid() || !testPaintAttribute(QwtPlotCurve::FilterPoints) ||
         static_cast<std::int64_t>(area.width()) * area.height() > std::numeric_limits<std::int32_t>::max()) {
         QwtPlotCurve::drawSymbols(painter, symbol, xMap, yMap, canvasRect, from, to);
         return;
     }
-    const auto footprint = footprintOf(symbol, painter->renderHints());
+    const auto footprint = footprintOf(symbol, painter->renderHints(), device);
     const int width = area.width();
     const int height = area.height();
     const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
@@ -197,11 +223,9 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
     auto& settled = buffers.settled;
     showing.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 1.0F);
     settled.assign(showing.size(), 0);
-    // The dots are laid on a layer of their own, which is then laid on the canvas once: the same
-    // picture as laying each dot on the canvas, at a fraction of the cost per dot. On a device
-    // with more pixels than the canvas has points, the symbol paints the dots itself, in order, so
-    // the canvas is one column then.
-    const bool onLayer = painter->device() == nullptr || painter->device()->devicePixelRatioF() == 1.0;
+    // On a device with more pixels than the canvas has points, the symbol paints the dots itself,
+    // in order, so the canvas is one column then.
+    const bool onLayer = pixelDevice;
     QImage layer;
     if (onLayer) {
         layer = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -222,7 +246,8 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
     }
     columns.width = (width + columns.count - 1) / columns.count;
     columns.count = (width + columns.width - 1) / columns.width;
-    const auto tasks = mapToColumns(*data(), xMap, yMap, area, from, to, columns, reachLeft, reachRight, buffers.lists);
+    const auto tasks =
+        mapToColumns(*data(), xMap, yMap, device, area, from, to, columns, reachLeft, reachRight, buffers.lists);
 
     QPolygonF points;
     if (!onLayer)
@@ -275,10 +300,17 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
     };
     Futures::forEach(static_cast<std::size_t>(columns.count), lay);
     buffers.trim();
-    if (onLayer)
+    if (onLayer && scaled) {
+        // The layer is in device pixels already.
+        painter->save();
+        painter->resetTransform();
         painter->drawImage(QPointF(area.topLeft()), layer);
-    else if (!points.isEmpty())
+        painter->restore();
+    } else if (onLayer) {
+        painter->drawImage(QPointF(area.topLeft()), layer);
+    } else if (!points.isEmpty()) {
         symbol.drawSymbols(painter, points);
+    }
 }
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -30,16 +30,19 @@ QwtScaleMap mapOnto(double from, double to)
 
 // The points painted as the dot plots paint them (antialiased dots of two pixels, the outline a
 // little more opaque than the fill) on a white canvas of side x side pixels over 0 to 100.
-QImage painted(QwtPlotCurve& curve, const QVector<QPointF>& points, int alpha)
+// With a scale, the painter is scaled as the plot renderer scales it for an image file, onto an
+// image scale times larger.
+QImage painted(QwtPlotCurve& curve, const QVector<QPointF>& points, int alpha, int scale = 1)
 {
     curve.setStyle(QwtPlotCurve::NoCurve);
     curve.setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(QColor(200, 40, 40, alpha)),
                                   QPen(QColor(200, 40, 40, alpha + (255 - alpha) / 2), 1), QSize(2, 2)));
     curve.setSamples(points);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(scale, scale);
     curve.draw(&painter, mapOnto(0, side - 1), mapOnto(side - 1, 0), QRectF(0, 0, side, side));
     return image;
 }
@@ -47,8 +50,8 @@ QImage painted(QwtPlotCurve& curve, const QVector<QPointF>& points, int alpha)
 int largestDifference(const QImage& left, const QImage& right)
 {
     int largest = 0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
             const QRgb a = left.pixel(x, y);
             const QRgb b = right.pixel(x, y);
             largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -96,6 +99,43 @@ TEST(DotCurveTest, PaintsWhatPaintingEveryDotPaints)
         // Each dot is blended in whole steps of 1/255, so the two ways may end a few steps apart
         // (Qwt's own filtering leaves pixels of these clouds up to 50 steps off).
         EXPECT_LE(largestDifference(painted(curve, points, alpha), painted(everyDot, points, alpha)), 8) << name;
+    }
+}
+
+// Points that land on whole device pixels at twice the canvas's scale, where painting every dot and
+// laying dots at their rounded pixels agree.
+QVector<QPointF> pointsOnHalfPixels(int count, int seed)
+{
+    std::mt19937 generator(static_cast<unsigned>(seed));
+    std::uniform_int_distribution<int> half(10, 2 * (side - 1) - 10);
+    const auto value = [&] { return half(generator) * 50.0 / (side - 1); };
+    QVector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(value(), value()));
+    return points;
+}
+
+TEST(DotCurveTest, AnImageRenderedLargerGetsWhatPaintingEveryDotGives)
+{
+    TestSupport::ensureWidgetApplication();
+    struct Case
+    {
+        const char* name;
+        QVector<QPointF> points;
+        int alpha;
+    };
+    const Case cases[] = {
+        {"sparse opaque", pointsOnHalfPixels(300, 1), 255},
+        {"dense transparent", pointsOnHalfPixels(80000, 2), 60},
+    };
+    for (const auto& [name, points, alpha] : cases) {
+        QwtPlotCurve everyDot;
+        everyDot.setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+        DotCurve curve;
+        const QImage laid = painted(curve, points, alpha, 2);
+        EXPECT_LE(largestDifference(laid, painted(everyDot, points, alpha, 2)), 8) << name;
+        // The dots are laid at the image's scale, not at the canvas's and stretched.
+        EXPECT_GT(largestDifference(laid, painted(everyDot, points, alpha, 1).scaled(laid.size())), 8) << name;
     }
 }
 
