@@ -71,18 +71,35 @@ QVector<QPointF> randomPoints(int count, double from, double to)
     return points;
 }
 
+struct Cloud
+{
+    const char* name;
+    QVector<QPointF> points;
+    int alpha;
+};
+
+// Each dot is blended in whole steps of 1/255, so the two ways may end a few steps apart (Qwt's own
+// filtering leaves pixels of these clouds up to 50 steps off).
+void expectEveryDotsPicture(const Cloud& cloud, int scale)
+{
+    QwtPlotCurve everyDot;
+    everyDot.setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+    DotCurve curve;
+    const QImage laid = painted(curve, cloud.points, cloud.alpha, scale);
+    EXPECT_LE(largestDifference(laid, painted(everyDot, cloud.points, cloud.alpha, scale)), 8) << cloud.name;
+    if (scale != 1) {
+        // The dots are laid at the image's scale, not at the canvas's and stretched.
+        EXPECT_GT(largestDifference(laid, painted(everyDot, cloud.points, cloud.alpha).scaled(laid.size())), 8)
+            << cloud.name;
+    }
+}
+
 TEST(DotCurveTest, PaintsWhatPaintingEveryDotPaints)
 {
     TestSupport::ensureWidgetApplication();
-    struct Case
-    {
-        const char* name;
-        QVector<QPointF> points;
-        int alpha;
-    };
     // A sparse cloud and a dense one (about 10 dots a pixel), also with transparent dots, whose
     // stacking shows.
-    const Case cases[] = {
+    const Cloud clouds[] = {
         {"sparse opaque", randomPoints(300, 2, 98), 255},
         {"dense opaque", randomPoints(60000, 30, 98), 255},
         {"dense as the plots draw", randomPoints(60000, 30, 98), 250},
@@ -92,14 +109,8 @@ TEST(DotCurveTest, PaintsWhatPaintingEveryDotPaints)
         // be laid in the curve's order and the dots off the canvas left out.
         {"mapped in parts", randomPoints(200000, -20, 120), 60},
     };
-    for (const auto& [name, points, alpha] : cases) {
-        QwtPlotCurve everyDot;
-        everyDot.setPaintAttribute(QwtPlotCurve::FilterPoints, false);
-        DotCurve curve;
-        // Each dot is blended in whole steps of 1/255, so the two ways may end a few steps apart
-        // (Qwt's own filtering leaves pixels of these clouds up to 50 steps off).
-        EXPECT_LE(largestDifference(painted(curve, points, alpha), painted(everyDot, points, alpha)), 8) << name;
-    }
+    for (const auto& cloud : clouds)
+        expectEveryDotsPicture(cloud, 1);
 }
 
 // Points that land on whole device pixels at twice the canvas's scale, where painting every dot and
@@ -118,25 +129,12 @@ QVector<QPointF> pointsOnHalfPixels(int count, int seed)
 TEST(DotCurveTest, AnImageRenderedLargerGetsWhatPaintingEveryDotGives)
 {
     TestSupport::ensureWidgetApplication();
-    struct Case
-    {
-        const char* name;
-        QVector<QPointF> points;
-        int alpha;
-    };
-    const Case cases[] = {
+    const Cloud clouds[] = {
         {"sparse opaque", pointsOnHalfPixels(300, 1), 255},
         {"dense transparent", pointsOnHalfPixels(80000, 2), 60},
     };
-    for (const auto& [name, points, alpha] : cases) {
-        QwtPlotCurve everyDot;
-        everyDot.setPaintAttribute(QwtPlotCurve::FilterPoints, false);
-        DotCurve curve;
-        const QImage laid = painted(curve, points, alpha, 2);
-        EXPECT_LE(largestDifference(laid, painted(everyDot, points, alpha, 2)), 8) << name;
-        // The dots are laid at the image's scale, not at the canvas's and stretched.
-        EXPECT_GT(largestDifference(laid, painted(everyDot, points, alpha, 1).scaled(laid.size())), 8) << name;
-    }
+    for (const auto& cloud : clouds)
+        expectEveryDotsPicture(cloud, 2);
 }
 
 } // namespace
