@@ -3,7 +3,9 @@
 // audit trail, run in the background the way the EXPORT section asks for it. The iteration time is
 // the whole report, from the request to the window's release; the GUI thread keeps a 1 ms timer
 // going and the longest gap between two of its ticks is reported as the event-loop stall
-// ("longest_stall_ms", target under 100 ms).
+// ("longest_stall_ms", target under 100 ms), with when it began after the request
+// ("longest_stall_at_ms") and how many gaps passed 100 ms ("stalls_over_100ms"), so that a stall
+// can be told from the report's start, a chamber's pictures or its end.
 //
 // Argument 1 is the application's own report. Argument 0 draws and writes each chamber's dot plots
 // in one blocking call to the window's thread, as the report did before, for comparison.
@@ -131,16 +133,28 @@ void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
     const QString target = QString::fromStdString(folder.file("report.pdf").string());
 
     qint64 longest = 0;
+    qint64 longestAt = 0;
+    std::size_t over100 = 0;
     for (auto _ : state) {
+        QElapsedTimer sinceStart;
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 gap = sinceTick.restart();
+            if (gap > 100)
+                ++over100;
+            if (gap > longest) {
+                longest = gap;
+                longestAt = sinceStart.elapsed() - gap;
+            }
+        });
         QEventLoop loop;
         // Queued: the loop quits once the processor has handled the report's end.
         QObject::connect(window.ioMenuProcessor(), &Gui::IoMenuProcessor::releaseFreezeGui, &loop, &QEventLoop::quit,
                          Qt::QueuedConnection);
         dialogs.queueFile(target);
+        sinceStart.start();
         sinceTick.start();
         ticker.start();
         window.ioMenuProcessor()->ioPdfReportSave(Tarnwell::PdfReportSettings{true, true});
@@ -153,6 +167,8 @@ void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
         return;
     }
     state.counters["longest_stall_ms"] = static_cast<double>(longest);
+    state.counters["longest_stall_at_ms"] = static_cast<double>(longestAt);
+    state.counters["stalls_over_100ms"] = static_cast<double>(over100);
     state.counters["report_kB"] = static_cast<double>(QFileInfo(target).size()) / 1024.0;
     window.dataSet()->setModified(false);
 }
