@@ -37,7 +37,7 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const std::vector<std::uint64_t>& channels)
 {
     constexpr std::size_t channelIds = LibLumet::FluorescenceMap::maxChannelId + 1;
-    std::vector<const std::vector<LibLumet::Droplet>*> chambers;
+    std::vector<const LibLumet::DropletColumns*> chambers;
     for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber)
         chambers.push_back(&(*chamber)->droplets());
 
@@ -47,6 +47,11 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     using Counts = std::array<std::size_t, channelIds>;
     std::vector<Counts> offsets(chambers.size(), Counts{});
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
+        if (!chambers[c]->ragged()) {
+            for (const auto channel : chambers[c]->channels())
+                offsets[c][channel] = chambers[c]->size();
+            return;
+        }
         for (const LibLumet::Droplet& droplet : *chambers[c]) {
             for (const auto& [channel, value] : droplet.fluo) {
                 (void)value;
