@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Korvan::LibLumet {
 
@@ -128,13 +129,34 @@ DropletColumns::size_type DropletColumns::columnOf(std::size_t channel) const
 
 Droplet DropletColumns::operator[](size_type i) const
 {
-    Droplet droplet;
+    if (m_ragged) {
+        Droplet droplet;
+        droplet.x = m_x[i];
+        droplet.y = m_y[i];
+        for (size_type c = 0; c < channelCount(); ++c) {
+            if (carries(i, c))
+                droplet.fluo.emplace_hint(droplet.fluo.end(), m_channels[c], m_values[c * m_capacity + i]);
+        }
+        return droplet;
+    }
+    // Every droplet carries every channel: the map's keys are those of the previous read on this
+    // thread, most often, so only the values are written. Inserting key by key would search the
+    // map at each channel, and pipelines read every droplet of a run this way.
+    thread_local std::vector<std::uint8_t> keysOfPrototype;
+    thread_local Droplet prototype;
+    if (keysOfPrototype != m_channels) {
+        prototype.fluo.clear();
+        for (const auto channel : m_channels)
+            prototype.fluo.emplace_hint(prototype.fluo.end(), channel, 0);
+        keysOfPrototype = m_channels;
+    }
+    Droplet droplet = prototype;
     droplet.x = m_x[i];
     droplet.y = m_y[i];
-    const auto count = channelCount();
-    for (size_type c = 0; c < count; ++c) {
-        if (carries(i, c))
-            droplet.fluo.emplace_hint(droplet.fluo.end(), m_channels[c], m_values[c * m_capacity + i]);
+    const std::uint64_t* value = m_values.get() + i;
+    for (auto&& entry : droplet.fluo) {
+        entry.second = *value;
+        value += m_capacity;
     }
     return droplet;
 }

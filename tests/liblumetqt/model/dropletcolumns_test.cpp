@@ -70,6 +70,21 @@ TEST(DropletColumns, AMissingValueStillReadsAsMissing)
     EXPECT_FALSE(columns.carries(1, 1));
 }
 
+// Reads alternate between chambers of other channels, as a walk over a run's buffers does; each
+// droplet still carries its own chamber's channels.
+TEST(DropletColumns, ChambersOfOtherChannelsReadInTurnKeepTheirOwnChannels)
+{
+    const std::vector<Droplet> first{dropletAt(1, 2, {{0, 10}, {2, 20}}), dropletAt(3, 4, {{0, 11}, {2, 21}})};
+    const std::vector<Droplet> second{dropletAt(5, 6, {{1, 30}, {2, 40}, {5, 50}})};
+    const DropletColumns a(first);
+    const DropletColumns b(second);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a[1], first[1]);
+        EXPECT_EQ(b[0], second[0]);
+        EXPECT_EQ(a[0], first[0]);
+    }
+}
+
 TEST(DropletColumns, ValuesLieInOneColumnPerChannel)
 {
     const DropletColumns columns({dropletAt(1, 2, {{0, 10}, {4, 30}}), dropletAt(3, 4, {{0, 11}, {4, 31}})});
