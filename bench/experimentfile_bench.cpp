@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +95,9 @@ void BM_LoadExperimentFileAgainstBytes(benchmark::State& state)
     double floorSeconds = 0;
     double readSeconds = 0;
     for (auto _ : state) {
+        // Hands back what the previous load freed: the floor's allocations must touch fresh pages
+        // as the load's do, not reuse pages already touched, or the floor varies from run to run.
+        malloc_trim(0);
         const auto start = Clock::now();
         {
             // The bytes pass through one buffer, as a streaming reader would take them.
@@ -109,10 +114,12 @@ void BM_LoadExperimentFileAgainstBytes(benchmark::State& state)
                 benchmark::DoNotOptimize(chamber.get());
             }
         }
+        floorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        // The load, too, starts from fresh pages rather than those the floor just freed.
+        malloc_trim(0);
         const auto between = Clock::now();
         benchmark::DoNotOptimize(LmrFileReadWrite::read(path));
         const auto end = Clock::now();
-        floorSeconds += std::chrono::duration<double>(between - start).count();
         loadSeconds += std::chrono::duration<double>(end - between).count();
     }
     const auto iterations = static_cast<double>(state.iterations());

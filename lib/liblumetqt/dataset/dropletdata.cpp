@@ -34,8 +34,12 @@ std::wstring translated(const char* text)
 void requireChannels(const Chamber& chamber, const std::vector<std::uint64_t>& channels)
 {
     const auto& droplets = chamber.droplets();
+    // Droplets that all carry the same channels are checked once, by their columns.
+    if (!droplets.ragged() && std::ranges::equal(droplets.channels(), channels, [](std::uint8_t a, std::uint64_t b) { return a == b; }))
+        return;
     for (std::size_t i = 0; i < droplets.size(); ++i) {
-        const auto& fluo = droplets[i].fluo;
+        const auto droplet = droplets[i];
+        const auto& fluo = droplet.fluo;
         bool same = fluo.size() == channels.size();
         for (std::size_t k = 0; same && k < channels.size(); ++k)
             same = (fluo.begin() + static_cast<std::ptrdiff_t>(k))->first == channels[k];
@@ -271,14 +275,30 @@ DropletData::AxisRanges DropletData::axisRanges() const
     }
 
     bool any = false;
-    for (const auto& droplet : m_pipelines->allChambersRange()) {
-        any = true;
-        for (const auto& [channel, value] : droplet.fluo) {
-            const auto slot = slotOf[channel];
+    const auto& buffers = m_pipelines->bufferModel();
+    for (std::size_t position = 0; position < buffers.bufferCount(); ++position) {
+        const auto& droplets = buffers.buffer(position).droplets().fields();
+        any = any || !droplets.empty();
+        for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+            const auto slot = slotOf[droplets.channels()[column]];
             if (slot == channels.size())
                 continue;
-            ranges[slot].first = std::min<std::uint64_t>(ranges[slot].first, value);
-            ranges[slot].second = std::max<std::uint64_t>(ranges[slot].second, value);
+            const auto* values = droplets.column(column);
+            auto [low, high] = ranges[slot];
+            if (!droplets.ragged()) {
+                for (std::size_t i = 0; i < droplets.size(); ++i) {
+                    low = std::min<std::uint64_t>(low, values[i]);
+                    high = std::max<std::uint64_t>(high, values[i]);
+                }
+            } else {
+                for (std::size_t i = 0; i < droplets.size(); ++i) {
+                    if (!droplets.carries(i, column))
+                        continue;
+                    low = std::min<std::uint64_t>(low, values[i]);
+                    high = std::max<std::uint64_t>(high, values[i]);
+                }
+            }
+            ranges[slot] = {low, high};
         }
     }
     if (!any)

@@ -11,33 +11,32 @@ namespace Korvan::LibLumetQt::DropletPipeline {
 
 AggregatorIterator::AggregatorIterator(const AggregatorModel* aggregator,
                                                 std::shared_ptr<const std::vector<std::size_t>> positions,
-                                                std::size_t entry, pointer droplet)
+                                                std::size_t entry, std::size_t index)
     : m_aggregator(aggregator)
     , m_positions(std::move(positions))
     , m_entry(entry)
-    , m_droplet(droplet)
+    , m_index(index)
 {
     settle();
 }
 
-AggregatorIterator::pointer AggregatorIterator::bufferEnd() const
+const LibLumet::ZonedDropletColumns& AggregatorIterator::droplets() const
 {
-    const auto& droplets = m_aggregator->dropletsAt((*m_positions)[m_entry]);
-    return droplets.data() + droplets.size();
+    return m_aggregator->dropletsAt((*m_positions)[m_entry]);
 }
 
 void AggregatorIterator::settle()
 {
     const auto last = m_positions->size() - 1;
-    while (m_droplet == bufferEnd() && m_entry < last) {
+    while (m_index == droplets().size() && m_entry < last) {
         ++m_entry;
-        m_droplet = m_aggregator->dropletsAt((*m_positions)[m_entry]).data();
+        m_index = 0;
     }
 }
 
 AggregatorIterator& AggregatorIterator::operator++()
 {
-    ++m_droplet;
+    ++m_index;
     settle();
     return *this;
 }
@@ -61,7 +60,7 @@ bool operator==(const AggregatorIterator& a, const AggregatorIterator& b)
         return false;
     if (a.m_aggregator == nullptr)
         return true;
-    return a.position() == b.position() && a.m_droplet == b.m_droplet;
+    return a.position() == b.position() && a.m_index == b.m_index;
 }
 
 std::size_t AggregatorModel::addSourceModel(SimpleModelBuffer* buffer)
@@ -85,7 +84,7 @@ void AggregatorModel::clearSourceModels()
     m_buffers.clear();
 }
 
-const std::vector<LibLumet::DropletWithZones>& AggregatorModel::dropletsAt(std::size_t position) const
+const LibLumet::ZonedDropletColumns& AggregatorModel::dropletsAt(std::size_t position) const
 {
     return m_buffers[position]->droplets();
 }
@@ -98,9 +97,8 @@ AggregatorModel::Range AggregatorModel::range(const std::vector<std::size_t>& po
 
     auto shared = std::make_shared<const std::vector<std::size_t>>(positions);
     const auto lastEntry = positions.size() - 1;
-    const auto& lastDroplets = dropletsAt(positions.back());
-    const_iterator end(this, shared, lastEntry, lastDroplets.data() + lastDroplets.size());
-    const_iterator begin(this, std::move(shared), 0, dropletsAt(positions.front()).data());
+    const_iterator end(this, shared, lastEntry, dropletsAt(positions.back()).size());
+    const_iterator begin(this, std::move(shared), 0, 0);
     return {begin, end};
 }
 

@@ -15,20 +15,22 @@ namespace Korvan::LibLumetQt::DropletPipeline {
 class AggregatorModel;
 
 // A forward iterator over the listed chambers' droplets, in list order, skipping chambers
-// whose buffer is empty. It always rests on a droplet or on the end of the last chamber.
+// whose buffer is empty, yielding each droplet by value. It always rests on a droplet or on the
+// end of the last chamber.
 class AggregatorIterator
 {
 public:
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using iterator_concept = std::forward_iterator_tag;
     using value_type = LibLumet::DropletWithZones;
     using difference_type = std::ptrdiff_t;
-    using reference = const LibLumet::DropletWithZones&;
-    using pointer = const LibLumet::DropletWithZones*;
+    using reference = LibLumet::DropletWithZones;
+    using pointer = LibLumet::ZonedDropletColumns::const_iterator::Arrow;
 
     AggregatorIterator() = default;
 
-    reference operator*() const { return *m_droplet; }
-    pointer operator->() const { return m_droplet; }
+    reference operator*() const { return droplets()[m_index]; }
+    pointer operator->() const { return pointer{**this}; }
     AggregatorIterator& operator++();
     AggregatorIterator operator++(int);
     // Iterators of different aggregators differ; on one aggregator, equal when at the same
@@ -37,19 +39,21 @@ public:
 
     // The chamber position under the iterator (contract: not default-constructed).
     std::size_t position() const;
+    // The droplet's index in its chamber's buffer, and that buffer's droplets.
+    std::size_t index() const { return m_index; }
+    const LibLumet::ZonedDropletColumns& droplets() const;
 
 private:
     friend class AggregatorModel;
     AggregatorIterator(const AggregatorModel* aggregator, std::shared_ptr<const std::vector<std::size_t>> positions,
-                   std::size_t entry, pointer droplet);
+                   std::size_t entry, std::size_t index);
     // Moves past exhausted buffers until a droplet or the end of the last entry.
     void settle();
-    pointer bufferEnd() const;
 
     const AggregatorModel* m_aggregator = nullptr;
     std::shared_ptr<const std::vector<std::size_t>> m_positions;
     std::size_t m_entry = 0;
-    pointer m_droplet = nullptr;
+    std::size_t m_index = 0;
 };
 
 // Walks the buffers of a list of chambers as one sequence of droplets, in place.
@@ -75,7 +79,7 @@ public:
 
 private:
     friend class AggregatorIterator;
-    const std::vector<LibLumet::DropletWithZones>& dropletsAt(std::size_t position) const;
+    const LibLumet::ZonedDropletColumns& dropletsAt(std::size_t position) const;
 
     std::vector<SimpleModelBuffer*> m_buffers;
 };

@@ -6,7 +6,7 @@
 namespace Korvan::LibLumetQt::DropletPipeline {
 
 AreaFilterModel::AreaFilterModel(const RawDataModel& source)
-    : FilterModel(source, [this](const LibLumet::Droplet& droplet) { return passes(droplet); })
+    : FilterModel(source, [this](std::int32_t x, std::int32_t y) { return passesAt(x, y); })
 {
 }
 
@@ -21,10 +21,9 @@ void AreaFilterModel::clearAreas()
     m_areas.clear();
 }
 
-bool AreaFilterModel::passes(const LibLumet::Droplet& droplet) const
+bool AreaFilterModel::passesAt(std::int32_t x, std::int32_t y) const
 {
-    return std::none_of(m_areas.begin(), m_areas.end(),
-                        [&droplet](const LibUtils::Polygon& area) { return area.contains(droplet.x, droplet.y); });
+    return std::none_of(m_areas.begin(), m_areas.end(), [x, y](const LibUtils::Polygon& area) { return area.contains(x, y); });
 }
 
 } // namespace Korvan::LibLumetQt::DropletPipeline

@@ -21,7 +21,8 @@ public:
     // that one rebuild follows.
     void clearAreas();
 
-    bool passes(const LibLumet::Droplet& droplet) const;
+    bool passes(const LibLumet::Droplet& droplet) const { return passesAt(droplet.x, droplet.y); }
+    bool passesAt(std::int32_t x, std::int32_t y) const;
 
 private:
     LibUtils::PolygonContainer_t m_areas;

@@ -111,9 +111,11 @@ void BufferModel::rebuild()
             errors[position] = std::current_exception();
         }
     });
-    std::vector<std::vector<LibLumet::DropletWithZones>> storage(count);
-    for (std::size_t position = 0; position < count; ++position)
-        storage[position].reserve(passing[position]);
+    std::vector<LibLumet::ZonedDropletColumns> storage(count);
+    for (std::size_t position = 0; position < count; ++position) {
+        if (!errors[position])
+            storage[position] = SimpleModelBuffer::storageFor(*m_sources[position], passing[position]);
+    }
     forEachPosition(count, [this, &errors, &storage](std::size_t position) {
         auto* source = m_sources[position];
         if (!errors[position]) {

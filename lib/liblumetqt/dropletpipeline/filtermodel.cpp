@@ -28,8 +28,14 @@ FilterIterator FilterIterator::operator++(int)
 
 void FilterIterator::skipRejected()
 {
-    while (m_current != m_end && !m_predicate(*m_current))
-        ++m_current;
+    if (m_current == m_end)
+        return;
+    const auto& droplets = *m_current.store();
+    auto i = m_current.index();
+    const auto end = m_end.index();
+    while (i != end && !m_predicate(droplets.x(i), droplets.y(i)))
+        ++i;
+    m_current = RawDataModel::Iterator(&droplets, i);
 }
 
 FilterModel::FilterModel(const RawDataModel& source, Predicate predicate)

@@ -3,30 +3,34 @@
 #include "liblumetqt/dropletpipeline/model.h"
 #include "liblumetqt/dropletpipeline/rawdatamodel.h"
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <ranges>
 
 namespace Korvan::LibLumetQt::DropletPipeline {
 
-using FilterPredicate = std::function<bool(const LibLumet::Droplet&)>;
+// Exclusion is by position: the predicate sees a droplet's x and y, read from the position
+// columns without building the droplet.
+using FilterPredicate = std::function<bool(std::int32_t x, std::int32_t y)>;
 
-// A forward iterator over the droplets that pass; it carries its own copy of the predicate.
+// A forward iterator over the droplets that pass, yielding each by value; it carries its own copy
+// of the predicate.
 class FilterIterator
 {
 public:
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
     using iterator_concept = std::forward_iterator_tag;
     using value_type = LibLumet::Droplet;
     using difference_type = std::ptrdiff_t;
-    using reference = const LibLumet::Droplet&;
-    using pointer = const LibLumet::Droplet*;
+    using reference = LibLumet::Droplet;
+    using pointer = RawDataModel::Iterator::Arrow;
 
     FilterIterator() = default;
     FilterIterator(RawDataModel::Iterator current, RawDataModel::Iterator end, FilterPredicate predicate);
 
     reference operator*() const { return *m_current; }
-    pointer operator->() const { return &*m_current; }
+    pointer operator->() const { return m_current.operator->(); }
     FilterIterator& operator++();
     FilterIterator operator++(int);
     friend bool operator==(const FilterIterator& a, const FilterIterator& b) { return a.m_current == b.m_current; }
@@ -42,7 +46,7 @@ private:
     FilterPredicate m_predicate;
 };
 
-// Passes on, lazily and in source order, the raw droplets that satisfy a predicate.
+// Passes on, lazily and in source order, the raw droplets whose position satisfies a predicate.
 class FilterModel : public Model
 {
 public:

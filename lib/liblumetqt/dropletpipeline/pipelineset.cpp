@@ -21,25 +21,26 @@ PipelineSet::~PipelineSet()
 
 void PipelineSet::addChamber(const Data::Chamber& chamber)
 {
-    addChamber(chamber.droplets());
+    appendChain(std::make_unique<RawDataModel>(chamber.droplets()));
+    m_bufferModel.addModel(m_zoningModels.back().get());
 }
 
 void PipelineSet::addChamber(const std::vector<LibLumet::Droplet>& droplets)
 {
-    appendChain(droplets);
+    appendChain(std::make_unique<RawDataModel>(droplets));
     m_bufferModel.addModel(m_zoningModels.back().get());
 }
 
 void PipelineSet::addChamberUnbuilt(const Data::Chamber& chamber)
 {
-    appendChain(chamber.droplets());
+    appendChain(std::make_unique<RawDataModel>(chamber.droplets()));
     m_bufferModel.addModelUnbuilt(m_zoningModels.back().get());
 }
 
-void PipelineSet::appendChain(const std::vector<LibLumet::Droplet>& droplets)
+void PipelineSet::appendChain(std::unique_ptr<RawDataModel> raw)
 {
     const LibLumet::Index index(m_zoningModels.size());
-    m_rawModels.push_back(std::make_unique<RawDataModel>(droplets));
+    m_rawModels.push_back(std::move(raw));
     m_areaFilters.push_back(std::make_unique<AreaFilterModel>(*m_rawModels.back()));
     m_compensationModels.push_back(std::make_unique<CompensationModel>(*m_areaFilters.back()));
     m_zoningModels.push_back(std::make_unique<ZoningModel>(*m_compensationModels.back(), index));
@@ -82,11 +83,11 @@ void PipelineSet::setCompensation(const LibLumet::CompensationWithName& compensa
     const auto& matrix = compensation.compensation;
     if (!matrix.isIdentity()) {
         for (const auto& raw : m_rawModels) {
-            const auto droplets = raw->range();
-            if (!droplets.empty() && droplets.begin()->fluo.size() != matrix.size()) {
+            const auto& droplets = raw->droplets();
+            if (!droplets.empty() && droplets.front().fluo.size() != matrix.size()) {
                 throw LibUtils::RuntimeError(L"The compensation matrix covers " + std::to_wstring(matrix.size())
                                              + L" channels but the droplets carry "
-                                             + std::to_wstring(droplets.begin()->fluo.size()));
+                                             + std::to_wstring(droplets.front().fluo.size()));
             }
         }
     }

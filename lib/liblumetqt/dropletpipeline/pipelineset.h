@@ -31,6 +31,7 @@ public:
     // Appends a pass-through chain (no exclusion, compensation or zoning) over the chamber's raw
     // droplets, which must outlive it, and builds its buffer at once.
     void addChamber(const Data::Chamber& chamber);
+    // The same over a list of droplets, of which the chain keeps a copy held by field.
     void addChamber(const std::vector<LibLumet::Droplet>& droplets);
     // The same without building: the chamber's buffer stays empty until the next rebuild
     // (resumeUpdates, setCompensation, setZoning). For loads, which rebuild once at the end.
@@ -71,7 +72,7 @@ public:
     AggregatorModel::Range allChambersRange() const;
 
 private:
-    void appendChain(const std::vector<LibLumet::Droplet>& droplets);
+    void appendChain(std::unique_ptr<RawDataModel> raw);
 
     LibLumet::CompensationWithName m_compensation;
     std::vector<std::unique_ptr<RawDataModel>> m_rawModels;

@@ -4,8 +4,14 @@
 
 namespace Korvan::LibLumetQt::DropletPipeline {
 
-RawDataModel::RawDataModel(const std::vector<LibLumet::Droplet>& droplets)
+RawDataModel::RawDataModel(const LibLumet::DropletColumns& droplets)
     : m_droplets(droplets)
+{
+}
+
+RawDataModel::RawDataModel(const std::vector<LibLumet::Droplet>& droplets)
+    : m_own(std::make_unique<const LibLumet::DropletColumns>(droplets))
+    , m_droplets(*m_own)
 {
 }
 

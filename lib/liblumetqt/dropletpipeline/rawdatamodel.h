@@ -1,8 +1,9 @@
 #pragma once
 
-#include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/dropletcolumns.h"
 
 #include <cstddef>
+#include <memory>
 #include <ranges>
 #include <vector>
 
@@ -12,20 +13,24 @@ namespace Korvan::LibLumetQt::DropletPipeline {
 class RawDataModel
 {
 public:
-    using Iterator = std::vector<LibLumet::Droplet>::const_iterator;
+    using Iterator = LibLumet::DropletColumns::const_iterator;
     using Range = std::ranges::subrange<Iterator>;
 
-    // The list must outlive the model.
+    // The droplets must outlive the model.
+    explicit RawDataModel(const LibLumet::DropletColumns& droplets);
+    // Keeps its own copy of the droplets, held by field.
     explicit RawDataModel(const std::vector<LibLumet::Droplet>& droplets);
     RawDataModel(const RawDataModel&) = delete;
     RawDataModel& operator=(const RawDataModel&) = delete;
 
     Range range() const { return {m_droplets.begin(), m_droplets.end()}; }
+    const LibLumet::DropletColumns& droplets() const { return m_droplets; }
     // Throws gsl::narrowing_error when the length does not fit a signed count.
     std::ptrdiff_t count() const;
 
 private:
-    const std::vector<LibLumet::Droplet>& m_droplets;
+    std::unique_ptr<const LibLumet::DropletColumns> m_own;
+    const LibLumet::DropletColumns& m_droplets;
 };
 
 } // namespace Korvan::LibLumetQt::DropletPipeline

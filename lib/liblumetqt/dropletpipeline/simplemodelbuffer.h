@@ -2,7 +2,7 @@
 
 #include "liblumetqt/dropletpipeline/model.h"
 #include "liblumetqt/dropletpipeline/zoningmodel.h"
-#include "liblumetqt/model/dropletwithzones.h"
+#include "liblumetqt/model/zoneddropletcolumns.h"
 
 #include <cstddef>
 #include <vector>
@@ -10,7 +10,8 @@
 namespace Korvan::LibLumetQt::DropletPipeline {
 
 // One chamber's droplets as its chain yields them (exclusion, compensation, zoning), built once
-// so that plots, statistics and exports read them without walking the chain again.
+// so that plots, statistics and exports read them without walking the chain again. Held by field
+// in one block sized to the droplets that pass and the channels present.
 class SimpleModelBuffer : public Model
 {
 public:
@@ -20,14 +21,16 @@ public:
     // the droplets that pass the chamber's exclusion filter, then the buffer built into storage
     // of at least that capacity.
     static std::size_t passingCount(const ZoningModel& source);
-    SimpleModelBuffer(const ZoningModel& source, std::size_t position, std::vector<LibLumet::DropletWithZones> storage);
+    // Empty storage for `capacity` droplets of the chain's channels.
+    static LibLumet::ZonedDropletColumns storageFor(const ZoningModel& source, std::size_t capacity);
+    SimpleModelBuffer(const ZoningModel& source, std::size_t position, LibLumet::ZonedDropletColumns storage);
     // A buffer that holds nothing, standing for a chamber whose build failed.
     struct Empty {};
     SimpleModelBuffer(const ZoningModel& source, std::size_t position, Empty);
 
     const ZoningModel& source() const { return m_source; }
     std::size_t position() const { return m_position; }
-    const std::vector<LibLumet::DropletWithZones>& droplets() const { return m_droplets; }
+    const LibLumet::ZonedDropletColumns& droplets() const { return m_droplets; }
 
     // Gives every buffered droplet the zones of the source's current zoning, in place: for a
     // zoning change, when exclusion and compensation are as they were at the build. Emits
@@ -37,7 +40,7 @@ public:
 private:
     const ZoningModel& m_source;
     std::size_t m_position;
-    std::vector<LibLumet::DropletWithZones> m_droplets;
+    LibLumet::ZonedDropletColumns m_droplets;
 };
 
 } // namespace Korvan::LibLumetQt::DropletPipeline

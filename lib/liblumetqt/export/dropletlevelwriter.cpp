@@ -124,8 +124,8 @@ public:
 
         if (m_compensated) {
             for (std::size_t i = 0; i < buffered.size(); ++i) {
-                format(buffered[i], i);
-                writeLine(buffered[i].zones);
+                format(buffered.fields()[i], i);
+                writeLine(buffered.zones()[i]);
             }
         } else {
             const auto& exclusions = m_dataSet.exclusionPolygons(position);
@@ -140,7 +140,7 @@ public:
                 if (kept >= buffered.size())
                     throw keptCountMismatch(chamber.label());
                 format(droplet, kept);
-                writeLine(buffered[kept].zones);
+                writeLine(buffered.zones()[kept]);
                 ++kept;
             }
             if (kept != buffered.size())

@@ -16,7 +16,7 @@ std::wstring withContext(std::wstring text, const std::wstring& context)
 } // namespace
 
 Chamber::Chamber(std::wstring chipIdText, std::wstring chamberIdText, std::wstring sampleNameText, std::wstring context,
-                 std::vector<LibLumet::Droplet> droplets, ChannelData channels, std::vector<ArtifactPosition> artifacts,
+                 LibLumet::DropletColumns droplets, ChannelData channels, std::vector<ArtifactPosition> artifacts,
                  std::vector<QImage> images, std::wstring sourceFile, ChamberQuality quality, LibLumet::LumetInfos details,
                  std::optional<ProtocolKey> protocol, std::optional<double> dropletVolume)
     : chipId(std::move(chipIdText))

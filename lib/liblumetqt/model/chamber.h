@@ -2,7 +2,7 @@
 
 #include "liblumetqt/model/chamberchanneldata.h"
 #include "liblumetqt/model/chamberquality.h"
-#include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/dropletcolumns.h"
 #include "liblumetqt/model/lumetinfos.h"
 #include "liblumetqt/model/protocolkey.h"
 
@@ -21,7 +21,7 @@ namespace Korvan::LibLumetQt::Data {
 // One chamber of a chip as the reader delivered it. The droplets are raw reader data that the
 // analysis never changes (exclusion, compensation and zoning work on the pipeline's copies), so a
 // chamber is built once, moved into its experiment and never copied: a run holds tens of chambers
-// of tens of thousands of droplets each.
+// of tens of thousands of droplets each. They are held by field, sized to the channels present.
 class Chamber
 {
 public:
@@ -33,7 +33,7 @@ public:
     // data. Images beyond the last channel are dropped; an empty list leaves the chamber without
     // images.
     Chamber(std::wstring chipId, std::wstring chamberId, std::wstring sampleName, std::wstring context,
-            std::vector<LibLumet::Droplet> droplets, ChannelData channelData, std::vector<ArtifactPosition> artifacts,
+            LibLumet::DropletColumns droplets, ChannelData channelData, std::vector<ArtifactPosition> artifacts,
             std::vector<QImage> images, std::wstring sourceFile, ChamberQuality quality, LibLumet::LumetInfos infos,
             std::optional<ProtocolKey> protocolKey, std::optional<double> dropletVolume);
 
@@ -61,10 +61,11 @@ public:
     const std::wstring& context() const { return m_context; }
     void setContext(std::wstring context);
 
-    std::vector<LibLumet::Droplet>::const_iterator dropletsBegin() const { return m_droplets.cbegin(); }
+    // The place of the first droplet: it stays when the chamber is moved.
+    LibLumet::DropletColumns::Cursor dropletsBegin() const { return m_droplets.firstPlace(); }
     std::size_t dropletCount() const { return m_droplets.size(); }
-    // For writers that stream every droplet without copying.
-    const std::vector<LibLumet::Droplet>& droplets() const { return m_droplets; }
+    // For writers and walks that read every droplet, or single channels, without copying.
+    const LibLumet::DropletColumns& droplets() const { return m_droplets; }
 
     const std::vector<ArtifactPosition>& artifacts() const { return m_artifacts; }
     const std::wstring& sourceFile() const { return m_sourceFile; }
@@ -86,7 +87,7 @@ public:
 
 private:
     std::wstring m_context;
-    std::vector<LibLumet::Droplet> m_droplets;
+    LibLumet::DropletColumns m_droplets;
     std::vector<ArtifactPosition> m_artifacts;
     Images m_images;
     ChamberQuality m_quality;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace Korvan::LibLumetQt::Data {
 
@@ -35,25 +37,35 @@ PopulationSeparability populationSeparability(const ExperimentDataSet& dataSet, 
     const auto& droplets = dataSet.pipeline().bufferModel().buffer(chamber.position).droplets();
 
     // One walk over the buffer copies the points of each side, packed, and sums the centroids in
-    // droplet order; the distances then read the packed points only.
+    // droplet order; the distances then read the packed points only. The walk reads the zone lists
+    // and the value columns of the population's channels, never whole droplets.
+    const auto& fields = droplets.fields();
+    const auto& zoneLists = droplets.zones();
+    std::vector<std::size_t> columns(d);
+    for (std::size_t k = 0; k < d; ++k)
+        columns[k] = fields.columnOf(channels[k]);
     std::vector<double> positivePoints;
     std::vector<double> negativePoints;
     std::vector<double> positiveCentre(d, 0.0);
     std::vector<double> negativeCentre(d, 0.0);
-    for (const auto& droplet : droplets) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto& zones = zoneLists[i];
         std::vector<double>* points = nullptr;
         std::vector<double>* centre = nullptr;
-        if (positiveZones.intersects(droplet.zones)) {
+        if (positiveZones.intersects(zones)) {
             points = &positivePoints;
             centre = &positiveCentre;
-        } else if (!definition.specificNegativeZones || negativeZones.intersects(droplet.zones)) {
+        } else if (!definition.specificNegativeZones || negativeZones.intersects(zones)) {
             points = &negativePoints;
             centre = &negativeCentre;
         } else {
             continue;
         }
         for (std::size_t k = 0; k < d; ++k) {
-            const auto value = static_cast<double>(droplet.fluo.at(channels[k]));
+            // As a droplet's own lookup fails for a channel it lacks.
+            if (columns[k] == fields.channelCount() || !fields.carries(i, columns[k]))
+                throw std::out_of_range("FluorescenceMap::at: no such channel");
+            const auto value = static_cast<double>(fields.column(columns[k])[i]);
             points->push_back(value);
             (*centre)[k] += value;
         }

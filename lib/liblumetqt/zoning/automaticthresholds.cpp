@@ -37,7 +37,7 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const std::vector<std::uint64_t>& channels)
 {
     constexpr std::size_t channelIds = LibLumet::FluorescenceMap::maxChannelId + 1;
-    std::vector<const std::vector<LibLumet::Droplet>*> chambers;
+    std::vector<const LibLumet::DropletColumns*> chambers;
     for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber)
         chambers.push_back(&(*chamber)->droplets());
 
@@ -47,6 +47,11 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     using Counts = std::array<std::size_t, channelIds>;
     std::vector<Counts> offsets(chambers.size(), Counts{});
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
+        if (!chambers[c]->ragged()) {
+            for (const auto channel : chambers[c]->channels())
+                offsets[c][channel] = chambers[c]->size();
+            return;
+        }
         for (const LibLumet::Droplet& droplet : *chambers[c]) {
             for (const auto& [channel, value] : droplet.fluo) {
                 (void)value;
@@ -77,14 +82,34 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     // stopping the program inside a task.
     const bool compensate = !compensation.isIdentity();
     if (compensate) {
-        for (const auto* droplets : chambers)
+        for (const auto* droplets : chambers) {
+            // Droplets of one set of channels all carry the columns' count.
+            if (!droplets->ragged()) {
+                if (!droplets->empty() && droplets->channelCount() != compensation.size())
+                    throw LibUtils::RuntimeError(L"The compensation matrix does not fit the droplets' channels");
+                continue;
+            }
             for (const LibLumet::Droplet& droplet : *droplets)
                 if (droplet.fluo.size() != compensation.size())
                     throw LibUtils::RuntimeError(L"The compensation matrix does not fit the droplets' channels");
+        }
     }
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         Counts& next = offsets[c];
-        for (const LibLumet::Droplet& droplet : *chambers[c]) {
+        const auto& droplets = *chambers[c];
+        if (!compensate && !droplets.ragged()) {
+            // Uncompensated values are the columns themselves.
+            for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+                const auto channel = droplets.channels()[column];
+                const auto* values = droplets.column(column);
+                double* out = listOf[channel] + next[channel];
+                for (std::size_t i = 0; i < droplets.size(); ++i)
+                    out[i] = static_cast<double>(values[i]);
+                next[channel] += droplets.size();
+            }
+            return;
+        }
+        for (const LibLumet::Droplet& droplet : droplets) {
             LibLumet::FluorescenceMap fluorescence = droplet.fluo;
             if (compensate)
                 compensation.applyInPlace(fluorescence);

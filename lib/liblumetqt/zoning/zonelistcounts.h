@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liblumetqt/model/dropletwithzones.h"
+#include "liblumetqt/model/zoneddropletcolumns.h"
 #include "liblumetqt/zoning/population.h"
 
 #include <algorithm>
@@ -26,6 +26,14 @@ public:
         ZoneListCounts counts;
         for (const LibLumet::DropletWithZones& droplet : zonedDroplets)
             counts.add(droplet.zones);
+        return counts;
+    }
+    // A chamber's buffer: its zone lists alone are read.
+    static ZoneListCounts of(const LibLumet::ZonedDropletColumns& zonedDroplets)
+    {
+        ZoneListCounts counts;
+        for (const auto& zones : zonedDroplets.zones())
+            counts.add(zones);
         return counts;
     }
 

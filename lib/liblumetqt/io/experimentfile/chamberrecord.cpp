@@ -80,7 +80,10 @@ LibUtils::KorvanVersion parsedSoftwareVersion(const std::string& text, const Lib
 
 // Droplets are most of a file, so they are encoded and decoded in blocks of raw bytes rather than
 // field by field through the stream; the bytes are exactly those of the field-by-field encoding.
-void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets)
+namespace {
+
+template <typename Droplets>
+void writeDropletList(QDataStream& stream, const Droplets& droplets)
 {
     writeUInt64Bits(stream, droplets.size());
     std::vector<char> block;
@@ -107,6 +110,18 @@ void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& dr
             flush();
     }
     flush();
+}
+
+} // namespace
+
+void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets)
+{
+    writeDropletList(stream, droplets);
+}
+
+void writeDroplets(QDataStream& stream, const LibLumet::DropletColumns& droplets)
+{
+    writeDropletList(stream, droplets);
 }
 
 LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion)
@@ -148,6 +163,44 @@ std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long l
         droplets.push_back(readDroplet(stream, formatVersion));
     return droplets;
 }
+
+namespace {
+
+// The droplets straight into columns of the first droplet's channels, so that a load never holds
+// a chamber's droplets twice. A droplet of a channel the first lacks moves what was read to a list
+// that is converted at the end.
+LibLumet::DropletColumns readDropletColumns(QDataStream& stream, unsigned long long formatVersion)
+{
+    const std::size_t count = readRecordCount(stream, 8 + 8 + 4, L"the droplet count");
+    if (count == 0)
+        return {};
+    auto first = readDroplet(stream, formatVersion);
+    std::vector<std::uint8_t> channels;
+    for (const auto& [channel, value] : first.fluo)
+        channels.push_back(static_cast<std::uint8_t>(channel));
+    LibLumet::DropletColumns columns(std::move(channels), count);
+    columns.push_back(first);
+    for (std::size_t i = 1; i < count; ++i) {
+        auto droplet = readDroplet(stream, formatVersion);
+        const bool fits = std::all_of(droplet.fluo.begin(), droplet.fluo.end(), [&columns](const auto& entry) {
+            return columns.columnOf(entry.first) != columns.channelCount();
+        });
+        if (fits) {
+            columns.push_back(droplet);
+            continue;
+        }
+        auto droplets = columns.toVector();
+        columns = {};
+        droplets.reserve(count);
+        droplets.push_back(std::move(droplet));
+        for (++i; i < count; ++i)
+            droplets.push_back(readDroplet(stream, formatVersion));
+        return LibLumet::DropletColumns(droplets);
+    }
+    return columns;
+}
+
+} // namespace
 
 void writeChannelReferences(QDataStream& stream, const std::map<std::size_t, ChannelReferenceRecord>& references)
 {
@@ -303,7 +356,8 @@ namespace {
 
 // The droplets come apart from the other fields, so that a chamber's droplets are written where
 // they lie.
-void writeChamberFields(QDataStream& stream, const ChamberRecord& chamber, const std::vector<LibLumet::Droplet>& droplets)
+template <typename Droplets>
+void writeChamberFields(QDataStream& stream, const ChamberRecord& chamber, const Droplets& droplets)
 {
     Expects(chamber.images.size() == chamber.channelReferences.size());
     writeWideText(stream, chamber.chipId);
@@ -372,7 +426,10 @@ void writeChamber(QDataStream& stream, const Data::Chamber& chamber)
     writeChamberFields(stream, recordWithoutDroplets(chamber), chamber.droplets());
 }
 
-ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
+namespace {
+
+// The record; its droplets go into `columns` when given, else into the record.
+ChamberRecord readChamberRecord(QDataStream& stream, unsigned long long formatVersion, LibLumet::DropletColumns* columns)
 {
     ChamberRecord chamber;
     chamber.chipId = readWideText(stream, L"a chip ID");
@@ -380,7 +437,10 @@ ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
     chamber.sampleName = readWideText(stream, L"a sample name");
     chamber.context = readWideText(stream, L"a chamber context");
     chamber.channelReferences = readChannelReferences(stream, formatVersion);
-    chamber.droplets = readDroplets(stream, formatVersion);
+    if (columns != nullptr)
+        *columns = readDropletColumns(stream, formatVersion);
+    else
+        chamber.droplets = readDroplets(stream, formatVersion);
     chamber.artefacts = readArtefactPositions(stream);
     if (formatVersion >= firstFormatVersionWithChamberPosition) {
         chamber.chipPosition = readUInt64(stream, L"a chip position");
@@ -402,7 +462,7 @@ ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
     return chamber;
 }
 
-Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& experimentChannels)
+Data::Chamber toChamber(ChamberRecord record, LibLumet::DropletColumns droplets, const std::vector<std::uint64_t>& experimentChannels)
 {
     requireOneImagePerChannel(record.images.size(), record.channelReferences.size());
     const std::vector<std::size_t> ids = keysOf(record.channelReferences);
@@ -420,7 +480,7 @@ Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& 
     if (record.protocolKey)
         protocolKey = Data::ProtocolKey(*record.protocolKey);
     Data::Chamber chamber(std::move(record.chipId), std::move(record.chamberId), std::move(record.sampleName), std::move(record.context),
-                          std::move(record.droplets), std::move(channels), std::move(record.artefacts), std::move(record.images),
+                          std::move(droplets), std::move(channels), std::move(record.artefacts), std::move(record.images),
                           std::move(record.origin), Data::ChamberQuality{std::move(record.qualityFlag), std::move(record.qualityIndicators)},
                           std::move(record.details), protocolKey, record.dropletVolume);
     chamber.displayPosition = record.chipPosition;
@@ -429,9 +489,25 @@ Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& 
     return chamber;
 }
 
+} // namespace
+
+ChamberRecord readChamber(QDataStream& stream, unsigned long long formatVersion)
+{
+    return readChamberRecord(stream, formatVersion, nullptr);
+}
+
+Data::Chamber toChamber(ChamberRecord record, const std::vector<std::uint64_t>& experimentChannels)
+{
+    LibLumet::DropletColumns droplets(record.droplets);
+    record.droplets = {};
+    return toChamber(std::move(record), std::move(droplets), experimentChannels);
+}
+
 Data::Chamber readChamber(QDataStream& stream, unsigned long long formatVersion, const std::vector<std::uint64_t>& experimentChannels)
 {
-    return toChamber(readChamber(stream, formatVersion), experimentChannels);
+    LibLumet::DropletColumns droplets;
+    auto record = readChamberRecord(stream, formatVersion, &droplets);
+    return toChamber(std::move(record), std::move(droplets), experimentChannels);
 }
 
 } // namespace Korvan::LibLumetQt::IO

@@ -84,6 +84,7 @@ Data::Chamber readChamber(QDataStream& stream, unsigned long long formatVersion,
 void writeChamber(QDataStream& stream, const Data::Chamber& chamber);
 
 void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& droplets);
+void writeDroplets(QDataStream& stream, const LibLumet::DropletColumns& droplets);
 std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long long formatVersion);
 LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion);
 
