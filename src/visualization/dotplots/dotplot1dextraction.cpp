@@ -1,10 +1,14 @@
 #include "visualization/dotplots/dotplot1dextraction.h"
 
+#include "visualization/dotplots/chambercolumns.h"
+
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/categorycolor.h"
 #include "liblumetqt/display/colormode.h"
 #include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/model/dropletcolumns.h"
+#include "liblumetqt/model/zoneddropletcolumns.h"
 
 #include <gsl/assert>
 #include <gsl/narrow>
@@ -114,9 +118,11 @@ ChamberClasses Dotplot1dExtraction::classify(LibLumet::Index chamber, const Clas
     const auto count = LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber);
     result.classOf.reserve(count);
     result.values.reserve(count);
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
-        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_channel)));
-        result.add(classes.classOf(droplet));
+    const auto& droplets = chamberColumns(m_dataSet, chamber);
+    const std::uint64_t* values = channelValues(droplets.fields(), m_channel);
+    for (std::size_t i = 0; i < droplets.size(); ++i) {
+        result.values.push_back(gsl::narrow<double>(values[i]));
+        result.add(classes.classOf(droplets.zones()[i]));
     }
     return result;
 }
@@ -178,7 +184,7 @@ std::shared_ptr<const std::vector<std::uint32_t>> Dotplot1dExtraction::swapTarge
 
 std::size_t Dotplot1dExtraction::colorClassOf(const LibLumet::DropletWithZones& droplet) const
 {
-    return classifier().classOf(droplet);
+    return classifier().classOf(droplet.zones);
 }
 
 QColor Dotplot1dExtraction::curveColor(std::size_t colorClass) const
@@ -211,18 +217,18 @@ Dotplot1dExtraction::Classifier Dotplot1dExtraction::classifier() const
     return classes;
 }
 
-std::size_t Dotplot1dExtraction::Classifier::classOf(const LibLumet::DropletWithZones& droplet) const
+std::size_t Dotplot1dExtraction::Classifier::classOf(const LibLumet::DropletZoneList& zones) const
 {
     if (polygons) {
-        const bool selected = std::any_of(droplet.zones.begin(), droplet.zones.end(),
+        const bool selected = std::any_of(zones.begin(), zones.end(),
                                           [this](std::size_t zone) { return containsZone(selectedZones, zone); });
         return selected ? 0 : 1;
     }
     // Under thresholds a droplet lies in exactly one zone; none while the buffers still hold the
     // zones of a polygon zoning.
-    if (!channelKnown || droplet.zones.empty())
+    if (!channelKnown || zones.empty())
         return 1;
-    const std::size_t zone = droplet.zones.front();
+    const std::size_t zone = zones.front();
     if (colorMode == LibLumetQt::ColorModes::PopulationSelection)
         return containsZone(selectedZones, zone) ? 0 : 1;
     const bool positive = ((zone >> channelPosition) & 1U) != 0;

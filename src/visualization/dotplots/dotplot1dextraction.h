@@ -74,7 +74,7 @@ private:
         std::size_t channelPosition = 0;
         std::vector<std::size_t> selectedZones;
 
-        std::size_t classOf(const LibLumet::DropletWithZones& droplet) const;
+        std::size_t classOf(const LibLumet::DropletZoneList& zones) const;
     };
     Classifier classifier() const;
     ChamberClasses classify(LibLumet::Index chamber, const Classifier& classes) const;

@@ -1,7 +1,11 @@
 #include "visualization/dotplots/dotplot2dextraction.h"
 
+#include "visualization/dotplots/chambercolumns.h"
+
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/dropletcategory2d.h"
+#include "liblumetqt/model/dropletcolumns.h"
+#include "liblumetqt/model/zoneddropletcolumns.h"
 #include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/zoning/zoning.h"
 
@@ -85,10 +89,13 @@ ChamberClasses Dotplot2dExtraction::classify(LibLumet::Index chamber) const
     const auto count = LibLumetQt::Data::bufferedDropletCount(m_dataSet, chamber);
     result.classOf.reserve(count);
     result.values.reserve(2 * count);
-    for (const auto& droplet : LibLumetQt::Data::droplets(m_dataSet, chamber)) {
-        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_xChannel)));
-        result.values.push_back(gsl::narrow<double>(droplet.fluorescence(m_yChannel)));
-        result.add(colorClassOf(droplet.zones));
+    const auto& droplets = chamberColumns(m_dataSet, chamber);
+    const std::uint64_t* xs = channelValues(droplets.fields(), m_xChannel);
+    const std::uint64_t* ys = channelValues(droplets.fields(), m_yChannel);
+    for (std::size_t i = 0; i < droplets.size(); ++i) {
+        result.values.push_back(gsl::narrow<double>(xs[i]));
+        result.values.push_back(gsl::narrow<double>(ys[i]));
+        result.add(colorClassOf(droplets.zones()[i]));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "visualization/dotplots/histogramplot.h"
 
 #include "visualization/dotplots/abstractdotplot.h"
+#include "visualization/dotplots/chambercolumns.h"
 #include "visualization/dotplots/plotsettingswidget.h"
 #include "visualization/dotplots/redrawlog.h"
 
@@ -12,6 +13,8 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/dataset/tryreadlock.h"
 #include "liblumetqt/model/datamodelconstants.h"
+#include "liblumetqt/model/dropletcolumns.h"
+#include "liblumetqt/model/zoneddropletcolumns.h"
 #include "liblumetqt/zoning/zoning.h"
 
 #include "zoningeditor/plotitemeditor.h"
@@ -111,8 +114,10 @@ DataCollection HistogramPlot::histogramOf(const LibLumetQt::Data::ExperimentData
     // Counting by bin number and keying the bins at the end keeps the map out of the droplet loop.
     std::vector<std::size_t> counts(binCount, 0);
     for (const auto chamber : chambers) {
-        for (const auto& droplet : LibLumetQt::Data::droplets(dataSet, chamber)) {
-            const auto truncated = static_cast<double>(droplet.fluorescence(channel) / 100 * 100);
+        const auto& fields = chamberColumns(dataSet, chamber).fields();
+        const std::uint64_t* values = channelValues(fields, channel);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto truncated = static_cast<double>(values[i] / 100 * 100);
             const auto bin = static_cast<std::size_t>(std::floor(truncated / binWidth));
             if (bin >= counts.size())
                 counts.resize(bin + 1, 0);
