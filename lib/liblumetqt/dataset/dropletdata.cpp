@@ -4,6 +4,7 @@
 #include "liblumetqt/model/datamodelconstants.h"
 #include "liblumetqt/statistics/poisson.h"
 
+#include "libutils/future.h"
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
@@ -270,15 +271,46 @@ DropletData::AxisRanges DropletData::axisRanges() const
             slotOf[channels[k]] = k;
     }
 
+    // Every page asks for the ranges when an experiment opens, each a walk over all droplets: one
+    // task per chamber keeps the window from waiting for the walks one chamber after another.
+    struct ChamberRanges
+    {
+        AxisRanges ranges;
+        bool any = false;
+    };
+    namespace Futures = LibUtils::Futures;
+    const auto& buffers = m_pipelines->bufferModel().aggregator();
+    std::vector<Futures::Future<ChamberRanges>> walks;
+    walks.reserve(buffers.sourceCount());
+    try {
+        for (std::size_t position = 0; position < buffers.sourceCount(); ++position) {
+            walks.push_back(Futures::async([&buffers, position, &slotOf, &channels] {
+                ChamberRanges chamber{AxisRanges(channels.size(), {std::numeric_limits<std::uint64_t>::max(), 0}), false};
+                for (const auto& droplet : buffers.range(position)) {
+                    chamber.any = true;
+                    for (const auto& [channel, value] : droplet.fluo) {
+                        const auto slot = slotOf[channel];
+                        if (slot == channels.size())
+                            continue;
+                        chamber.ranges[slot].first = std::min<std::uint64_t>(chamber.ranges[slot].first, value);
+                        chamber.ranges[slot].second = std::max<std::uint64_t>(chamber.ranges[slot].second, value);
+                    }
+                }
+                return chamber;
+            }));
+        }
+    } catch (...) {
+        // The walks started read the table and the list on this stack.
+        for (const auto& walk : walks)
+            walk.wait();
+        throw;
+    }
     bool any = false;
-    for (const auto& droplet : m_pipelines->allChambersRange()) {
-        any = true;
-        for (const auto& [channel, value] : droplet.fluo) {
-            const auto slot = slotOf[channel];
-            if (slot == channels.size())
-                continue;
-            ranges[slot].first = std::min<std::uint64_t>(ranges[slot].first, value);
-            ranges[slot].second = std::max<std::uint64_t>(ranges[slot].second, value);
+    for (const auto& chamber : Futures::whenAll(std::move(walks)).get()) {
+        any = any || chamber.any;
+        for (std::size_t slot = 0; slot < ranges.size(); ++slot) {
+            ranges[slot].first = std::min(ranges[slot].first, chamber.ranges[slot].first);
+            ranges[slot].second = std::max(ranges[slot].second, chamber.ranges[slot].second);
         }
     }
     if (!any)
