@@ -1,6 +1,7 @@
 // Opening a large run archive in the real main window, the way File > Open does it: 96 chambers
 // (six chips of sixteen) of 20,000 droplets over six channels. Reports the total open time (from
-// the call to the end of the result's handling: pages told, selection broadcast) and the longest
+// the call to the end of the result's handling: pages told, selection broadcast, and the plots of
+// the page shown drawn, which are queued for later turns of the event loop) and the longest
 // event-loop stall meanwhile (target under 100 ms), as counter "longest_stall_ms": the longest gap
 // between two ticks of a 10 ms timer of the GUI thread, less the timer's own 10 ms.
 //
@@ -11,6 +12,7 @@
 // opens did before the list was stored in the background: the figures to compare against.
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
+#include "visualization/dotplots/abstractplot.h"
 
 #include "largerun.h"
 
@@ -19,6 +21,8 @@
 #include "liblumetgui/shell/applicationsettings.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
+
+#include "libutils/log.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +54,20 @@ void storeRecentFilesHere(const QString& path)
     settings.setValue(QStringLiteral("recent_files_list"), files);
 }
 
+// With KORVAN_BENCH_TRACE set, the log goes to the console with its trace lines (the plots'
+// redraw times among them), and every stall over 20 ms is logged where it ends: what precedes
+// a stall line is what the stall was made of.
+bool traceStalls()
+{
+    static const bool trace = [] {
+        const bool wanted = qEnvironmentVariableIsSet("KORVAN_BENCH_TRACE");
+        if (wanted)
+            LibUtils::initConsoleLogging();
+        return wanted;
+    }();
+    return trace;
+}
+
 void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
 {
     const QString path = QString::fromStdString(Bench::largeRunArchive().string());
@@ -79,7 +97,12 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart() - 10); });
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 gap = sinceTick.restart() - 10;
+            if (traceStalls() && gap > 20)
+                LibUtils::log(L"Event loop stalled " + std::to_wstring(gap) + L"ms", LibUtils::Severity::info);
+            longest = std::max(longest, gap);
+        });
         QEventLoop loop;
         // Queued: the loop quits once the section screen has handled the task's result.
         QObject::connect(window->centralScreen(), &Gui::CentralScreen::heavyProcessingFinished, &loop, &QEventLoop::quit,
@@ -92,6 +115,10 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         if (storeOnGuiThread)
             storeRecentFilesHere(path);
         loop.exec();
+        // The page shown queues the redraws of its plots for later turns: the open ends once they
+        // are drawn.
+        while (Gui::Visualization::Dotplots::AbstractPlot::redrawsPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
         state.PauseTiming();
         ticker.stop();

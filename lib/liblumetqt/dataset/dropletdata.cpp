@@ -4,6 +4,7 @@
 #include "liblumetqt/model/datamodelconstants.h"
 #include "liblumetqt/statistics/poisson.h"
 
+#include "libutils/future.h"
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
@@ -274,31 +275,34 @@ DropletData::AxisRanges DropletData::axisRanges() const
             slotOf[channels[k]] = k;
     }
 
-    bool any = false;
+    // Every page asks for the ranges when an experiment opens, each a walk over all droplets: one
+    // task per chamber keeps the window from waiting for the walks one chamber after another.
     const auto& buffers = m_pipelines->bufferModel();
-    for (std::size_t position = 0; position < buffers.bufferCount(); ++position) {
+    std::vector<AxisRanges> chamberRanges(buffers.bufferCount(), ranges);
+    LibUtils::Futures::forEach(buffers.bufferCount(), [&](std::size_t position) {
         const auto& droplets = buffers.buffer(position).droplets().fields();
-        any = any || !droplets.empty();
+        auto& own = chamberRanges[position];
         for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
             const auto slot = slotOf[droplets.channels()[column]];
             if (slot == channels.size())
                 continue;
             const auto* values = droplets.column(column);
-            auto [low, high] = ranges[slot];
-            if (!droplets.ragged()) {
-                for (std::size_t i = 0; i < droplets.size(); ++i) {
-                    low = std::min<std::uint64_t>(low, values[i]);
-                    high = std::max<std::uint64_t>(high, values[i]);
-                }
-            } else {
-                for (std::size_t i = 0; i < droplets.size(); ++i) {
-                    if (!droplets.carries(i, column))
-                        continue;
-                    low = std::min<std::uint64_t>(low, values[i]);
-                    high = std::max<std::uint64_t>(high, values[i]);
-                }
+            auto [low, high] = own[slot];
+            for (std::size_t i = 0; i < droplets.size(); ++i) {
+                if (droplets.ragged() && !droplets.carries(i, column))
+                    continue;
+                low = std::min<std::uint64_t>(low, values[i]);
+                high = std::max<std::uint64_t>(high, values[i]);
             }
-            ranges[slot] = {low, high};
+            own[slot] = {low, high};
+        }
+    });
+    bool any = false;
+    for (std::size_t position = 0; position < buffers.bufferCount(); ++position) {
+        any = any || !buffers.buffer(position).droplets().empty();
+        for (std::size_t slot = 0; slot < ranges.size(); ++slot) {
+            ranges[slot].first = std::min(ranges[slot].first, chamberRanges[position][slot].first);
+            ranges[slot].second = std::max(ranges[slot].second, chamberRanges[position][slot].second);
         }
     }
     if (!any)

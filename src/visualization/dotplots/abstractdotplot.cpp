@@ -173,20 +173,29 @@ void AbstractDotplot::redraw()
         setDirty(false);
         logRedrawTime(*this, timer.elapsed());
     } catch (...) {
-        logRedrawFailure(*this);
-        setDirty(true);
-        try {
-            clearCurves();
-            replot();
-        } catch (...) { // NOLINT(bugprone-empty-catch): the plot stays as it is, the error is logged
-        }
+        showRedrawFailure();
+    }
+}
+
+void AbstractDotplot::showRedrawFailure() noexcept
+{
+    logRedrawFailure(*this);
+    setDirty(true);
+    try {
+        clearCurves();
+        replot();
+    } catch (...) { // NOLINT(bugprone-empty-catch): the plot stays as it is, the error is logged
     }
 }
 
 void AbstractDotplot::showEvent(QShowEvent* event)
 {
-    if (isDirty())
-        redraw();
+    if (isDirty()) {
+        if (redrawsQueued())
+            requestRedraw();
+        else
+            redraw();
+    }
     QwtDotplot::showEvent(event);
 }
 

@@ -74,6 +74,9 @@ protected:
         AbstractDotplot& m_plot;
     };
 
+    // Inside the catch block of a failed redraw: logs the error, empties the curves and leaves
+    // the plot dirty.
+    void showRedrawFailure() noexcept;
     // Concrete plots call it at the end of their constructor; curves that exist stay.
     void createCurves();
     void recreateCurves();

@@ -3,9 +3,89 @@
 #include <gsl/assert>
 #include <gsl/narrow>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace Korvan::Gui::Visualization::Dotplots {
+
+// The plots whose redraw waits for a turn of the event loop, served one step per turn: a turn
+// posted while the queue serves another is delivered in the next pass of the event loop, after
+// the timers and the paints that came meanwhile.
+class RedrawQueue
+{
+public:
+    static RedrawQueue& instance()
+    {
+        static RedrawQueue queue;
+        return queue;
+    }
+
+    void add(AbstractPlot* plot)
+    {
+        if (plot->m_queued)
+            return;
+        plot->m_queued = true;
+        m_plots.push_back(plot);
+        post();
+    }
+
+    void remove(AbstractPlot* plot)
+    {
+        if (!plot->m_queued)
+            return;
+        plot->m_queued = false;
+        m_plots.erase(std::find(m_plots.begin(), m_plots.end(), plot));
+    }
+
+    bool empty() const { return m_plots.empty() && m_waiting == 0; }
+    void setWaiting(AbstractPlot* plot, bool waiting)
+    {
+        if (plot->m_waiting == waiting)
+            return;
+        plot->m_waiting = waiting;
+        m_waiting += waiting ? 1 : -1;
+    }
+
+private:
+    void post()
+    {
+        if (m_posted || m_plots.empty())
+            return;
+        m_posted = QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { serve(); }, Qt::QueuedConnection);
+    }
+
+    void serve()
+    {
+        m_posted = false;
+        if (m_plots.empty())
+            return;
+        auto* plot = m_plots.front();
+        m_plots.pop_front();
+        plot->m_queued = false;
+        bool unfinished = false;
+        // A plot logs what fails in its redraw and stays dirty; nothing may leave an event.
+        try {
+            if (plot->m_dirty && plot->m_holds == 0 && plot->isVisible())
+                unfinished = plot->redrawStep();
+        } catch (...) { // NOLINT(bugprone-empty-catch)
+        }
+        // A plot that has begun finishes before the next one starts, so that the plots appear
+        // one after the other rather than all at the end.
+        if (unfinished && !plot->m_queued) {
+            plot->m_queued = true;
+            m_plots.push_front(plot);
+        }
+        post();
+    }
+
+    std::deque<AbstractPlot*> m_plots;
+    int m_waiting = 0;
+    bool m_posted = false;
+};
 
 AbstractPlot::AbstractPlot(LibLumetQt::Data::ExperimentDataSet* dataSet)
     : m_dataSet(dataSet)
@@ -13,7 +93,11 @@ AbstractPlot::AbstractPlot(LibLumetQt::Data::ExperimentDataSet* dataSet)
     Expects(dataSet != nullptr);
 }
 
-AbstractPlot::~AbstractPlot() = default;
+AbstractPlot::~AbstractPlot()
+{
+    RedrawQueue::instance().remove(this);
+    RedrawQueue::instance().setWaiting(this, false);
+}
 
 int AbstractPlot::currentSelectionSize() const
 {
@@ -23,8 +107,37 @@ int AbstractPlot::currentSelectionSize() const
 void AbstractPlot::requestRedraw()
 {
     m_dirty = true;
-    if (m_holds == 0 && isVisible())
+    ++m_requests;
+    if (m_holds > 0 || !isVisible())
+        return;
+    // Without an event loop (no application) there is no later turn.
+    if (!m_redrawsQueued || QCoreApplication::instance() == nullptr) {
         redraw();
+        return;
+    }
+    RedrawQueue::instance().add(this);
+}
+
+void AbstractPlot::continueRedraw()
+{
+    if (m_dirty && m_holds == 0 && isVisible() && QCoreApplication::instance() != nullptr)
+        RedrawQueue::instance().add(this);
+}
+
+void AbstractPlot::setWaitingForPool(bool waiting)
+{
+    RedrawQueue::instance().setWaiting(this, waiting);
+}
+
+bool AbstractPlot::redrawsPending()
+{
+    return !RedrawQueue::instance().empty();
+}
+
+bool AbstractPlot::redrawStep()
+{
+    redraw();
+    return false;
 }
 
 void AbstractPlot::releaseRedraws()

@@ -2,11 +2,15 @@
 
 #include "visualization/dotplots/chambernameaxis2.h"
 #include "visualization/dotplots/plotsettingswidget.h"
+#include "visualization/dotplots/redrawlog.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetqt/dataset/experimentdataset.h"
+#include "liblumetqt/dataset/tryreadlock.h"
+
+#include "libutils/future.h"
 
 #include "zoningeditor/plotnavigator.h"
 
@@ -17,10 +21,15 @@
 
 #include <gsl/narrow>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
 #include <QPen>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -32,6 +41,8 @@ BasicDotplot1d::BasicDotplot1d(LibLumetQt::Data::ExperimentDataSet* dataSet, std
     , m_channel(channel)
     , m_extraction(dataSet)
 {
+    // An open changes what the 1D page's plots show several times in one turn.
+    setRedrawsQueued(true);
     setAxisTitle(QwtPlot::yLeft, QString());
     setFocusPolicy(Qt::ClickFocus);
     createCurves();
@@ -106,26 +117,37 @@ std::vector<int> BasicDotplot1d::chamberOffsets(const std::vector<LibLumet::Inde
     return m_extraction.chamberOffsets(chambers);
 }
 
+Dotplot1dExtraction BasicDotplot1d::configuredExtraction() const
+{
+    auto extraction = m_extraction;
+    extraction.setChannel(m_channel);
+    extraction.setColorMode(colorMode());
+    extraction.setDisplayMode(m_displayMode);
+    extraction.setHighlightColor(m_highlightColor);
+    return extraction;
+}
+
 void BasicDotplot1d::extractDataForCurves(const std::vector<LibLumet::Index>& chambers)
 {
     const auto pipelineChambers = LibLumetQt::Data::pipelineChamberCount(dataSet());
     if (chambers.empty() || std::any_of(chambers.begin(), chambers.end(),
                                         [&](LibLumet::Index chamber) { return chamber.position >= pipelineChambers; }))
         std::terminate();
-    deleteSeparators();
     const auto offsets = m_extraction.chamberOffsets(chambers);
+    m_extraction = configuredExtraction();
+    // The curves of the last redraw are gone by now, so that the points are no longer shared.
+    m_extraction.computeDataPoints(chambers, offsets, m_points);
+    showPoints(chambers, offsets);
+}
+
+void BasicDotplot1d::showPoints(const std::vector<LibLumet::Index>& chambers, const std::vector<int>& offsets)
+{
+    deleteSeparators();
     if (m_chamberAxis && axisScaleDraw(QwtPlot::xBottom) != m_chamberAxis)
         delete m_chamberAxis;
     m_chamberAxis = new ChamberNameAxis2;
     QList<double> minorTicks;
     const auto majorTicks = chamberAxisTicks(chambers, minorTicks);
-
-    m_extraction.setChannel(m_channel);
-    m_extraction.setColorMode(colorMode());
-    m_extraction.setDisplayMode(m_displayMode);
-    m_extraction.setHighlightColor(m_highlightColor);
-    // The curves of the last redraw are gone by now, so that the points are no longer shared.
-    m_extraction.computeDataPoints(chambers, offsets, m_points);
     for (std::size_t k = 0; k < colorClassCount; ++k)
         curve(k)->setSamples(m_points[k]);
 
@@ -141,6 +163,215 @@ void BasicDotplot1d::extractDataForCurves(const std::vector<LibLumet::Index>& ch
     navigator()->refreshDefaultHorizontalBounds();
     navigator()->resetHorizontalView();
     setupXAxis(offsets, majorTicks, minorTicks);
+}
+
+// What a redraw spread over turns keeps between them: what it was asked to show, and the points
+// of the chambers extracted so far.
+struct BasicDotplot1d::SteppedRedraw
+{
+    explicit SteppedRedraw(const Dotplot1dExtraction& configured)
+        : extraction(configured)
+    {
+    }
+
+    std::uint64_t request = 0;
+    std::vector<LibLumet::Index> chambers;
+    std::vector<int> offsets;
+    Dotplot1dExtraction extraction;
+    std::uint64_t id = 0;
+    // Per chamber extracted so far, in selection order; handed to the join.
+    std::vector<CurveSet> points;
+    bool extracted = false;
+    // Filled by the join task before it announces its end on the GUI thread, and read after.
+    struct Joined
+    {
+        CurveSet points;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+    std::shared_ptr<Joined> joined = std::make_shared<Joined>();
+    QElapsedTimer busy;
+    long long busyMilliseconds = 0;
+};
+
+namespace {
+
+// Fresh memory for millions of points costs a page fault every few thousand: the join runs on the
+// task pool, where the window does not wait for it.
+CurveSet joinChamberPoints(const std::vector<CurveSet>& chambers)
+{
+    CurveSet joined;
+    for (std::size_t k = 0; k < colorClassCount; ++k) {
+        qsizetype total = 0;
+        for (const auto& chamber : chambers)
+            total += chamber[k].size();
+        joined[k].resize(total);
+        auto* next = joined[k].data();
+        for (const auto& chamber : chambers)
+            next = std::copy(chamber[k].cbegin(), chamber[k].cend(), next);
+    }
+    return joined;
+}
+
+} // namespace
+
+void BasicDotplot1d::redraw()
+{
+    dropSteppedRedraw();
+    ZoningDotPlot::redraw();
+}
+
+void BasicDotplot1d::dropSteppedRedraw()
+{
+    // A join still running ends on its own; its announcement then finds no redraw of its number.
+    m_stepped.reset();
+    setWaitingForPool(false);
+}
+
+bool BasicDotplot1d::redrawStep()
+{
+    try {
+        if (m_stepped && m_stepped->request != redrawRequests())
+            dropSteppedRedraw();
+        if (!m_stepped) {
+            if (!beginSteppedRedraw()) {
+                redraw();
+                return false;
+            }
+            // A writer holds the lock: skipped, the plot stays dirty like any redraw.
+            if (!m_stepped)
+                return false;
+        }
+        // The join announces its end (continueRedraw).
+        if (m_stepped->extracted && !m_stepped->joined->done)
+            return false;
+        const LibLumetQt::TryReadLock locked(LibLumetQt::Data::lock(dataSet()));
+        if (!locked) {
+            dropSteppedRedraw();
+            return false;
+        }
+        m_stepped->busy.start();
+        // Anything that changes the droplets asks a redraw, which starts this one over; the counts
+        // are checked as well, so that no chamber is read beyond its droplets.
+        const auto pipelineChambers = LibLumetQt::Data::pipelineChamberCount(dataSet());
+        const auto& chambers = m_stepped->chambers;
+        if (std::any_of(chambers.begin(), chambers.end(),
+                        [&](LibLumet::Index chamber) { return chamber.position >= pipelineChambers; }) ||
+            m_extraction.chamberOffsets(chambers) != m_stepped->offsets) {
+            dropSteppedRedraw();
+            return true;
+        }
+        if (!m_stepped->extracted) {
+            extractNextChambers();
+            m_stepped->busyMilliseconds += m_stepped->busy.elapsed();
+            if (m_stepped->points.size() < chambers.size())
+                return true;
+            joinExtractedChambers();
+            return false;
+        }
+        finishSteppedRedraw();
+        return false;
+    } catch (...) {
+        dropSteppedRedraw();
+        showRedrawFailure();
+        return false;
+    }
+}
+
+bool BasicDotplot1d::beginSteppedRedraw()
+{
+    const LibLumetQt::TryReadLock locked(LibLumetQt::Data::lock(dataSet()));
+    if (!locked)
+        return true;
+    auto chambers = chamberSelection();
+    const auto channels = dataSet()->channelIds();
+    if (chambers.empty() || std::find(channels.begin(), channels.end(), m_channel) == channels.end())
+        return false;
+    const auto pipelineChambers = LibLumetQt::Data::pipelineChamberCount(dataSet());
+    if (std::any_of(chambers.begin(), chambers.end(),
+                    [&](LibLumet::Index chamber) { return chamber.position >= pipelineChambers; }))
+        return false;
+    auto offsets = m_extraction.chamberOffsets(chambers);
+    // Few droplets are drawn at once.
+    if (static_cast<std::size_t>(offsets.back()) <= dropletsPerStep)
+        return false;
+    m_stepped = std::make_unique<SteppedRedraw>(configuredExtraction());
+    m_stepped->request = redrawRequests();
+    m_stepped->id = ++m_steppedRedraws;
+    m_stepped->chambers = std::move(chambers);
+    m_stepped->offsets = std::move(offsets);
+    m_stepped->points.reserve(m_stepped->chambers.size());
+    return true;
+}
+
+void BasicDotplot1d::extractNextChambers()
+{
+    namespace Futures = LibUtils::Futures;
+    auto& stepped = *m_stepped;
+    const std::size_t first = stepped.points.size();
+    const auto start = [&](std::size_t position) { return position == 0 ? 0 : stepped.offsets[position - 1]; };
+    std::vector<Futures::Future<CurveSet>> tasks;
+    std::size_t last = first;
+    try {
+        while (last < stepped.chambers.size() &&
+               (last == first || static_cast<std::size_t>(start(last) - start(first)) < dropletsPerStep)) {
+            tasks.push_back(Futures::async([extraction = stepped.extraction, chamber = stepped.chambers[last],
+                                            offset = start(last)] { return extraction.chamberPoints(chamber, offset); }));
+            ++last;
+        }
+    } catch (...) {
+        // The tasks started read the data set under the lock that this turn holds.
+        for (const auto& task : tasks)
+            task.wait();
+        throw;
+    }
+    for (auto& points : Futures::whenAll(std::move(tasks)).get())
+        stepped.points.push_back(std::move(points));
+}
+
+void BasicDotplot1d::joinExtractedChambers()
+{
+    auto& stepped = *m_stepped;
+    stepped.extracted = true;
+    setWaitingForPool(true);
+    // The task owns what it reads and writes; a plot gone or a redraw started over meanwhile only
+    // makes its announcement find nothing.
+    LibUtils::Futures::async([chambers = std::move(stepped.points), joined = stepped.joined,
+                              plot = QPointer<BasicDotplot1d>(this), id = stepped.id]() mutable {
+        try {
+            joined->points = joinChamberPoints(chambers);
+        } catch (...) {
+            joined->failure = std::current_exception();
+        }
+        chambers.clear();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [plot, id, joined] {
+                if (plot && plot->m_stepped && plot->m_stepped->id == id) {
+                    joined->done = true;
+                    plot->setWaitingForPool(false);
+                    plot->continueRedraw();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BasicDotplot1d::finishSteppedRedraw()
+{
+    auto stepped = std::move(m_stepped);
+    setWaitingForPool(false);
+    stepped->busy.start();
+    if (stepped->joined->failure)
+        std::rethrow_exception(stepped->joined->failure);
+    recreateCurves();
+    // The old points go with the curves that shared them.
+    m_points = std::move(stepped->joined->points);
+    m_extraction = stepped->extraction;
+    showPoints(stepped->chambers, stepped->offsets);
+    replot();
+    setDirty(false);
+    logRedrawTime(*this, stepped->busyMilliseconds + stepped->busy.elapsed());
 }
 
 QList<double> BasicDotplot1d::chamberAxisTicks(const std::vector<LibLumet::Index>& chambers, QList<double>& minorTicks)

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QwtPlotMarker;
@@ -28,6 +29,12 @@ using ChamberNameAxis2 = ChamberNameAxis;
 // horizontal axis in selection order, separated by faint dashed lines and labelled with their row
 // labels. Within a chamber the droplets are shuffled the same way on every redraw, or kept in the
 // pipeline's order.
+//
+// A queued redraw of many droplets (a whole run selected) is spread over several turns of the
+// event loop: each turn extracts the points of a share of the chambers on the task pool, under
+// the read lock; a task then joins them into the curves' points, which only reads what the turns
+// extracted, and a last turn shows them. The points stay those of a redraw made at once. A
+// request, or a change of the chambers' droplet counts, between two turns starts it over.
 class BasicDotplot1d : public ZoningDotPlot, public PlotWithSettingsPopup
 {
     Q_OBJECT
@@ -37,6 +44,12 @@ public:
 
     BasicDotplot1d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t channel, QWidget* parent);
     ~BasicDotplot1d() override;
+
+    // A queued redraw extracts about this many droplets per turn of the event loop.
+    static constexpr std::size_t dropletsPerStep = 250000;
+
+    // At once; a redraw spread over turns is abandoned.
+    void redraw() override;
 
     std::uint64_t channel() const { return m_channel; }
     // The plot pages choose what the plot shows; the axes follow with the next updateAxis.
@@ -78,8 +91,22 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // The chambers' running droplet totals under the lock that the redraw holds.
     std::vector<int> chamberOffsets(const std::vector<LibLumet::Index>& chambers) const;
+    bool redrawStep() override;
+    // Shows the extracted points of the chambers (running totals `offsets`): curves, separators
+    // and chamber axis. Under the lock that the redraw holds.
+    virtual void showPoints(const std::vector<LibLumet::Index>& chambers, const std::vector<int>& offsets);
 
 private:
+    struct SteppedRedraw;
+
+    // The extraction set up with the plot's present settings.
+    Dotplot1dExtraction configuredExtraction() const;
+    bool beginSteppedRedraw();
+    void extractNextChambers();
+    void joinExtractedChambers();
+    void finishSteppedRedraw();
+    void dropSteppedRedraw();
+
     void applyAxis(const QList<LibLumetQt::AxisParameter>& parameters);
     void changeChannel(std::size_t index);
     QList<double> chamberAxisTicks(const std::vector<LibLumet::Index>& chambers, QList<double>& minorTicks);
@@ -90,6 +117,9 @@ private:
     Dotplot1dExtraction m_extraction;
     // The points of the last redraw, shared with the curves, whose memory the next one reuses.
     CurveSet m_points;
+    // The redraw under way over several turns, if any.
+    std::unique_ptr<SteppedRedraw> m_stepped;
+    std::uint64_t m_steppedRedraws = 0;
     QList<QwtPlotMarker*> m_chamberSeparators;
     // Owned until the bottom axis takes it.
     ChamberNameAxis2* m_chamberAxis = nullptr;

@@ -32,9 +32,9 @@ bool mayAnalyse(const LibLumetQt::Data::ExperimentDataSet* dataSet)
 Dotplot1d::Dotplot1d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t channel, QWidget* parent)
     : BasicDotplot1d(dataSet, channel, parent)
 {
-    const auto redrawNow = [this] { LibLumetGui::guardedCall(this, [this] { redraw(); }); };
-    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningModified, this, redrawNow);
-    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningApplied, this, redrawNow);
+    const auto redrawLater = [this] { requestRedraw(); };
+    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningModified, this, redrawLater);
+    connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::zoningApplied, this, redrawLater);
     connect(this, &ZoningDotPlot::itemDoneBeingMoved, this, [this](const QList<ZoningEditor::PlotItemAbstract*>& items) {
         LibLumetGui::guardedCall(this, [&] { onThresholdsMoved(items); });
     });
@@ -55,7 +55,7 @@ void Dotplot1d::updateAxis(QList<LibLumetQt::AxisParameter> parameters)
 
 void Dotplot1d::onZoningSwitched()
 {
-    LibLumetGui::guardedCall(this, [this] { redraw(); });
+    requestRedraw();
 }
 
 void Dotplot1d::forceRedraw()
@@ -75,11 +75,27 @@ void Dotplot1d::redraw()
     }
 }
 
-void Dotplot1d::extractDataForCurves(const std::vector<LibLumet::Index>& chambers)
+bool Dotplot1d::redrawStep()
+{
+    const ReplotHold hold(*this);
+    if (BasicDotplot1d::redrawStep())
+        return true;
+    // The lines of a redraw spread over turns are placed once it is shown.
+    if (isDirty())
+        return false;
+    try {
+        refreshThresholds();
+    } catch (...) {
+        logRedrawFailure(*this);
+    }
+    return false;
+}
+
+void Dotplot1d::showPoints(const std::vector<LibLumet::Index>& chambers, const std::vector<int>& offsets)
 {
     clearThresholds();
-    BasicDotplot1d::extractDataForCurves(chambers);
-    createThresholds(chamberOffsets(chambers));
+    BasicDotplot1d::showPoints(chambers, offsets);
+    createThresholds(offsets);
 }
 
 void Dotplot1d::clearThresholds()

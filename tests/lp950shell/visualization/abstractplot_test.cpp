@@ -1,8 +1,12 @@
 #include "visualization/dotplots/abstractplot.h"
 
+#include "lp950shell/visualization/queuedredraws.h"
+#include "guisupport/widgetapplication.h"
 #include "support/plotdatasetfixture.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +15,15 @@ namespace {
 
 using LibLumet::Index;
 
-// Records its redraws; its visibility is set by the test.
+// Records its redraws, which it queues unless told otherwise; its visibility is set by the test.
 class FakePlot : public AbstractPlot
 {
 public:
-    using AbstractPlot::AbstractPlot;
+    explicit FakePlot(LibLumetQt::Data::ExperimentDataSet* dataSet, bool queued = true)
+        : AbstractPlot(dataSet)
+    {
+        setRedrawsQueued(queued);
+    }
     bool isVisible() const override { return visible; }
     void redraw() override
     {
@@ -29,6 +37,8 @@ public:
 
 std::unique_ptr<LibLumetQt::Data::ExperimentDataSet> oneChamber()
 {
+    // The queue's turns run in the event loop; the widget tests after these need a widget one.
+    TestSupport::ensureWidgetApplication();
     TestSupport::PlotFixture fixture;
     fixture.chambers = {{0}};
     return TestSupport::plotDataSet(fixture);
@@ -49,16 +59,77 @@ TEST(AbstractPlot, HiddenPlotOnlyBecomesDirty)
     EXPECT_EQ(plot.currentSelectionSize(), 2);
 }
 
-TEST(AbstractPlot, VisiblePlotRedrawsOnEveryRequest)
+TEST(AbstractPlot, RequestsOfOneTurnGiveOneRedrawInALaterTurn)
 {
     const auto dataSet = oneChamber();
     FakePlot plot(dataSet.get());
+    plot.visible = true;
+    plot.onChamberSelectionChanged({Index(2)}, {});
+    plot.onChamberSelectionChanged({Index(1)}, {});
+    plot.requestRedraw();
+    EXPECT_TRUE(plot.drawn.empty());
+    EXPECT_TRUE(plot.isDirty());
+    EXPECT_TRUE(AbstractPlot::redrawsPending());
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    EXPECT_EQ(plot.drawn, (std::vector<std::vector<Index>>{{Index(1)}}));
+    EXPECT_FALSE(plot.isDirty());
+
+    plot.requestRedraw();
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    EXPECT_EQ(plot.drawn.size(), 2U) << "a request after the redraw redraws again";
+}
+
+TEST(AbstractPlot, APlotThatDoesNotQueueRedrawsOnEveryRequest)
+{
+    const auto dataSet = oneChamber();
+    FakePlot plot(dataSet.get(), false);
     plot.visible = true;
     plot.onChamberSelectionChanged({Index(1)}, {});
     plot.onChamberSelectionChanged({Index(1)}, {});
     plot.requestRedraw();
     EXPECT_EQ(plot.drawn.size(), 3U);
     EXPECT_FALSE(plot.isDirty());
+    EXPECT_FALSE(AbstractPlot::redrawsPending());
+}
+
+TEST(AbstractPlot, QueuedPlotsRedrawEachInATurnOfItsOwn)
+{
+    const auto dataSet = oneChamber();
+    FakePlot first(dataSet.get());
+    FakePlot second(dataSet.get());
+    first.visible = true;
+    second.visible = true;
+    first.requestRedraw();
+    second.requestRedraw();
+    first.requestRedraw();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.drawn.size(), 1U);
+    EXPECT_TRUE(second.drawn.empty()) << "both plots were drawn in one turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.drawn.size(), 1U);
+    EXPECT_EQ(second.drawn.size(), 1U);
+    EXPECT_FALSE(AbstractPlot::redrawsPending());
+}
+
+TEST(AbstractPlot, APlotHiddenOrGoneBeforeItsTurnIsNotDrawn)
+{
+    const auto dataSet = oneChamber();
+    FakePlot hidden(dataSet.get());
+    FakePlot shown(dataSet.get());
+    hidden.visible = true;
+    shown.visible = true;
+    {
+        FakePlot gone(dataSet.get());
+        gone.visible = true;
+        gone.requestRedraw();
+        hidden.requestRedraw();
+        shown.requestRedraw();
+    }
+    hidden.visible = false;
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    EXPECT_TRUE(hidden.drawn.empty());
+    EXPECT_TRUE(hidden.isDirty()) << "it is drawn when next shown";
+    EXPECT_EQ(shown.drawn.size(), 1U);
 }
 
 TEST(AbstractPlot, WholeSelectionReplacedWithoutRedraw)
@@ -96,6 +167,7 @@ TEST(AbstractPlot, HeldPlotsRedrawOnceWhenTheLastHoldGoes)
     EXPECT_TRUE(hidden.isDirty());
     EXPECT_TRUE(untouched.drawn.empty()) << "nothing asked for a redraw";
     shown.requestRedraw();
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
     EXPECT_EQ(shown.drawn.size(), 2U) << "without a hold every request redraws again";
 }
 

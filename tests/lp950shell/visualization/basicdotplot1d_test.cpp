@@ -2,6 +2,8 @@
 #include "visualization/dotplots/chambernameaxis2.h"
 #include "visualization/dotplots/plotsettingswidget.h"
 
+#include "lp950shell/visualization/queuedredraws.h"
+
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
 #include "support/plotdatasetfixture.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QSignalSpy>
 
@@ -144,6 +147,7 @@ TEST_F(BasicDotplot1dTest, SpatialKeepsThePipelineOrderAndShuffledIsStable)
     });
     plot->setupSettingsPopup();
     EXPECT_EQ(plot->displayMode(), Dotplot1dExtraction::Spatial);
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
     const auto spatial = points();
     for (int d = 0; d < 20; ++d)
         EXPECT_EQ(spatial.at(d), 5000.0 + d);
@@ -165,6 +169,48 @@ TEST_F(BasicDotplot1dTest, HelpGoesThroughTheDialogService)
     ScriptedDialogs dialogs;
     plot->displayHelpPopup();
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Help), 1U);
+}
+
+// Four chambers of 100,000 droplets: more than one turn's share, so that a queued redraw takes
+// a turn for the first three chambers, one for the last and the join, and one to show them.
+constexpr std::size_t manyDroplets = 100000;
+
+TEST_F(BasicDotplot1dTest, AQueuedRedrawSpreadOverTurnsShowsWhatARedrawAtOnceShows)
+{
+    make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
+    select({3, 1, 2, 0});
+    const auto atOnce = points();
+    const auto separatorsAtOnce = separatorPositions();
+    ASSERT_EQ(atOnce.size(), 4 * manyDroplets);
+
+    select({0});
+    plot->onChamberSelectionChanged({Index{3}, Index{1}, Index{2}, Index{0}}, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plot->isDirty()) << "the whole redraw was made in one turn";
+    EXPECT_EQ(points().size(), manyDroplets) << "the plot shows a half-made redraw";
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    EXPECT_FALSE(plot->isDirty());
+    EXPECT_EQ(points(), atOnce);
+    EXPECT_EQ(separatorPositions(), separatorsAtOnce);
+}
+
+TEST_F(BasicDotplot1dTest, ARequestDuringARedrawSpreadOverTurnsDropsWhatWasExtracted)
+{
+    make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
+    select({0});
+    plot->onChamberSelectionChanged({Index{0}, Index{1}, Index{2}, Index{3}}, {});
+    // The first chambers extracted, then the last one with the join under way.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    plot->onChamberSelectionChanged({Index{3}, Index{2}, Index{1}, Index{0}}, {});
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    const auto shown = points();
+    const auto separatorsShown = separatorPositions();
+    EXPECT_FALSE(plot->isDirty());
+
+    select({3, 2, 1, 0});
+    EXPECT_EQ(shown, points());
+    EXPECT_EQ(separatorsShown, separatorPositions());
 }
 
 } // namespace

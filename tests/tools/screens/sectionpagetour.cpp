@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menulabel.h"
 #include "shell/tabwidget.h"
+#include "visualization/dotplots/abstractplot.h"
 
 #include "guisupport/scripteddialogs.h"
 
@@ -30,14 +31,16 @@ namespace {
 
 using Gui::CentralTabWidget::TabItem;
 
-// Pages draw some of their content from timers and queued model announcements.
+// Pages draw some of their content from timers and queued model announcements, and their plots
+// in turns of the event loop queued for them (given at most ten seconds).
 void settle(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
     do
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (timer.elapsed() < milliseconds);
+    while (timer.elapsed() < milliseconds ||
+           (Gui::Visualization::Dotplots::AbstractPlot::redrawsPending() && timer.elapsed() < 10000));
 }
 
 // The page a tab bar shows: the current page of the tab widget that owns the bar.
