@@ -8,6 +8,7 @@
 #include "shell/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
 #include "visualization/dotplot2dwidget.h"
+#include "visualization/dotplots/abstractplot.h"
 #include "visualization/dotplots/dotplot1d.h"
 #include "visualization/dotplots/dotplot2d.h"
 #include "visualization/dotplots/histogramplot.h"
@@ -48,6 +49,15 @@ LibLumetQt::Data::ExperimentDataSet& largeDataSet()
     return *dataSet;
 }
 
+// The 1D plots draw in later turns of the event loop, a share of the chambers a turn: the page is
+// drawn once none is pending.
+void processEventsUntilDrawn()
+{
+    QApplication::processEvents();
+    while (Gui::Visualization::Dotplots::AbstractPlot::redrawsPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void loadPages(Gui::Dotplot1dWidget& page, const LibLumetQt::Data::PlotSets& sets)
 {
     page.loadNewPlotSets(sets.dotplots1D);
@@ -74,7 +84,7 @@ struct ShownPage
         loadPages(page, dataSet.plotSets());
         page.processNewChannelConfiguration(dataSet.axisParameters());
         page.show();
-        QApplication::processEvents();
+        processEventsUntilDrawn();
     }
     Gui::PlotExporter exporter;
     Page page;
@@ -109,7 +119,7 @@ void redrawAfterSelectionChange(benchmark::State& state)
     for (auto _ : state) {
         const auto& selection = selections[turn++ % 2];
         shown.page.onChamberSelectionChanged(selection.chambers, selection.rows);
-        QApplication::processEvents();
+        processEventsUntilDrawn();
         const QPixmap painted = shown.page.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }
@@ -127,7 +137,7 @@ void firstRedraw(benchmark::State& state)
         auto shown = std::make_unique<ShownPage<Page>>(dataSet);
         state.ResumeTiming();
         shown->page.onChamberSelectionChanged(selection.chambers, selection.rows);
-        QApplication::processEvents();
+        processEventsUntilDrawn();
         const QPixmap painted = shown->page.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
         state.PauseTiming();
