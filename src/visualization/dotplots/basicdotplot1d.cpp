@@ -306,27 +306,17 @@ bool BasicDotplot1d::beginSteppedRedraw()
 
 void BasicDotplot1d::extractNextChambers()
 {
-    namespace Futures = LibUtils::Futures;
     auto& stepped = *m_stepped;
     const std::size_t first = stepped.points.size();
     const auto start = [&](std::size_t position) { return position == 0 ? 0 : stepped.offsets[position - 1]; };
-    std::vector<Futures::Future<CurveSet>> tasks;
-    std::size_t last = first;
-    try {
-        while (last < stepped.chambers.size() &&
-               (last == first || static_cast<std::size_t>(start(last) - start(first)) < dropletsPerStep)) {
-            tasks.push_back(Futures::async([extraction = stepped.extraction, chamber = stepped.chambers[last],
-                                            offset = start(last)] { return extraction.chamberPoints(chamber, offset); }));
-            ++last;
-        }
-    } catch (...) {
-        // The tasks started read the data set under the lock that this turn holds.
-        for (const auto& task : tasks)
-            task.wait();
-        throw;
-    }
-    for (auto& points : Futures::whenAll(std::move(tasks)).get())
-        stepped.points.push_back(std::move(points));
+    std::size_t last = first + 1;
+    while (last < stepped.chambers.size() && static_cast<std::size_t>(start(last) - start(first)) < dropletsPerStep)
+        ++last;
+    stepped.points.resize(last);
+    // The tasks read the data set under the lock that this turn holds.
+    LibUtils::Futures::forEach(last - first, [&](std::size_t i) {
+        stepped.points[first + i] = stepped.extraction.chamberPoints(stepped.chambers[first + i], start(first + i));
+    });
 }
 
 void BasicDotplot1d::joinExtractedChambers()

@@ -300,14 +300,13 @@ void DotCurve::drawSymbols(QPainter* painter, const QwtSymbol& symbol, const Qwt
     };
     Futures::forEach(static_cast<std::size_t>(columns.count), lay);
     buffers.trim();
-    if (onLayer && scaled) {
-        // The layer is in device pixels already.
+    if (onLayer) {
         painter->save();
-        painter->resetTransform();
+        // A scaled layer is in device pixels already.
+        if (scaled)
+            painter->resetTransform();
         painter->drawImage(QPointF(area.topLeft()), layer);
         painter->restore();
-    } else if (onLayer) {
-        painter->drawImage(QPointF(area.topLeft()), layer);
     } else if (!points.isEmpty()) {
         symbol.drawSymbols(painter, points);
     }
