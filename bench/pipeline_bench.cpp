@@ -221,6 +221,9 @@ void BM_ReclassificationAgainstStreaming(benchmark::State& state)
     set.setCompensation({L"spill", spillOver(channelCount)});
     const auto zoning = thresholds(channelCount);
     set.setZoning(zoning);
+    // The buffers as a loaded experiment holds them: a re-classification rebuilds them.
+    set.resumeUpdates();
+    set.suspendUpdates();
 
     using Clock = std::chrono::steady_clock;
     double classifySeconds = 0;
@@ -249,7 +252,7 @@ BENCHMARK(BM_ReclassificationAgainstStreaming)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 
 // The whole load of a run into the droplet data: the channel check of every droplet, one chain
 // and pass-through buffer per chamber with its exclusion areas, the rebuilds at the compensation

@@ -64,16 +64,65 @@ private:
         }
     }
 
+public:
+    // Droplets held by column, each un-mixed exactly as unmix does it: the same products summed
+    // in the same order, two droplets at a time in the two lanes of a vector register. The
+    // channel count is fixed at compile time so that the loops over channels unroll.
+    template <std::size_t N>
+    void applyToColumns(std::uint64_t* const* columns, std::size_t count) const
+    {
+        using Pair = double __attribute__((vector_size(16)));
+        std::array<std::array<double, N>, N> inverseByColumn; // [j][k]: column j of the inverse
+        std::array<double, N> t;
+        for (std::size_t j = 0; j < N; ++j) {
+            t[j] = translation[static_cast<Eigen::Index>(j)];
+            for (std::size_t k = 0; k < N; ++k)
+                inverseByColumn[j][k] = inverse.data()[j * N + k];
+        }
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            std::array<Pair, N> d;
+#pragma GCC unroll 8
+            for (std::size_t k = 0; k < N; ++k)
+                d[k] = Pair{static_cast<double>(columns[k][i]) - t[k], static_cast<double>(columns[k][i + 1]) - t[k]};
+            // Unrolled, the sums of the channels are independent chains the processor overlaps.
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < N; ++j) {
+                Pair r = {0.0, 0.0};
+#pragma GCC unroll 8
+                for (std::size_t k = 0; k < N; ++k)
+                    r += d[k] * inverseByColumn[j][k];
+                columns[j][i] = toIntensity(r[0] + t[j]);
+                columns[j][i + 1] = toIntensity(r[1] + t[j]);
+            }
+        }
+        if (i < count) {
+            std::array<std::uint64_t, N> values;
+            for (std::size_t k = 0; k < N; ++k)
+                values[k] = columns[k][i];
+            apply(values, values);
+            for (std::size_t k = 0; k < N; ++k)
+                columns[k][i] = values[k];
+        }
+    }
+
+private:
+    // round(w), halves away from zero, then below 0 (or NaN) as 0. Exact without the library's
+    // round, which is a call per value on the baseline instruction set: below 2^52 the integer
+    // part and the fraction of a double are both exact, from 2^52 on every double is whole.
     static std::uint64_t toIntensity(double w)
     {
-        double v = std::round(w);
-        if (!(v > 0.0)) // also catches NaN
-            v = 0.0;
-        // 2^64: the first value that no unsigned 64-bit integer holds. Checked before the cast,
-        // which would otherwise be undefined.
-        if (v >= 18446744073709551616.0)
-            throw gsl::narrowing_error();
-        return static_cast<std::uint64_t>(v);
+        if (!(w >= 0.5)) // also catches NaN; everything below rounds to 0 or less
+            return 0;
+        if (w >= 4503599627370496.0) {
+            // 2^64: the first value that no unsigned 64-bit integer holds. Checked before the
+            // cast, which would otherwise be undefined.
+            if (w >= 18446744073709551616.0)
+                throw gsl::narrowing_error();
+            return static_cast<std::uint64_t>(w);
+        }
+        const auto whole = static_cast<std::uint64_t>(w);
+        return w - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
     }
 };
 
@@ -207,6 +256,31 @@ void Compensation::applyInPlace(Fluorescence& fluorescence) const
 void Compensation::apply(std::span<const std::uint64_t> in, std::span<std::uint64_t> out) const
 {
     m_impl->apply(in, out);
+}
+
+void Compensation::applyToColumns(std::span<std::uint64_t* const> columns, std::size_t count) const
+{
+    const auto n = size();
+    Expects(columns.size() == n);
+    switch (n) {
+    case 1: return m_impl->applyToColumns<1>(columns.data(), count);
+    case 2: return m_impl->applyToColumns<2>(columns.data(), count);
+    case 3: return m_impl->applyToColumns<3>(columns.data(), count);
+    case 4: return m_impl->applyToColumns<4>(columns.data(), count);
+    case 5: return m_impl->applyToColumns<5>(columns.data(), count);
+    case 6: return m_impl->applyToColumns<6>(columns.data(), count);
+    case 7: return m_impl->applyToColumns<7>(columns.data(), count);
+    case 8: return m_impl->applyToColumns<8>(columns.data(), count);
+    default: break;
+    }
+    std::vector<std::uint64_t> values(n);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < n; ++k)
+            values[k] = columns[k][i];
+        m_impl->apply(values, values);
+        for (std::size_t k = 0; k < n; ++k)
+            columns[k][i] = values[k];
+    }
 }
 
 bool operator==(const Compensation& a, const Compensation& b)

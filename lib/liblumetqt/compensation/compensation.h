@@ -60,6 +60,10 @@ public:
     // The same over plain intensities in ascending channel order; both spans hold n values and
     // may be the same memory.
     void apply(std::span<const std::uint64_t> in, std::span<std::uint64_t> out) const;
+    // The same over droplets held by channel: columns[k] holds `count` intensities of the k-th
+    // channel, replaced in place; each droplet's result is exactly what apply gives it. Contract:
+    // n columns. On gsl::narrowing_error the columns are left partly compensated.
+    void applyToColumns(std::span<std::uint64_t* const> columns, std::size_t count) const;
 
     // Exact comparison of size, matrix, inverse and translation.
     friend bool operator==(const Compensation& a, const Compensation& b);

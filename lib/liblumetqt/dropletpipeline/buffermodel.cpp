@@ -94,33 +94,47 @@ void BufferModel::rebuild()
         return;
     }
     m_aggregator.clearSourceModels();
-    // The old buffers go before the new ones are built, so a run never holds two sets at once.
-    m_buffers.clear();
+    // The old buffers go before the new ones are built, so a run never holds two sets at once;
+    // their storage is kept for the same chamber's new buffer where it has room. A re-
+    // classification then writes into memory already mapped instead of faulting in fresh pages
+    // for every droplet (which cost as much as the classification itself).
     const auto count = m_sources.size();
+    std::vector<LibLumet::ZonedDropletColumns> storage(count);
+    for (std::size_t position = 0; position < count && position < m_buffers.size(); ++position)
+        storage[position] = m_buffers[position]->takeStorage();
+    m_buffers.clear();
     m_buffers.resize(count);
 
     // Workers only count and fill; every buffer is allocated here, on the calling thread. Storage
     // freed by one rebuild is then reused by the next instead of lingering in the allocator's
     // per-thread pools, which would hold the old and new buffers of a run at once.
     std::vector<std::exception_ptr> errors(count);
-    std::vector<std::size_t> passing(count, 0);
+    std::vector<std::vector<std::uint32_t>> passing(count);
     forEachPosition(count, [this, &errors, &passing](std::size_t position) {
         try {
-            passing[position] = SimpleModelBuffer::passingCount(*m_sources[position]);
+            passing[position] = SimpleModelBuffer::passingDroplets(*m_sources[position]);
         } catch (...) {
             errors[position] = std::current_exception();
         }
     });
-    std::vector<LibLumet::ZonedDropletColumns> storage(count);
+    // Storage too small, or of other channels, goes before any is allocated.
+    std::vector<char> reused(count, 0);
     for (std::size_t position = 0; position < count; ++position) {
-        if (!errors[position])
-            storage[position] = SimpleModelBuffer::storageFor(*m_sources[position], passing[position]);
+        reused[position] = !errors[position] && storage[position].capacity() >= passing[position].size()
+                        && storage[position].fields().channels() == SimpleModelBuffer::channelsOf(*m_sources[position]);
+        if (!reused[position])
+            storage[position] = {};
     }
-    forEachPosition(count, [this, &errors, &storage](std::size_t position) {
+    for (std::size_t position = 0; position < count; ++position) {
+        if (!errors[position] && !reused[position])
+            storage[position] = SimpleModelBuffer::storageFor(*m_sources[position], passing[position].size());
+    }
+    forEachPosition(count, [this, &errors, &storage, &passing](std::size_t position) {
         auto* source = m_sources[position];
         if (!errors[position]) {
             try {
-                m_buffers[position] = std::make_unique<SimpleModelBuffer>(*source, position, std::move(storage[position]));
+                m_buffers[position] = std::make_unique<SimpleModelBuffer>(*source, position, std::move(storage[position]), passing[position]);
+                passing[position] = {};
                 return;
             } catch (...) {
                 errors[position] = std::current_exception();

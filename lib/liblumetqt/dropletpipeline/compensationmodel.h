@@ -17,6 +17,7 @@ public:
     // Emits changed. An identity matrix of any size passes droplets through. A droplet whose
     // channel count differs from the matrix size makes the walk throw LibUtils::RuntimeError.
     void setCompensation(const LibLumet::Compensation& compensation);
+    const FilterModel& filterSource() const { return source(); }
 
 private:
     LibLumet::Compensation m_compensation;

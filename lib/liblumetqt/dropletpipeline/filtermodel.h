@@ -58,6 +58,9 @@ public:
     FilterModel(const RawDataModel& source, Predicate predicate);
 
     Range range() const;
+    const RawDataModel& rawSource() const { return m_source; }
+    // Whether a droplet at this position passes.
+    bool admits(std::int32_t x, std::int32_t y) const { return m_predicate(x, y); }
 
 private:
     const RawDataModel& m_source;

@@ -30,6 +30,17 @@ void ZoningModel::rezone(LibLumet::DropletWithZones& droplet) const
         Zoning::rezoneDroplet(*m_zoning, m_chamber, droplet);
 }
 
+void ZoningModel::rezone(const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const
+{
+    Expects(zones.size() == droplets.size());
+    if (m_zoning == nullptr) {
+        for (auto& list : zones)
+            list.clear();
+    } else {
+        Zoning::rezoneColumns(*m_zoning, m_chamber, droplets, zones);
+    }
+}
+
 void ZoningModel::decrementChamberIndex()
 {
     Expects(m_chamber.position > 0);

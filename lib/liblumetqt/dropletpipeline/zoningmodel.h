@@ -6,6 +6,8 @@
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/zoning/zoning.h"
 
+#include <span>
+
 namespace Korvan::LibLumetQt::DropletPipeline {
 
 // Attaches to every compensated droplet the zones of the current zoning that contain it in this
@@ -22,6 +24,12 @@ public:
     // Gives a droplet this model yielded earlier the zones its current zoning yields now (none
     // before the first setZoning). Throws what the zoning throws.
     void rezone(LibLumet::DropletWithZones& droplet) const;
+    // The same for every droplet of a chamber held by channel: list i becomes droplet i's zones.
+    // Contract: one list per droplet.
+    void rezone(const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const;
+    // The zoning set, or null before the first setZoning.
+    const Zoning::Zoning* zoning() const { return m_zoning; }
+    const CompensationModel& compensationSource() const { return source(); }
     // Contract: the position is above 0.
     void decrementChamberIndex();
 

@@ -1,5 +1,7 @@
 #include "liblumetqt/model/dropletcolumns.h"
 
+#include <gsl/assert>
+
 #include <algorithm>
 #include <bitset>
 #include <stdexcept>
@@ -198,6 +200,30 @@ void DropletColumns::push_back(const Droplet& droplet)
     if (m_ragged)
         m_present.push_back(carried);
     ++m_size;
+}
+
+void DropletColumns::appendGathered(const DropletColumns& source, std::span<const std::uint32_t> indices)
+{
+    Expects(source.m_channels == m_channels && m_size + indices.size() <= m_capacity);
+    const auto first = m_size;
+    for (size_type c = 0; c < channelCount(); ++c) {
+        const std::uint64_t* from = source.column(c);
+        std::uint64_t* to = column(c) + first;
+        for (size_type k = 0; k < indices.size(); ++k)
+            to[k] = from[indices[k]];
+    }
+    for (size_type k = 0; k < indices.size(); ++k) {
+        m_x[first + k] = source.m_x[indices[k]];
+        m_y[first + k] = source.m_y[indices[k]];
+    }
+    if (source.m_ragged) {
+        makeRagged();
+        for (const auto i : indices)
+            m_present.push_back(source.m_present[i]);
+    } else if (m_ragged) {
+        m_present.insert(m_present.end(), indices.size(), static_cast<std::uint16_t>((1U << channelCount()) - 1));
+    }
+    m_size += indices.size();
 }
 
 DropletColumns::size_type DropletColumns::memoryBytes() const

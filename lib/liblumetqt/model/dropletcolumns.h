@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Korvan::LibLumet {
@@ -159,6 +160,9 @@ public:
 
     // Contract: below capacity(). Throws std::invalid_argument for a channel the columns lack.
     void push_back(const Droplet& droplet);
+    // Appends the source's droplets at these indices, in this order, column by column. Contract:
+    // the source has the same channels, every index is below its size and the store has room.
+    void appendGathered(const DropletColumns& source, std::span<const std::uint32_t> indices);
     // A droplet at position (x, y) whose values are then written into the columns at index
     // size() - 1; it carries every channel.
     void appendPosition(std::int32_t x, std::int32_t y);

@@ -51,11 +51,6 @@ DropletZoneList& DropletZoneList::operator=(DropletZoneList&& other) noexcept
     return *this;
 }
 
-DropletZoneList::~DropletZoneList()
-{
-    release();
-}
-
 bool DropletZoneList::contains(std::size_t zone) const
 {
     return std::find(begin(), end(), zone) != end();

@@ -30,7 +30,12 @@ public:
     DropletZoneList(DropletZoneList&& other) noexcept;
     DropletZoneList& operator=(const DropletZoneList& other);
     DropletZoneList& operator=(DropletZoneList&& other) noexcept;
-    ~DropletZoneList();
+    ~DropletZoneList()
+    {
+        // Inline: a buffer of tens of thousands of short lists is dropped at every rebuild.
+        if (onHeap())
+            release();
+    }
 
     size_type size() const { return m_words[0]; }
     bool empty() const { return m_words[0] == 0; }
@@ -44,6 +49,18 @@ public:
     // Throws gsl::narrowing_error for an index that does not fit 32 bits.
     void push_back(std::size_t zone);
     void clear();
+    // The list of exactly this one zone, as clear() then push_back(zone); without a call when the
+    // list was short, as a threshold zoning rewrites every droplet's list.
+    void assignOne(std::size_t zone)
+    {
+        if (zone > 0xffffffffU || onHeap()) {
+            clear();
+            push_back(zone);
+            return;
+        }
+        m_words[0] = 1;
+        m_words[1] = static_cast<value_type>(zone);
+    }
 
     std::vector<std::size_t> toVector() const { return {begin(), end()}; }
 

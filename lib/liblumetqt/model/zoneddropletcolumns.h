@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,16 @@ public:
         m_fields.push_back(droplet);
         m_zones.push_back(std::move(zones));
     }
+
+    // The source's droplets at these indices appended with empty zone lists; see
+    // DropletColumns::appendGathered.
+    void appendGathered(const DropletColumns& source, std::span<const std::uint32_t> indices)
+    {
+        m_fields.appendGathered(source, indices);
+        m_zones.resize(m_fields.size());
+    }
+    // The values of a column, to be changed in place.
+    std::uint64_t* column(size_type column) { return m_fields.column(column); }
 
     // Bytes of storage held, the zone lists' inline part included.
     size_type memoryBytes() const { return m_fields.memoryBytes() + m_zones.capacity() * sizeof(DropletZoneList); }

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace Korvan::LibLumetQt::Zoning {
 
@@ -141,6 +143,45 @@ std::size_t PosNegThreshold::zoneOf(LibLumet::Index chamber, const LibLumet::Dro
         bit <<= 1;
     }
     return zone;
+}
+
+void PosNegThreshold::zonesOf(LibLumet::Index chamber, const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const
+{
+    Expects(zones.size() == droplets.size() && !droplets.ragged());
+    if (droplets.empty())
+        return;
+    Expects(chamber.position < m_chamberCount);
+    if (m_thresholds.size() >= 64)
+        throw gsl::narrowing_error();
+    struct Decision
+    {
+        const std::uint64_t* values;
+        std::size_t threshold;
+    };
+    std::vector<Decision> decisions;
+    decisions.reserve(m_thresholds.size());
+    for (const auto& [channel, perChamber] : m_thresholds) {
+        const auto column = droplets.columnOf(channel);
+        if (column == droplets.channelCount())
+            LibLumet::throwMissingFluorescence(channel);
+        decisions.push_back({droplets.column(column), perChamber[chamber.position]});
+    }
+    // A block of zone indices built channel by channel, so that each pass reads one column.
+    constexpr std::size_t block = 1024;
+    std::array<std::uint64_t, block> zone;
+    for (std::size_t start = 0; start < droplets.size(); start += block) {
+        const auto count = std::min(block, droplets.size() - start);
+        zone.fill(0);
+        unsigned bit = 0;
+        for (const auto& decision : decisions) {
+            const std::uint64_t* values = decision.values + start;
+            for (std::size_t i = 0; i < count; ++i)
+                zone[i] |= static_cast<std::uint64_t>(values[i] >= decision.threshold) << bit;
+            ++bit;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            zones[start + i].assignOne(zone[i]);
+    }
 }
 
 std::map<std::size_t, std::size_t> PosNegThreshold::thresholds(LibLumet::Index chamber) const

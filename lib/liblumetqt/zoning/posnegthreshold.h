@@ -1,6 +1,8 @@
 #pragma once
 
 #include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/dropletcolumns.h"
+#include "liblumetqt/model/dropletzonelist.h"
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/zoning/zoneshape.h"
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Korvan::LibLumetQt::Zoning {
@@ -50,6 +53,10 @@ public:
     // The one zone that contains the droplet, found with one pass over the channels. Throws
     // std::out_of_range when the droplet lacks one of the zoning's channels.
     std::size_t zoneOf(LibLumet::Index chamber, const LibLumet::Droplet& droplet) const;
+    // zoneOf for every droplet of a chamber held by channel, written as the one entry of each
+    // droplet's list. Contract: one list per droplet, droplets that all carry the same channels
+    // (not ragged). Throws what zoneOf throws for the first droplet, before writing anything.
+    void zonesOf(LibLumet::Index chamber, const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const;
 
     std::map<std::size_t, std::size_t> thresholds(LibLumet::Index chamber) const;
     void setThreshold(std::size_t channel, LibLumet::Index chamber, std::size_t threshold);

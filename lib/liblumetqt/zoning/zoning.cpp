@@ -2,6 +2,8 @@
 
 #include "liblumetqt/model/overloaded.h"
 
+#include <gsl/assert>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -180,6 +182,23 @@ void rezoneDroplet(const Zoning& zoning, LibLumet::Index chamber, LibLumet::Drop
 {
     droplet.zones.clear();
     forEachZoneContaining(zoning, chamber, droplet, [&droplet](std::size_t zone) { droplet.zones.push_back(zone); });
+}
+
+void rezoneColumns(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::DropletColumns& droplets,
+                   std::span<LibLumet::DropletZoneList> zones)
+{
+    Expects(zones.size() == droplets.size());
+    const auto* thresholds = std::get_if<PosNegThreshold>(&zoning);
+    if (thresholds != nullptr && !droplets.ragged()) {
+        thresholds->zonesOf(chamber, droplets, zones);
+        return;
+    }
+    for (std::size_t i = 0; i < droplets.size(); ++i) {
+        const LibLumet::Droplet droplet = droplets[i];
+        auto& list = zones[i];
+        list.clear();
+        forEachZoneContaining(zoning, chamber, droplet, [&list](std::size_t zone) { list.push_back(zone); });
+    }
 }
 
 } // namespace Korvan::LibLumetQt::Zoning

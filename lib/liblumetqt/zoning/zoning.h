@@ -1,5 +1,6 @@
 #pragma once
 
+#include "liblumetqt/model/dropletcolumns.h"
 #include "liblumetqt/model/dropletwithzones.h"
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/zoning/polygons.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -64,5 +66,11 @@ LibLumet::DropletWithZones zonedDroplet(const Zoning& zoning, LibLumet::Index ch
 // The same zones written over the droplet's own list, which allocates nothing for the usual short
 // lists. On an exception the list is left cleared or partly written.
 void rezoneDroplet(const Zoning& zoning, LibLumet::Index chamber, LibLumet::DropletWithZones& droplet);
+// rezoneDroplet for every droplet of a chamber held by channel: list i becomes droplet i's zones.
+// Thresholds read the value columns; polygons, and droplets whose channels differ, zone droplet
+// by droplet. Contract: one list per droplet. Throws what rezoneDroplet throws for the first
+// droplet that fails, the lists then partly written.
+void rezoneColumns(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::DropletColumns& droplets,
+                   std::span<LibLumet::DropletZoneList> zones);
 
 } // namespace Korvan::LibLumetQt::Zoning

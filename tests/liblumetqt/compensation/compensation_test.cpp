@@ -8,9 +8,12 @@
 
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 using Korvan::LibLumet::Compensation;
 using Korvan::LibLumet::CompensationWithName;
@@ -218,4 +221,69 @@ TEST(Compensation, TravelsInQtVariantsUnderItsFullName)
     const CompensationWithName named{L"spill.lmm", Compensation({1, 0.5, 0, 1, 10, 20})};
     const QVariant variant = QVariant::fromValue(named);
     EXPECT_EQ(variant.value<CompensationWithName>(), named);
+}
+
+// w = 2t for M = [[-1]] and an intensity of 0, so the translation reaches any compensated value
+// w; the result must be the library's round of w (halves away from zero), below zero as zero,
+// in every form of apply, the column form included.
+TEST(Compensation, RoundingMatchesTheLibraryRoundAcrossTheRange)
+{
+    const double values[] = {0.49999999999999994, 0.5, 1.5, 2.5, 1e6 + 0.5, 1e6 - 0.5, 4503599627370495.5,
+                             4503599627370496.0, 9007199254740994.0, 18446744073709549568.0, -0.5, -7.25};
+    for (const double w : values) {
+        SCOPED_TRACE(w);
+        const Compensation k({-1, w / 2});
+        const auto expected = static_cast<std::uint64_t>(std::max(0.0, std::round(w)));
+        EXPECT_EQ(k.apply(Fluo{{0, 0}}).at(0), expected);
+        std::vector<std::uint64_t> column(3, 0); // a pair of droplets and one on its own
+        std::uint64_t* columns[] = {column.data()};
+        k.applyToColumns(columns, column.size());
+        EXPECT_EQ(column, std::vector<std::uint64_t>(3, expected));
+    }
+    const Compensation tooLarge({-1, 9223372036854775808.0}); // w = 2^64
+    EXPECT_THROW(tooLarge.apply(Fluo{{0, 0}}), gsl::narrowing_error);
+    std::uint64_t value = 0;
+    std::uint64_t* columns[] = {&value};
+    EXPECT_THROW(tooLarge.applyToColumns(columns, 1), gsl::narrowing_error);
+}
+
+// Droplets held by channel give, droplet by droplet, exactly what apply gives each droplet: for
+// every channel count with a vector form and one beyond, and for an even and an odd count.
+TEST(Compensation, ApplyToColumnsAgreesWithApplyDropletByDroplet)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spill(0.0, 0.3);
+    std::uniform_real_distribution<double> background(0.0, 500.0);
+    std::uniform_int_distribution<std::uint64_t> intensity(0, 70000);
+    for (std::size_t n = 1; n <= 9; ++n) {
+        std::vector<double> flat(n * (n + 1));
+        for (std::size_t row = 0; row < n; ++row) {
+            for (std::size_t column = 0; column < n; ++column)
+                flat[row * n + column] = row == column ? 1.0 : spill(random);
+            flat[n * n + row] = background(random);
+        }
+        const Compensation c(flat);
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{301}}) {
+            SCOPED_TRACE(testing::Message() << n << " channels, " << count << " droplets");
+            std::vector<std::vector<std::uint64_t>> byChannel(n, std::vector<std::uint64_t>(count));
+            for (auto& channel : byChannel) {
+                for (auto& value : channel)
+                    value = intensity(random);
+            }
+            std::vector<std::vector<std::uint64_t>> expected = byChannel;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::vector<std::uint64_t> droplet(n);
+                for (std::size_t k = 0; k < n; ++k)
+                    droplet[k] = byChannel[k][i];
+                c.apply(droplet, droplet);
+                for (std::size_t k = 0; k < n; ++k)
+                    expected[k][i] = droplet[k];
+            }
+            std::vector<std::uint64_t*> columns;
+            for (auto& channel : byChannel)
+                columns.push_back(channel.data());
+            c.applyToColumns(columns, count);
+            EXPECT_EQ(byChannel, expected);
+        }
+    }
 }

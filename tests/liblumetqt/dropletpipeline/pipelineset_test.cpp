@@ -6,8 +6,12 @@
 #include "support/dropletfixtures.h"
 #include "support/experimentfixtures.h"
 
+#include <gsl/narrow>
 #include <gtest/gtest.h>
 
+#include <QPolygonF>
+
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -341,5 +345,116 @@ TEST_F(PipelineSetTest, ChambersAddedUnbuiltAreBuiltByTheNextRebuild)
     // Nothing but the zoning changes now: zones are recounted in place.
     const Z::Zoning thresholds = Z::PosNegThreshold({0, 1}, 2, false);
     set.setZoning(thresholds);
+    expectBuffersFollowTheChains(set);
+}
+
+namespace {
+
+// Seven channels of spill-over onto the next channel, with a background.
+Compensation sevenChannelSpill()
+{
+    std::vector<double> flat(7 * 8, 0.0);
+    for (std::size_t i = 0; i < 7; ++i) {
+        flat[i * 7 + i] = 1.0;
+        if (i + 1 < 7)
+            flat[i * 7 + i + 1] = 0.13 + 0.01 * static_cast<double>(i);
+        flat[49 + i] = 50.0 + static_cast<double>(i);
+    }
+    return Compensation(flat);
+}
+
+} // namespace
+
+// Buffers are built column by column; whatever the chain's steps, each must hold exactly what a
+// walk of its chain yields droplet by droplet.
+TEST_F(PipelineSetTest, BuffersHoldWhatTheChainsYieldForEveryKindOfStep)
+{
+    using Korvan::TestSupport::dropletWith;
+    using Korvan::TestSupport::randomDroplets;
+    const std::vector<std::size_t> seven{0, 1, 2, 3, 4, 5, 6};
+    Z::Zoning sevenThresholds = Z::PosNegThreshold(seven, 3, false);
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (const auto channel : seven)
+            Z::setZoningThreshold(sevenThresholds, channel, Index(c), 9000 + 1000 * c + 500 * channel);
+    }
+    Z::Polygons polygons({0, 1}, 3, false);
+    polygons.addZone(0, 1, QPolygonF({{0, 0}, {30000, 0}, {30000, 30000}}));
+    polygons.addZone(0, 1, QPolygonF({{10000, 0}, {65000, 0}, {65000, 65000}, {10000, 65000}}));
+    const Z::Zoning polygonZoning = polygons;
+    const Z::Zoning blueOnly = Z::PosNegThreshold({0}, 1, false);
+    const Z::Zoning blueAndTeal = Z::PosNegThreshold({0, 1}, 1, false);
+    const Polygon corner(std::vector<Polygon::Point>{{-1, -1}, {2000, -1}, {2000, 2000}, {-1, 2000}});
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<Droplet>> chambers;
+        std::function<void(PipelineSet&)> steps;
+        const Z::Zoning* zoning;
+    };
+    const std::vector<Case> cases{
+        {"thresholds after a seven-channel spill-over, an area",
+         {randomDroplets(1001, seven, 1), randomDroplets(4, seven, 2), randomDroplets(777, seven, 3)},
+         [&](PipelineSet& s) {
+             s.addExclusionArea(0, corner);
+             s.setCompensation({L"spill", sevenChannelSpill()});
+         },
+         &sevenThresholds},
+        {"polygons after a spill-over",
+         {randomDroplets(500, {0, 1}, 4), randomDroplets(31, {0, 1}, 5), {}},
+         [](PipelineSet& s) { s.setCompensation({L"spill", Compensation(std::vector<double>{1, 0.2, 0.1, 1, 30, 40})}); },
+         &polygonZoning},
+        {"no zoning, no compensation", {randomDroplets(64, {1, 3}, 6)}, [](PipelineSet&) {}, nullptr},
+        {"droplets of differing channels",
+         {{dropletWith({{0, 10}, {1, 20}}), dropletWith({{0, 30000}}), dropletWith({{0, 500}, {1, 40000}})}},
+         [](PipelineSet&) {},
+         &blueOnly},
+        {"every droplet excluded", {randomDroplets(20, {0, 1}, 7)},
+         [](PipelineSet& s) { s.addExclusionArea(0, Polygon(std::vector<Polygon::Point>{{-1, -1}, {5000, -1}, {5000, 5000}, {-1, 5000}})); },
+         &blueAndTeal},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PipelineSet pipelines;
+        for (const auto& droplets : test.chambers)
+            pipelines.addChamber(droplets);
+        test.steps(pipelines);
+        if (test.zoning != nullptr)
+            pipelines.setZoning(*test.zoning);
+        EXPECT_TRUE(pipelines.bufferModel().isCurrent());
+        expectBuffersFollowTheChains(pipelines);
+    }
+}
+
+// A rebuild writes into the storage of the chamber's last buffer when it has room: the buffers
+// must still follow the chains as areas shrink and grow what passes, and after a failed build.
+TEST_F(PipelineSetTest, RebuildsIntoKeptStorageFollowTheChains)
+{
+    const auto droplets = Korvan::TestSupport::randomDroplets(900, {0, 1}, 8);
+    std::vector<Droplet> overflowing = droplets;
+    overflowing[700].fluo.at(1) = std::uint64_t{1} << 63; // doubled beyond 64 bits below
+    set.addChamber(droplets);
+    set.addChamber(overflowing);
+    const Polygon half(std::vector<Polygon::Point>{{-1, -1}, {2000, -1}, {2000, 5000}, {-1, 5000}});
+    const Z::Zoning zoning = Z::PosNegThreshold({0, 1}, 2, false);
+    set.setZoning(zoning);
+    expectBuffersFollowTheChains(set);
+
+    set.addExclusionArea(0, half); // fewer droplets into the same storage
+    EXPECT_LT(buffer(0).droplets().size(), 600u);
+    expectBuffersFollowTheChains(set);
+    set.suspendUpdates();
+    set.clearExclusionAreas(0);
+    set.resumeUpdates(); // more droplets than the kept storage holds
+    EXPECT_EQ(buffer(0).droplets().size(), 900u);
+    expectBuffersFollowTheChains(set);
+
+    // M^-1 doubles channel 1.
+    EXPECT_THROW(set.setCompensation({L"double", Compensation(std::vector<double>{1, 0, 0, 0.5, 0, 0})}), gsl::narrowing_error);
+    EXPECT_TRUE(buffer(1).droplets().empty());
+    EXPECT_EQ(buffer(0).droplets().size(), 900u);
+    EXPECT_FALSE(set.bufferModel().isCurrent());
+    set.removeChamber(1);
+    set.resumeUpdates();
+    EXPECT_TRUE(set.bufferModel().isCurrent());
     expectBuffersFollowTheChains(set);
 }

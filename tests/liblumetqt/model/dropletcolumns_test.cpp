@@ -119,3 +119,25 @@ TEST(ZonedDropletColumns, DropletsKeepTheirZoneLists)
 }
 
 } // namespace
+
+// Droplets gathered by index read as the same droplets, in the order of the indices, a missing
+// value still missing; gathering after uniform droplets keeps those whole.
+TEST(DropletColumns, GatheredDropletsReadAsTheSourcesAtThoseIndices)
+{
+    const std::vector<Droplet> uniform{dropletAt(1, 2, {{0, 10}, {2, 20}}), dropletAt(3, 4, {{0, 11}, {2, 21}}),
+                                       dropletAt(5, 6, {{0, 12}, {2, 22}})};
+    const std::vector<Droplet> ragged{dropletAt(7, 8, {{0, 13}}), dropletAt(9, 10, {{0, 14}, {2, 24}}), dropletAt(11, 12, {{2, 25}})};
+    const DropletColumns whole(uniform);
+    const DropletColumns partial(ragged);
+    ASSERT_TRUE(partial.ragged());
+
+    DropletColumns gathered(std::vector<std::uint8_t>{0, 2}, 5);
+    const std::vector<std::uint32_t> fromWhole{2, 0};
+    const std::vector<std::uint32_t> fromPartial{2, 1, 0};
+    gathered.appendGathered(whole, fromWhole);
+    EXPECT_FALSE(gathered.ragged());
+    gathered.appendGathered(partial, fromPartial);
+    EXPECT_TRUE(gathered.ragged());
+    EXPECT_EQ(gathered.toVector(), (std::vector<Droplet>{uniform[2], uniform[0], ragged[2], ragged[1], ragged[0]}));
+    EXPECT_THROW((void)gathered[2].fluorescence(0), std::out_of_range);
+}

@@ -7,6 +7,8 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using Korvan::LibLumet::Index;
 using Korvan::LibLumetQt::Zoning::PosNegThreshold;
@@ -264,4 +266,47 @@ TEST(PosNegThreshold, ChannelsWithoutALetterAreNamedByTheirNumber)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PosNegThreshold(c.channels, 1, false).zoneName(c.zone), QString::fromLatin1(c.name)) << c.name;
+}
+
+// A chamber held by channel is zoned as its droplets are one by one, long lists reset, and a
+// channel the chamber lacks is the same error, raised before any list is written; a chamber of no
+// droplets needs no channel.
+TEST(PosNegThreshold, ZonesOfAChamberHeldByChannelAreEachDropletsZoneOf)
+{
+    using Korvan::LibLumet::DropletColumns;
+    using Korvan::LibLumet::DropletZoneList;
+    PosNegThreshold zoning({0, 2, 4}, 2, false);
+    std::size_t value = 9000;
+    for (const std::size_t channel : {0, 2, 4}) {
+        for (std::size_t chamber = 0; chamber < 2; ++chamber)
+            zoning.setThreshold(channel, Index(chamber), value += 2900);
+    }
+    // More droplets than one block of the walk; the chamber also carries a channel not zoned.
+    const DropletColumns droplets(randomDroplets(2500, {0, 2, 3, 4}, 5, 40000));
+    for (std::size_t chamber = 0; chamber < 2; ++chamber) {
+        std::vector<DropletZoneList> zones(droplets.size(), DropletZoneList{7, 8, 9, 10});
+        zoning.zonesOf(Index(chamber), droplets, zones);
+        for (std::size_t i = 0; i < droplets.size(); ++i)
+            ASSERT_EQ(zones[i], (std::vector<std::size_t>{zoning.zoneOf(Index(chamber), droplets[i])})) << i;
+    }
+
+    const DropletColumns lacksGreen(randomDroplets(3, {0, 4}, 6));
+    std::vector<DropletZoneList> untouched(3, DropletZoneList{1});
+    std::string expected;
+    try {
+        (void)zoning.zoneOf(Index(0), lacksGreen[0]);
+    } catch (const std::out_of_range& error) {
+        expected = error.what();
+    }
+    try {
+        zoning.zonesOf(Index(0), lacksGreen, untouched);
+        ADD_FAILURE() << "no error";
+    } catch (const std::out_of_range& error) {
+        EXPECT_EQ(error.what(), expected);
+    }
+    EXPECT_EQ(untouched, std::vector<DropletZoneList>(3, DropletZoneList{1}));
+
+    const DropletColumns none(std::vector<std::uint8_t>{0}, 0);
+    std::vector<DropletZoneList> noZones;
+    EXPECT_NO_THROW(zoning.zonesOf(Index(0), none, noZones));
 }
