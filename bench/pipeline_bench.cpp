@@ -2,6 +2,7 @@
 #include "liblumetqt/dropletpipeline/pipelineset.h"
 #include "liblumetqt/zoning/polygons.h"
 #include "liblumetqt/zoning/posnegthreshold.h"
+#include "liblumetqt/zoning/zonelistcounts.h"
 #include "liblumetqt/zoning/zoning.h"
 
 #include "support/dropletfixtures.h"
@@ -14,6 +15,7 @@
 #pragma push_macro("emit")
 #undef emit
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 #pragma pop_macro("emit")
 
 #include <chrono>
@@ -202,7 +204,8 @@ std::uint64_t streamFields(const Droplets& droplets)
 }
 
 // A full re-classification of 96 chambers of 25,000 seven-channel droplets (exclusion,
-// compensation, zoning and each droplet's zone list) on the given number of threads, against
+// compensation, zoning and each droplet's zone list, then each chamber's droplets counted by zone
+// list and zone as the statistics count them) on the given number of threads, against
 // streaming the droplet fields once: a plain loop summing the positions and values of every
 // droplet as the loaded run holds them, on one thread, in the same benchmark. Target on two threads:
 // ratio <= 10.
@@ -237,6 +240,13 @@ void BM_ReclassificationAgainstStreaming(benchmark::State& state)
         const auto between = Clock::now();
         set.resumeUpdates();
         set.suspendUpdates();
+        std::vector<std::vector<std::size_t>> zoneCounts(chamberCount);
+        tbb::parallel_for(std::size_t{0}, chamberCount, [&](std::size_t c) {
+            const auto counts = Zoning::ZoneListCounts::of(set.bufferModel().buffer(c).droplets());
+            for (std::size_t zone = 0; zone < Zoning::zoneCount(zoning); ++zone)
+                zoneCounts[c].push_back(counts.countInZone(zone));
+        });
+        benchmark::DoNotOptimize(zoneCounts.data());
         const auto end = Clock::now();
         streamSeconds += std::chrono::duration<double>(between - start).count();
         classifySeconds += std::chrono::duration<double>(end - between).count();
