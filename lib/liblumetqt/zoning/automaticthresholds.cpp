@@ -13,10 +13,12 @@
 #include <tbb/parallel_for.h>
 #pragma pop_macro("emit")
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace Korvan::LibLumetQt {
 
@@ -97,11 +99,22 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         Counts& next = offsets[c];
         const auto& droplets = *chambers[c];
-        if (!compensate && !droplets.ragged()) {
-            // Uncompensated values are the columns themselves.
+        if (!droplets.ragged()) {
+            // Uncompensated values are the columns themselves; compensated ones are un-mixed
+            // over a copy of the columns, as the pipeline's buffers are.
+            std::vector<std::uint64_t> compensated;
+            std::vector<std::uint64_t*> compensatedColumns;
+            if (compensate) {
+                compensated.resize(droplets.size() * droplets.channelCount());
+                for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+                    compensatedColumns.push_back(compensated.data() + column * droplets.size());
+                    std::copy_n(droplets.column(column), droplets.size(), compensatedColumns.back());
+                }
+                compensation.applyToColumns(compensatedColumns, droplets.size());
+            }
             for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
                 const auto channel = droplets.channels()[column];
-                const auto* values = droplets.column(column);
+                const auto* values = compensate ? compensatedColumns[column] : droplets.column(column);
                 double* out = listOf[channel] + next[channel];
                 for (std::size_t i = 0; i < droplets.size(); ++i)
                     out[i] = static_cast<double>(values[i]);

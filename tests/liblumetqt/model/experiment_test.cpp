@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,24 @@ TEST(AutomaticChannelThresholds, CompensatedListsPerChannelAndZeroBelowTwoValues
     Experiment single = experimentOver({0});
     single.addChamber(chamberWithDroplets(L"C1", L"A0", {0}, {dropletWith({{0, 900}})}));
     EXPECT_EQ(automaticChannelThresholds(single, Korvan::LibLumet::Compensation(1), {0}).at(0), 0u);
+}
+
+// The compensated lists hold, chamber after chamber and droplet after droplet, what compensating
+// each droplet on its own gives.
+TEST(AutomaticChannelThresholds, CompensatedListsHoldEachDropletsCompensatedValues)
+{
+    const Korvan::LibLumet::Compensation compensation({1, 0.12, 0.03, 0.05, 1, 0.2, 0.01, 0.07, 1, 100, 120, 90});
+    Experiment experiment = experimentOver({0, 2, 3});
+    std::map<std::uint64_t, std::vector<double>> expected;
+    for (std::uint32_t c = 0; c < 3; ++c) {
+        const auto droplets = Korvan::TestSupport::randomDroplets(101 + 50 * c, {0, 2, 3}, c);
+        for (const auto& droplet : droplets) {
+            for (const auto& [channel, value] : compensation.apply(droplet.fluo))
+                expected[channel].push_back(static_cast<double>(value));
+        }
+        experiment.addChamber(chamberWithDroplets(L"C1", L"A" + std::to_wstring(c), {0, 2, 3}, droplets));
+    }
+    EXPECT_EQ(compensatedChannelValues(experiment, compensation, {0, 2, 3}), expected);
 }
 
 // "No compensation" may be an identity held at another channel count: it changes nothing. A real
