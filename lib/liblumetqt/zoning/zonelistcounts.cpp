@@ -1,6 +1,7 @@
 #include "liblumetqt/zoning/zonelistcounts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Korvan::LibLumetQt::Zoning {
 
@@ -13,6 +14,36 @@ bool holdsAny(const LibLumet::ZoneContainer_t& list, const std::vector<std::size
 }
 
 } // namespace
+
+ZoneListCounts ZoneListCounts::of(const LibLumet::ZonedDropletColumns& zonedDroplets)
+{
+    // Under thresholds every list is one zone of at most 2^7, and without a zoning every list is
+    // empty: such lists are tallied in an array and enter the map once each, instead of one
+    // search of the map per droplet (which took as long as classifying the droplet).
+    constexpr std::size_t tallied = 1024;
+    std::array<std::size_t, tallied> single{};
+    std::size_t empty = 0;
+    ZoneListCounts counts;
+    for (const auto& zones : zonedDroplets.zones()) {
+        if (zones.empty())
+            ++empty;
+        else if (zones.size() == 1 && zones.front() < tallied)
+            ++single[zones.front()];
+        else
+            counts.add(zones);
+    }
+    if (empty != 0) {
+        counts.m_byZoneList[{}] += empty;
+        counts.m_dropletCount += empty;
+    }
+    for (std::size_t zone = 0; zone < tallied; ++zone) {
+        if (single[zone] != 0) {
+            counts.m_byZoneList[LibLumet::ZoneContainer_t{zone}] += single[zone];
+            counts.m_dropletCount += single[zone];
+        }
+    }
+    return counts;
+}
 
 void ZoneListCounts::add(const LibLumet::ZoneContainer_t& zones)
 {

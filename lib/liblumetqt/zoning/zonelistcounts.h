@@ -29,13 +29,7 @@ public:
         return counts;
     }
     // A chamber's buffer: its zone lists alone are read.
-    static ZoneListCounts of(const LibLumet::ZonedDropletColumns& zonedDroplets)
-    {
-        ZoneListCounts counts;
-        for (const auto& zones : zonedDroplets.zones())
-            counts.add(zones);
-        return counts;
-    }
+    static ZoneListCounts of(const LibLumet::ZonedDropletColumns& zonedDroplets);
 
     // One droplet with this zone list.
     void add(const LibLumet::ZoneContainer_t& zones);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 using Korvan::LibLumet::DropletWithZones;
 using Korvan::LibLumet::Index;
@@ -81,4 +83,24 @@ TEST(ZoneListCounts, ZoneBeyondTheZoningIsAnError)
     counts.add({0});
     EXPECT_THROW((void)Z::countPopulation(counts, withZones({4}), 4), std::out_of_range);
     EXPECT_THROW((void)Z::countPopulation(counts, withZones({0}, {9}, true), 4), std::out_of_range);
+}
+
+// A buffer's lists are counted as the same lists given droplet by droplet: single zones low and
+// high, empty lists and longer ones mixed.
+TEST(ZoneListCounts, ABuffersListsCountAsTheSameListsGivenOneByOne)
+{
+    const std::vector<std::vector<std::size_t>> lists{{3}, {}, {0}, {3}, {2000}, {1, 3}, {}, {3}, {1023}, {1024}, {1, 3}, {0, 2, 5, 7}};
+    Korvan::LibLumet::ZonedDropletColumns buffer(std::vector<std::uint8_t>{0}, lists.size());
+    Z::ZoneListCounts oneByOne;
+    for (const auto& zones : lists) {
+        buffer.push_back(dropletWith({{0, 1}}), zones);
+        oneByOne.add(zones);
+    }
+    const auto counted = Z::ZoneListCounts::of(buffer);
+    EXPECT_EQ(counted.dropletCount(), lists.size());
+    for (const std::size_t zone : {0, 1, 2, 3, 5, 7, 1023, 1024, 2000, 4})
+        EXPECT_EQ(counted.countInZone(zone), oneByOne.countInZone(zone)) << zone;
+    EXPECT_EQ(counted.countInAny({1, 3}), oneByOne.countInAny({1, 3}));
+    EXPECT_EQ(counted.countInAnyButNone({3}, {1}), 3u);
+    EXPECT_EQ(counted.countInAnyButNone({3}, {1}), oneByOne.countInAnyButNone({3}, {1}));
 }
