@@ -3,7 +3,6 @@
 #include <gsl/narrow>
 
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
