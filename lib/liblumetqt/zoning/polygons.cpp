@@ -7,6 +7,7 @@
 #include <gsl/narrow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Korvan::LibLumetQt::Zoning {
 
@@ -219,11 +220,55 @@ bool Polygons::contains(std::size_t zone, LibLumet::Index chamber, const LibLume
     const PolygonZone& slot = m_slots[zone];
     const QPointF point(static_cast<double>(droplet.fluorescence(slot.xChannel)),
                         static_cast<double>(droplet.fluorescence(slot.yChannel)));
+    return containsPoint(polygon, m_bounds[zone][chamber.position], point);
+}
+
+bool Polygons::containsPoint(const QPolygonF& polygon, const Bounds& bounds, const QPointF& point)
+{
     // Outside the closed extent the odd-even count is always even, so the reject changes no answer.
-    const Bounds& bounds = m_bounds[zone][chamber.position];
     if (bounds.empty || point.x() < bounds.minX || point.x() > bounds.maxX || point.y() < bounds.minY || point.y() > bounds.maxY)
         return false;
     return polygon.containsPoint(point, Qt::OddEvenFill);
+}
+
+void Polygons::zonesOf(LibLumet::Index chamber, const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const
+{
+    Expects(zones.size() == droplets.size() && !droplets.ragged());
+    if (droplets.empty())
+        return;
+    struct Test
+    {
+        std::size_t zone;
+        const QPolygonF* polygon;
+        const Bounds* bounds;
+        const std::uint64_t* xs;
+        const std::uint64_t* ys;
+    };
+    // In the order in which contains meets them for one droplet: the zones ascending, x before y.
+    std::vector<Test> tests;
+    for (std::size_t zone = 0; zone < zoneCount(); ++zone) {
+        if (!isZoneDefined(zone))
+            continue;
+        const QPolygonF& polygon = definedPolygons(zone, chamber)[chamber.position];
+        const PolygonZone& slot = m_slots[zone];
+        const auto x = droplets.columnOf(slot.xChannel);
+        if (x == droplets.channelCount())
+            LibLumet::throwMissingFluorescence(slot.xChannel);
+        const auto y = droplets.columnOf(slot.yChannel);
+        if (y == droplets.channelCount())
+            LibLumet::throwMissingFluorescence(slot.yChannel);
+        tests.push_back({zone, &polygon, &m_bounds[zone][chamber.position], droplets.column(x), droplets.column(y)});
+    }
+    for (auto& list : zones)
+        list.clear();
+    // Zone by zone, so that each droplet's list grows in ascending zone order.
+    for (const auto& test : tests) {
+        for (std::size_t i = 0; i < droplets.size(); ++i) {
+            const QPointF point(static_cast<double>(test.xs[i]), static_cast<double>(test.ys[i]));
+            if (containsPoint(*test.polygon, *test.bounds, point))
+                zones[i].push_back(test.zone);
+        }
+    }
 }
 
 ZoneShapePtr Polygons::zoneShape(std::size_t zone, LibLumet::Index chamber) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/dropletcolumns.h"
+#include "liblumetqt/model/dropletzonelist.h"
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/zoning/polygonzone.h"
 #include "liblumetqt/zoning/zoneshape.h"
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -66,6 +69,10 @@ public:
 
     // Throws std::out_of_range when the droplet lacks one of the zone's channels.
     bool contains(std::size_t zone, LibLumet::Index chamber, const LibLumet::Droplet& droplet) const;
+    // Every defined zone that contains each droplet of a chamber held by channel, ascending, as
+    // its list. Contract: one list per droplet, droplets that all carry the same channels (not
+    // ragged). Throws what contains throws for the first droplet, before writing anything.
+    void zonesOf(LibLumet::Index chamber, const LibLumet::DropletColumns& droplets, std::span<LibLumet::DropletZoneList> zones) const;
     ZoneShapePtr zoneShape(std::size_t zone, LibLumet::Index chamber) const;
 
     boost::signals2::connection connectChanged(const std::function<void()>& slot);
@@ -82,6 +89,7 @@ private:
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
     static Bounds boundsOf(const QPolygonF& polygon);
+    static bool containsPoint(const QPolygonF& polygon, const Bounds& bounds, const QPointF& point);
     void refreshBounds(std::size_t zone);
     void emitChanged() const;
     const std::vector<QPolygonF>& definedPolygons(std::size_t zone, LibLumet::Index chamber) const;

@@ -193,6 +193,10 @@ void rezoneColumns(const Zoning& zoning, LibLumet::Index chamber, const LibLumet
         thresholds->zonesOf(chamber, droplets, zones);
         return;
     }
+    if (const auto* polygons = std::get_if<Polygons>(&zoning); polygons != nullptr && !droplets.ragged()) {
+        polygons->zonesOf(chamber, droplets, zones);
+        return;
+    }
     for (std::size_t i = 0; i < droplets.size(); ++i) {
         const LibLumet::Droplet droplet = droplets[i];
         auto& list = zones[i];

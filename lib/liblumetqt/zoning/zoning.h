@@ -67,9 +67,9 @@ LibLumet::DropletWithZones zonedDroplet(const Zoning& zoning, LibLumet::Index ch
 // lists. On an exception the list is left cleared or partly written.
 void rezoneDroplet(const Zoning& zoning, LibLumet::Index chamber, LibLumet::DropletWithZones& droplet);
 // rezoneDroplet for every droplet of a chamber held by channel: list i becomes droplet i's zones.
-// Thresholds read the value columns; polygons, and droplets whose channels differ, zone droplet
-// by droplet. Contract: one list per droplet. Throws what rezoneDroplet throws for the first
-// droplet that fails, the lists then partly written.
+// Both kinds read the value columns; droplets whose channels differ are zoned droplet by
+// droplet. Contract: one list per droplet. Throws what rezoneDroplet throws for the first droplet
+// that fails, the lists then partly written.
 void rezoneColumns(const Zoning& zoning, LibLumet::Index chamber, const LibLumet::DropletColumns& droplets,
                    std::span<LibLumet::DropletZoneList> zones);
 

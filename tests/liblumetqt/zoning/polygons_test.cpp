@@ -8,6 +8,8 @@
 
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using Korvan::LibLumet::Index;
 using Korvan::LibLumetQt::Zoning::Polygons;
@@ -197,4 +199,52 @@ TEST(Polygons, SignalsOfCopiesAssignmentsAndMoves)
     const Polygons same = zoning;
     zoning = same; // copy assignment always emits, even when nothing differed
     EXPECT_EQ(second, 1);
+}
+
+// A chamber held by channel gets, droplet by droplet, the zones contains finds, ascending: with
+// overlapping zones (lists longer than the inline ones), an emptied slot, per-chamber polygons and
+// droplets on edges and corners. A channel the chamber lacks is the same error, raised before any
+// list is written; a chamber of no droplets needs no channel.
+TEST(Polygons, ZonesOfAChamberHeldByChannelAreTheZonesEachDropletLiesIn)
+{
+    using Korvan::LibLumet::DropletColumns;
+    using Korvan::LibLumet::DropletZoneList;
+    Polygons zoning({0, 2, 4}, 2, false);
+    zoning.addZone(0, 2, square(0, 0, 40));
+    zoning.addZone(2, 4, square(10, 10, 40));
+    zoning.addZone(0, 4, triangle);
+    zoning.addZone(0, 2, square(5, 5, 20));
+    zoning.addZone(0, 2, square(0, 0, 60));
+    zoning.addZone(4, 0, square(20, 0, 30));
+    zoning.removeZone(3);
+    zoning.setPolygon(1, Index(1), square(0, 0, 15), {2, 4});
+    std::vector<Korvan::LibLumet::Droplet> list = Korvan::TestSupport::randomDroplets(400, {0, 2, 3, 4}, 9, 70);
+    list.push_back(dropletWith({{0, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    list.push_back(dropletWith({{0, 40}, {2, 40}, {3, 0}, {4, 40}}));
+    list.push_back(dropletWith({{0, 10}, {2, 10}, {3, 0}, {4, 10}}));
+    const DropletColumns droplets(list);
+    bool someListIsLong = false;
+    for (std::size_t chamber = 0; chamber < 2; ++chamber) {
+        std::vector<DropletZoneList> zones(droplets.size(), DropletZoneList{9, 9, 9, 9, 9});
+        zoning.zonesOf(Index(chamber), droplets, zones);
+        for (std::size_t i = 0; i < droplets.size(); ++i) {
+            std::vector<std::size_t> expected;
+            for (std::size_t zone = 0; zone < zoning.zoneCount(); ++zone) {
+                if (zoning.isZoneDefined(zone) && zoning.contains(zone, Index(chamber), droplets[i]))
+                    expected.push_back(zone);
+            }
+            someListIsLong = someListIsLong || expected.size() > DropletZoneList::inlineCapacity;
+            ASSERT_EQ(zones[i], expected) << "chamber " << chamber << ", droplet " << i;
+        }
+    }
+    EXPECT_TRUE(someListIsLong);
+
+    const DropletColumns lacksFour(Korvan::TestSupport::randomDroplets(3, {0, 2}, 10));
+    std::vector<DropletZoneList> untouched(3, DropletZoneList{1});
+    const auto expected = Korvan::TestSupport::outOfRangeText([&] { (void)zoning.contains(1, Index(0), lacksFour[0]); });
+    EXPECT_NE(expected, "(no error)");
+    EXPECT_EQ(Korvan::TestSupport::outOfRangeText([&] { zoning.zonesOf(Index(0), lacksFour, untouched); }), expected);
+    EXPECT_EQ(untouched, std::vector<DropletZoneList>(3, DropletZoneList{1}));
+    std::vector<DropletZoneList> noZones;
+    EXPECT_NO_THROW(zoning.zonesOf(Index(0), DropletColumns(std::vector<std::uint8_t>{0}, 0), noZones));
 }

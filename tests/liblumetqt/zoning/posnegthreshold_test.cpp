@@ -292,18 +292,9 @@ TEST(PosNegThreshold, ZonesOfAChamberHeldByChannelAreEachDropletsZoneOf)
 
     const DropletColumns lacksGreen(randomDroplets(3, {0, 4}, 6));
     std::vector<DropletZoneList> untouched(3, DropletZoneList{1});
-    std::string expected;
-    try {
-        (void)zoning.zoneOf(Index(0), lacksGreen[0]);
-    } catch (const std::out_of_range& error) {
-        expected = error.what();
-    }
-    try {
-        zoning.zonesOf(Index(0), lacksGreen, untouched);
-        ADD_FAILURE() << "no error";
-    } catch (const std::out_of_range& error) {
-        EXPECT_EQ(error.what(), expected);
-    }
+    const auto expected = Korvan::TestSupport::outOfRangeText([&] { (void)zoning.zoneOf(Index(0), lacksGreen[0]); });
+    EXPECT_NE(expected, "(no error)");
+    EXPECT_EQ(Korvan::TestSupport::outOfRangeText([&] { zoning.zonesOf(Index(0), lacksGreen, untouched); }), expected);
     EXPECT_EQ(untouched, std::vector<DropletZoneList>(3, DropletZoneList{1}));
 
     const DropletColumns none(std::vector<std::uint8_t>{0}, 0);
