@@ -17,7 +17,7 @@ namespace Korvan::LibLumetQt::DropletPipeline {
 class SimpleModelBuffer : public Model
 {
 public:
-    // Walks the chain: once through the filter only, to allocate once, then in full.
+    // Finds the droplets that pass the exclusion filter, allocates once for them, then builds.
     SimpleModelBuffer(const ZoningModel& source, std::size_t position);
     // The same in two steps, so that a parallel rebuild can allocate every buffer on one thread:
     // the raw droplets that pass the chamber's exclusion filter (their indices, ascending), then
