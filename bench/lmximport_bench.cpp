@@ -122,7 +122,7 @@ const std::filesystem::path& wideArchive(std::size_t chambers)
 using Korvan::Bench::statusKilobytes;
 
 // One import of the archive. Reported: the peak resident memory the import added and what stays
-// resident, against the droplets the experiment holds once imported (`droplets_MB`) and against
+// resident once freed memory is handed back, against the droplets the experiment holds once imported (`droplets_MB`) and against
 // the droplets as the reader decodes them, one record each (`decoded_MB`).
 void importArchive(benchmark::State& state, const std::filesystem::path& path)
 {
@@ -141,6 +141,7 @@ void importArchive(benchmark::State& state, const std::filesystem::path& path)
         {
             auto loaded = IO::loadLmxArchive(qpath(path));
             peakExtra = (statusKilobytes("VmHWM") - baseline) / 1024.0;
+            malloc_trim(0);
             residentExtra = (statusKilobytes("VmRSS") - baseline) / 1024.0;
             chambers = loaded.experiment.chamberCount();
             held = 0;

@@ -15,10 +15,11 @@ LmxArchiveReader::LmxArchiveReader(const QString& path)
     if (!archive)
         throw LibUtils::RuntimeError(L"Unable to open file " + path.toStdWString());
     m_zip = std::move(*archive);
-    for (const std::string& name : m_zip.entryNames()) {
+    for (const std::string& name : m_zip.entryNames())
         m_names.push_back(LibUtils::fromUtf8Lossy(name));
-        m_places.try_emplace(m_names.back(), m_names.size() - 1);
-    }
+    m_places.reserve(m_names.size());
+    for (std::size_t place = 0; place < m_names.size(); ++place)
+        m_places.try_emplace(m_names[place], place);
 }
 
 bool LmxArchiveReader::holds(const std::wstring& name) const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +41,7 @@ private:
     std::vector<std::wstring> m_names;
     // Each decoded name at its first place in m_names: an archive holds an entry or more per
     // chamber, and every one is looked up by name.
-    std::unordered_map<std::wstring, std::size_t> m_places;
+    std::unordered_map<std::wstring_view, std::size_t> m_places;
 };
 
 } // namespace Korvan::LibLumetQt::IO

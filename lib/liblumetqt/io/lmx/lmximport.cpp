@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 namespace Korvan::LibLumetQt::IO {
@@ -119,18 +120,19 @@ std::optional<LibElectronicRecords::RegulatoryData> regulatoryData(const LmxArch
 
 // The pictures under each chamber folder ("chip\\chamber\\", separator included), in archive
 // order, gathered in one pass over the names: an archive can hold tens of thousands of chambers.
-using PicturesByFolder = std::unordered_map<std::wstring, std::vector<std::wstring>>;
+// Names are views into the archive's list of names, which outlives the index.
+using PicturesByFolder = std::unordered_map<std::wstring_view, std::vector<std::wstring_view>>;
 
 PicturesByFolder picturesByFolder(const LmxArchiveReader& archive)
 {
     PicturesByFolder pictures;
-    for (const auto& name : archive.entryNames()) {
+    for (const std::wstring& name : archive.entryNames()) {
         if (!endsWith(name, L".png"))
             continue;
         const auto first = name.find(separator);
         const auto second = first == std::wstring::npos ? std::wstring::npos : name.find(separator, first + 1);
         if (second != std::wstring::npos)
-            pictures[name.substr(0, second + 1)].push_back(name);
+            pictures[std::wstring_view(name).substr(0, second + 1)].push_back(name);
     }
     return pictures;
 }
@@ -142,7 +144,8 @@ std::vector<QImage> chamberImages(const LmxArchiveReader& archive, const EntryRe
     const auto found = pictures.find(folderPath);
     if (found == pictures.end())
         return images;
-    for (const auto& name : found->second) {
+    for (const std::wstring_view view : found->second) {
+        const std::wstring name(view);
         const std::string bytes = archive.readBytes(name);
         QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
         if (image.isNull())
