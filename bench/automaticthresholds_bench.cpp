@@ -4,6 +4,8 @@
 
 #include "support/experimentfixtures.h"
 
+#include "residentmemory.h"
+
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 
@@ -34,17 +36,7 @@ const Experiment& fullRun()
     return experiment;
 }
 
-// Kilobytes of a field of /proc/self/status ("VmHWM", "VmRSS").
-double statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1));
-    }
-    return 0.0;
-}
+using Korvan::Bench::statusKilobytes;
 
 void BM_AutomaticChannelThresholds(benchmark::State& state)
 {

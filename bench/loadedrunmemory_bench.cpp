@@ -6,6 +6,8 @@
 #include "support/saveservices.h"
 #include "support/tempfolder.h"
 
+#include "residentmemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -55,17 +57,7 @@ const std::filesystem::path& runFile(std::size_t channelCount)
     return file;
 }
 
-// Kilobytes of a field of /proc/self/status ("VmHWM", "VmRSS").
-double statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1));
-    }
-    return 0.0;
-}
+using Korvan::Bench::statusKilobytes;
 
 // Bytes the store of a chamber's raw droplets or of its buffer holds.
 template <typename Droplets>

@@ -204,3 +204,22 @@ TEST_F(RegulatedTemplate, TheTemplateStartsWithAnEmptyAuditTrail)
     EXPECT_FALSE(reader.isSigned());
     EXPECT_TRUE(reader.isRecording());
 }
+
+// The analysis settings format has no form for an infinite or undefined number: saving refuses
+// it with a message, and the file already there stays as it was.
+TEST_F(SideFiles, AnAnalysisSettingsFileIsNotWrittenOverWithANumberThatIsNotFinite)
+{
+    loadTemplateRun();
+    namespace PostProcessors = LibLumetQt::PostProcessors;
+    PostProcessors::Target<PostProcessors::CnvAdditionalData> target;
+    target.reference = LibLumetQt::Population::Index(1);
+    target.cn_ref = std::numeric_limits<double>::infinity();
+    target.color = QColor(Qt::red);
+    target.target = LibLumetQt::Population::Index(0);
+    m_dataSet.experiment().setPostProcessor(PostProcessors::Cnv{false, {target}});
+    TestSupport::writeFile(m_folder.file("run.lma"), "earlier settings");
+
+    const std::wstring error = errorOf([&] { exporter().saveAnalysisConfigFile(path("run.lma"), std::nullopt); });
+    EXPECT_NE(error.find(L"not a finite number"), std::wstring::npos) << LibUtils::toUtf8(error);
+    EXPECT_EQ(TestSupport::readFile(m_folder.file("run.lma")), "earlier settings");
+}

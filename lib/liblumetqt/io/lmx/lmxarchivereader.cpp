@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -18,11 +17,14 @@ LmxArchiveReader::LmxArchiveReader(const QString& path)
     m_zip = std::move(*archive);
     for (const std::string& name : m_zip.entryNames())
         m_names.push_back(LibUtils::fromUtf8Lossy(name));
+    m_places.reserve(m_names.size());
+    for (std::size_t place = 0; place < m_names.size(); ++place)
+        m_places.try_emplace(m_names[place], place);
 }
 
 bool LmxArchiveReader::holds(const std::wstring& name) const
 {
-    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
+    return m_places.contains(name);
 }
 
 std::string LmxArchiveReader::readBytes(const std::wstring& name) const
@@ -30,15 +32,20 @@ std::string LmxArchiveReader::readBytes(const std::wstring& name) const
     const auto failure = [&] {
         return LibUtils::RuntimeError(L"Unable to read the entry " + name + L" of " + m_path.toStdWString());
     };
-    const auto position = std::find(m_names.begin(), m_names.end(), name);
-    if (position == m_names.end())
+    const auto place = m_places.find(name);
+    if (place == m_places.end())
         throw failure();
     // Names are looked up by their place in the list: the archive's own lookup would also match
     // names that differ only in their bytes' decoding.
-    const auto bytes = m_zip.read(static_cast<std::uint64_t>(position - m_names.begin()));
+    const auto bytes = m_zip.read(static_cast<std::uint64_t>(place->second));
     if (!bytes)
         throw failure();
-    return std::string(bytes->begin(), bytes->end());
+    // Room for a parser that reads a few bytes past the end (the results documents' parser), so
+    // that it need not copy a document of tens of megabytes first.
+    std::string text;
+    text.reserve(bytes->size() + spareBytes);
+    text.assign(bytes->begin(), bytes->end());
+    return text;
 }
 
 std::wstring LmxArchiveReader::readText(const std::wstring& name) const

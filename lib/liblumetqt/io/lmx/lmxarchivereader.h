@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Korvan::LibLumetQt::IO {
@@ -26,8 +28,10 @@ public:
     bool holds(const std::wstring& name) const;
 
     // Throw LibUtils::RuntimeError naming the archive and the entry when the archive lacks it or
-    // it does not read.
+    // it does not read. Of two entries whose names decode alike, the first is read. The bytes
+    // come with at least spareBytes of unused capacity after them.
     std::string readBytes(const std::wstring& name) const;
+    static constexpr std::size_t spareBytes = 64;
     // The entry decoded from UTF-8.
     std::wstring readText(const std::wstring& name) const;
 
@@ -35,6 +39,9 @@ private:
     QString m_path;
     LibZavCore::IO::ZipArchive m_zip;
     std::vector<std::wstring> m_names;
+    // Each decoded name at its first place in m_names: an archive holds an entry or more per
+    // chamber, and every one is looked up by name.
+    std::unordered_map<std::wstring_view, std::size_t> m_places;
 };
 
 } // namespace Korvan::LibLumetQt::IO

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -31,11 +33,6 @@ constexpr wchar_t separator = L'\\';
 bool endsWith(const std::wstring& text, const std::wstring& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool startsWith(const std::wstring& text, const std::wstring& start)
-{
-    return text.compare(0, start.size(), start) == 0;
 }
 
 std::optional<std::wstring> firstEntryEndingWith(const LmxArchiveReader& archive, const std::wstring& end, bool rootOnly)
@@ -121,12 +118,34 @@ std::optional<LibElectronicRecords::RegulatoryData> regulatoryData(const LmxArch
     return std::move(*parsed);
 }
 
-std::vector<QImage> chamberImages(const LmxArchiveReader& archive, const EntryReading& reading, const std::wstring& folderPath)
+// The pictures under each chamber folder ("chip\\chamber\\", separator included), in archive
+// order, gathered in one pass over the names: an archive can hold tens of thousands of chambers.
+// Names are views into the archive's list of names, which outlives the index.
+using PicturesByFolder = std::unordered_map<std::wstring_view, std::vector<std::wstring_view>>;
+
+PicturesByFolder picturesByFolder(const LmxArchiveReader& archive)
+{
+    PicturesByFolder pictures;
+    for (const std::wstring& name : archive.entryNames()) {
+        if (!endsWith(name, L".png"))
+            continue;
+        const auto first = name.find(separator);
+        const auto second = first == std::wstring::npos ? std::wstring::npos : name.find(separator, first + 1);
+        if (second != std::wstring::npos)
+            pictures[std::wstring_view(name).substr(0, second + 1)].push_back(name);
+    }
+    return pictures;
+}
+
+std::vector<QImage> chamberImages(const LmxArchiveReader& archive, const EntryReading& reading,
+                                  const PicturesByFolder& pictures, const std::wstring& folderPath)
 {
     std::vector<QImage> images;
-    for (const auto& name : archive.entryNames()) {
-        if (!startsWith(name, folderPath) || !endsWith(name, L".png"))
-            continue;
+    const auto found = pictures.find(folderPath);
+    if (found == pictures.end())
+        return images;
+    for (const std::wstring_view view : found->second) {
+        const std::wstring name(view);
         const std::string bytes = archive.readBytes(name);
         QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
         if (image.isNull())
@@ -165,8 +184,8 @@ std::vector<ResultsEntry> resultsEntries(const LmxArchiveReader& archive, const 
     return entries;
 }
 
-Data::Chamber readChamber(const LmxArchiveReader& archive, const EntryReading& reading, const ResultsEntry& entry,
-                          const Data::Experiment& experiment, LibLumet::LumetInfos& infos)
+Data::Chamber readChamber(const LmxArchiveReader& archive, const EntryReading& reading, const PicturesByFolder& pictures,
+                          const ResultsEntry& entry, const Data::Experiment& experiment, LibLumet::LumetInfos& infos)
 {
     const std::wstring folderPath = entry.chipFolder + separator + entry.chamberFolder;
     const std::wstring formEntry = folderPath + separator + L"ChamberForm.xml";
@@ -188,8 +207,8 @@ Data::Chamber readChamber(const LmxArchiveReader& archive, const EntryReading& r
         }
     });
 
-    const std::string results = reading(entry.name, [&] { return archive.readBytes(entry.name); });
-    auto images = chamberImages(archive, reading, folderPath + separator);
+    std::string results = reading(entry.name, [&] { return archive.readBytes(entry.name); });
+    auto images = chamberImages(archive, reading, pictures, folderPath + separator);
     if (images.size() < channelData.size())
         throw LibUtils::RuntimeError(L"Unable to read " + folderPath + L" in " + archive.path().toStdWString() + L": "
                                      + std::to_wstring(images.size()) + L" images for "
@@ -201,10 +220,11 @@ Data::Chamber readChamber(const LmxArchiveReader& archive, const EntryReading& r
     const auto [chipPosition, holderPosition] = reading(chipDetails, [&] { return readChipPositions(archive.readText(chipDetails)); });
     infos.chipPosition = chipPosition;
     infos.holderPosition = holderPosition;
-    auto artifacts = reading(entry.name, [&] { return readArtifacts(results); });
-    auto droplets = reading(entry.name, [&] { return readDroplets(results); });
+    AnalysisResults parsed = reading(entry.name, [&] { return readDropletsAndArtifacts(results); });
+    // The text can be many times the size of the droplets read from it.
+    std::string().swap(results);
     const auto channels = experiment.channelIds();
-    for (const auto& droplet : droplets) {
+    for (const auto& droplet : parsed.droplets) {
         const bool same = droplet.fluo.size() == channels.size()
                           && std::equal(channels.begin(), channels.end(), droplet.fluo.begin(),
                                         [](std::uint64_t channel, const auto& value) { return value.first == channel; });
@@ -214,8 +234,8 @@ Data::Chamber readChamber(const LmxArchiveReader& archive, const EntryReading& r
     }
 
     const auto underscore = entry.chamberFolder.find(L'_');
-    return Data::Chamber(entry.chipFolder, entry.chamberFolder.substr(0, underscore), sampleName, context, std::move(droplets),
-                         std::move(channelData), std::move(artifacts), std::move(images), archive.path().toStdWString(),
+    return Data::Chamber(entry.chipFolder, entry.chamberFolder.substr(0, underscore), sampleName, context, std::move(parsed.droplets),
+                         std::move(channelData), std::move(parsed.artifacts), std::move(images), archive.path().toStdWString(),
                          std::move(quality), infos, std::nullopt, std::nullopt);
 }
 
@@ -260,8 +280,9 @@ LoadedExperiment readArchive(const QString& path)
 
     Data::Experiment experiment(name, form.channels, scanning, form.comments, std::move(parameters), path.toStdWString(),
                                 std::move(records), {});
+    const PicturesByFolder pictures = picturesByFolder(archive);
     for (const ResultsEntry& entry : resultsEntries(archive, reading))
-        experiment.addChamber(readChamber(archive, reading, entry, experiment, details.infos));
+        experiment.addChamber(readChamber(archive, reading, pictures, entry, experiment, details.infos));
     addPoolings(experiment, details.poolings, path.toStdWString());
     Data::assignDisplayPositions(experiment);
 

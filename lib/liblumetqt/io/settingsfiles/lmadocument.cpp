@@ -6,12 +6,16 @@
 
 #include "libutils/log.h"
 #include "libutils/nestingdepth.h"
+#include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,6 +33,41 @@ void logRefusal(const std::string& reason)
     LibUtils::log(L"Analysis settings not read: " + LibUtils::fromUtf8Lossy(reason), LibUtils::Severity::warning);
 }
 
+bool isFiniteNumber(const nlohmann::json& value)
+{
+    return !value.is_number_float() || std::isfinite(value.get<double>());
+}
+
+[[noreturn]] void refuseToWrite(const QString& what)
+{
+    throw LibUtils::RuntimeError(
+        QCoreApplication::translate("LmaDocument", "The analysis settings cannot be written: %1 is not a finite number.")
+            .arg(what)
+            .toStdWString());
+}
+
+// The JSON library writes an infinity or a NaN as null, which no reader takes for a number: such
+// a value is refused before anything is written.
+void refuseNonFiniteNumbers(const nlohmann::json& root)
+{
+    const auto& zoning = root.at("zoning");
+    if (zoning.contains("zones")) {
+        const auto& zones = zoning.at("zones");
+        for (std::size_t zone = 0; zone < zones.size(); ++zone)
+            for (const auto& point : zones[zone].at("polygon"))
+                if (!isFiniteNumber(point.at("x")) || !isFiniteNumber(point.at("y")))
+                    refuseToWrite(QCoreApplication::translate("LmaDocument", "a point of the polygon of zone %1").arg(zone + 1));
+    }
+    const auto& postProcessing = root.at("post_processing");
+    if (postProcessing.contains("targets")) {
+        const auto& targets = postProcessing.at("targets");
+        for (std::size_t target = 0; target < targets.size(); ++target)
+            if (targets[target].contains("cn_ref") && !isFiniteNumber(targets[target].at("cn_ref")))
+                refuseToWrite(
+                    QCoreApplication::translate("LmaDocument", "the reference copy number of target %1").arg(target + 1));
+    }
+}
+
 } // namespace
 
 namespace Impl {
@@ -36,20 +75,30 @@ namespace Impl {
 double leadingVersionNumber(const std::string& text)
 {
     // std::stod would follow the process locale, which a Qt application sets from the
-    // environment: "2.0" would stop at the dot under a decimal comma.
+    // environment: "2.0" would stop at the dot under a decimal comma. This takes what stod takes
+    // in the C locale: blanks, a sign, then a decimal or a 0x-prefixed hexadecimal number, or an
+    // infinity or NaN.
     const char* begin = text.data();
     const char* const end = text.data() + text.size();
     while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r')))
         ++begin;
-    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-')
+    const bool negative = begin != end && *begin == '-';
+    if (begin != end && (*begin == '+' || *begin == '-'))
         ++begin;
-    double number = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    if (error == std::errc::invalid_argument)
+    if (begin == end || *begin == '+' || *begin == '-')
         throw std::invalid_argument("invalid stod argument");
-    if (error == std::errc::result_out_of_range)
+    double number = 0.0;
+    auto result = std::from_chars_result{begin, std::errc::invalid_argument};
+    // "0x" not followed by a hexadecimal number is the number 0 and trailing text.
+    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X') && begin[2] != '-')
+        result = std::from_chars(begin + 2, end, number, std::chars_format::hex);
+    if (result.ec == std::errc::invalid_argument)
+        result = std::from_chars(begin, end, number);
+    if (result.ec == std::errc::invalid_argument)
+        throw std::invalid_argument("invalid stod argument");
+    if (result.ec == std::errc::result_out_of_range)
         throw std::out_of_range("stod argument out of range");
-    return number;
+    return negative ? -number : number;
 }
 
 std::function<std::optional<PostProcessors::PostProcessor>()> parsePostProcessor(const nlohmann::json& document)
@@ -112,6 +161,7 @@ std::string writeLmaDocument(const LmaDocument& document, LibLumet::Index chambe
                                  {"zoning", zoningToJson(document.zoning, chamber)},
                                  {"populations", populationsToJson(document.populations)},
                                  {"post_processing", postProcessorToJson(document.postProcessor)}};
+    refuseNonFiniteNumbers(root);
     return root.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

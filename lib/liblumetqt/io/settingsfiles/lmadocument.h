@@ -28,7 +28,9 @@ struct LmaDocument
 std::optional<LmaDocument> readLmaDocument(std::string_view text);
 
 // The UTF-8 text of the document with the zoning's values in `chamber`: 4-space indent, keys in
-// byte order, "version" "2.0". Everything it writes reads back with readLmaDocument.
+// byte order, "version" "2.0". Everything it writes reads back with readLmaDocument: a polygon
+// point or a reference copy number that is not a finite number, which the format cannot hold,
+// throws LibUtils::RuntimeError naming it, and no text is made.
 std::string writeLmaDocument(const LmaDocument& document, LibLumet::Index chamber);
 
 // The document to keep, or nothing when a population names a zone the zoning lacks. A
@@ -42,8 +44,9 @@ namespace Impl {
 // None otherwise. The getter refers to `document`, which must outlive it.
 std::function<std::optional<PostProcessors::PostProcessor>()> parsePostProcessor(const nlohmann::json& document);
 
-// The leading number of a version text, as the standard text-to-double conversion reads it
-// (leading white space allowed, anything after the number ignored), in any locale. Raises
+// The leading number of a version text, as the standard text-to-double conversion reads it in
+// the C locale (leading white space and a sign allowed, "0x2" hexadecimal, "2,5" the number 2,
+// anything after the number ignored), whatever the process locale. Raises
 // std::invalid_argument when the text does not start with a number and std::out_of_range beyond
 // the range of a double.
 double leadingVersionNumber(const std::string& text);

@@ -123,7 +123,26 @@ std::optional<double> meanVolumeOf(const nlohmann::json& data)
 class FastReader
 {
 public:
-    std::optional<AnalysisResults> read(const std::string& text, bool withSides)
+    struct Sides
+    {
+        bool artifacts = false;
+        bool meanVolume = false;
+    };
+
+    std::optional<AnalysisResults> read(const std::string& text, Sides sides)
+    {
+        auto results = parse(text, sides);
+        // The parser keeps its buffers, several times the largest document read, for the next
+        // one; those of an unusually large document would stay with the thread for good.
+        if (m_parser.capacity() > keptCapacity)
+            m_parser = simdjson::dom::parser();
+        return results;
+    }
+
+private:
+    static constexpr std::size_t keptCapacity = std::size_t{32} << 20;
+
+    std::optional<AnalysisResults> parse(const std::string& text, Sides sides)
     {
         try {
             simdjson::dom::element document;
@@ -138,13 +157,12 @@ public:
                     data = field.value;
             if (!data)
                 return std::nullopt;
-            return readData(*data, withSides);
+            return readData(*data, sides);
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
 
-private:
     template <typename T>
     static bool whole(simdjson::dom::element value, T& out)
     {
@@ -253,7 +271,7 @@ private:
         return true;
     }
 
-    static std::optional<AnalysisResults> readData(simdjson::dom::element dataElement, bool withSides)
+    static std::optional<AnalysisResults> readData(simdjson::dom::element dataElement, Sides sides)
     {
         simdjson::dom::object data;
         if (dataElement.get_object().get(data) != simdjson::SUCCESS)
@@ -282,10 +300,7 @@ private:
         for (const auto element : dropletArray)
             if (!readDroplet(element, versionNumber, results.droplets[i++]))
                 return std::nullopt;
-        if (!withSides)
-            return results;
-
-        if (artifacts && !artifacts->is_null()) {
+        if (sides.artifacts && artifacts && !artifacts->is_null()) {
             simdjson::dom::array artifactArray;
             if (artifacts->get_array().get(artifactArray) != simdjson::SUCCESS)
                 return std::nullopt;
@@ -295,7 +310,7 @@ private:
                 if (!readArtifact(element, results.artifacts[j++]))
                     return std::nullopt;
         }
-        if (meanVolume) {
+        if (sides.meanVolume && meanVolume) {
             double volume = 0;
             if (meanVolume->get_double().get(volume) != simdjson::SUCCESS) // integers convert as well
                 return std::nullopt;
@@ -319,7 +334,7 @@ FastReader& fastReader()
 std::vector<LibLumet::Droplet> readDroplets(const std::string& text)
 {
     if (!LibUtils::jsonNestsDeeperThan(text))
-        if (auto fast = fastReader().read(text, false))
+        if (auto fast = fastReader().read(text, {}))
             return std::move(fast->droplets);
     return dropletsOf(dataOf(text));
 }
@@ -337,10 +352,20 @@ std::optional<double> readMeanVolume(const std::string& text)
 AnalysisResults readAnalysisResults(const std::string& text)
 {
     if (!LibUtils::jsonNestsDeeperThan(text))
-        if (auto fast = fastReader().read(text, true))
+        if (auto fast = fastReader().read(text, {.artifacts = true, .meanVolume = true}))
             return std::move(*fast);
     const auto data = dataOf(text);
     return AnalysisResults{dropletsOf(data), artifactsOf(data), meanVolumeOf(data)};
+}
+
+AnalysisResults readDropletsAndArtifacts(const std::string& text)
+{
+    if (!LibUtils::jsonNestsDeeperThan(text))
+        if (auto fast = fastReader().read(text, {.artifacts = true}))
+            return std::move(*fast);
+    const auto data = dataOf(text);
+    auto artifacts = artifactsOf(data);
+    return AnalysisResults{dropletsOf(data), std::move(artifacts), std::nullopt};
 }
 
 } // namespace Korvan::LibLumetQt::IO

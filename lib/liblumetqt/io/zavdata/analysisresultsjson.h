@@ -33,5 +33,8 @@ struct AnalysisResults
 };
 // The three readers over one parse of the text: a chamber's document is read once.
 AnalysisResults readAnalysisResults(const std::string& text);
+// readArtifacts and readDroplets, in this order, over one parse of the text; no mean volume is
+// read, so a "mean_volume" of any kind is ignored.
+AnalysisResults readDropletsAndArtifacts(const std::string& text);
 
 } // namespace Korvan::LibLumetQt::IO

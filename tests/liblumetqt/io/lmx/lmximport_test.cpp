@@ -254,6 +254,12 @@ TEST(LmxImport, DamagedArchivesAreRefusedNamingArchiveAndEntry)
          {L"AnalysisResults.json"}},
         {"damaged results", [](Entries& e) { entry(e, L"ChipID1\\A1_S1\\AnalysisResults.json") = "{"; },
          {L"ChipID1\\A1_S1\\AnalysisResults.json"}},
+        {"negative artifact",
+         [](Entries& e) { replaceText(entry(e, L"ChipID1\\B1_S2\\AnalysisResults.json"), R"("artifacts":[{"x":1)", R"("artifacts":[{"x":-1)"); },
+         {L"ChipID1\\B1_S2\\AnalysisResults.json", L"artifacts[0].x must be a whole number from 0 to 2147483647, not -1"}},
+        {"droplet beyond 32 bits",
+         [](Entries& e) { replaceText(entry(e, L"ChipID2\\A2_S5\\AnalysisResults.json"), R"("x":11,)", R"("x":1e20,)"); },
+         {L"ChipID2\\A2_S5\\AnalysisResults.json", L"droplets[1].x must be a whole number"}},
         {"not a number", [](Entries& e) { replaceText(entry(e, L"ChipID2\\ChipDetails.xml"), "HolderPositionNo=\"1\"", "HolderPositionNo=\"x\""); },
          {L"ChipID2\\ChipDetails.xml"}},
         {"broken records", [](Entries& e) { e.emplace_back(L"RegulatoryData.json", "{not json"); }, {L"Unable to load lmx file"}},
@@ -290,4 +296,18 @@ TEST(LmxImport, ATemplateWithoutResultsHasNoChambers)
     const auto loaded = IO::loadLmxArchive(qpath(path));
     EXPECT_EQ(loaded.experiment.chamberCount(), 0U);
     EXPECT_EQ(loaded.experiment.channelIds(), (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
+// The import reads no droplet volume: a "mean_volume" of any kind leaves the chamber readable.
+TEST(LmxImport, AMeanVolumeOfAnyKindIsNotRead)
+{
+    TempFolder folder;
+    const auto path = folder.file("t.lmx");
+    writeArchive(readTemplate(L"erin"), path);
+    Entries entries = entriesOf(path);
+    replaceText(entry(entries, L"ChipID1\\A1_S1\\AnalysisResults.json"), R"("version":2)", R"("version":2,"mean_volume":"n/a")");
+    writeEntries(entries, path);
+    const auto loaded = IO::loadLmxArchive(qpath(path));
+    ASSERT_EQ(loaded.experiment.chamberCount(), 3U);
+    EXPECT_EQ(loaded.experiment.chamber(Korvan::LibLumet::Index(0)).dropletCount(), 3U);
 }

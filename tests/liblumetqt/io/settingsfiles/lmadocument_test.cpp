@@ -1,6 +1,8 @@
 #include "liblumetqt/io/settingsfiles/lmadocument.h"
 
 #include "libutils/log.h"
+#include "libutils/runtimeerror.h"
+#include "libutils/textconversion.h"
 
 #include "support/streamcapture.h"
 
@@ -9,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -240,6 +244,38 @@ TEST(LmaDocument, TheVersionIsReadWithoutTheLocale)
     const double version = Impl::leadingVersionNumber("1.5");
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_EQ(version, 1.5);
+}
+
+// The version is read as the C locale's text-to-double conversion reads it, whatever locale the
+// process runs in: hexadecimal after 0x, a comma ends the number.
+TEST(LmaDocument, TheVersionReadsAlikeInEveryLocale)
+{
+    struct Case
+    {
+        const char* version;
+        double number;
+    };
+    const Case cases[] = {{"0x2", 2.0},  {"2", 2.0},    {"2.0", 2.0},   {" 2", 2.0},     {"2,5", 2.0},
+                          {"0X1.8", 1.5}, {"-0x2", -2.0}, {"+0x2", 2.0}, {"0x", 0.0}, {"0xg", 0.0}, {"0x-1", 0.0}};
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    const auto readAll = [&](const char* locale) {
+        SCOPED_TRACE(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.version);
+            EXPECT_EQ(Impl::leadingVersionNumber(c.version), c.number);
+            const auto document = readLmaDocument(with([&](json& d) { d["version"] = c.version; }));
+            ASSERT_TRUE(document);
+            EXPECT_EQ(PostProcessors::kind(document->postProcessor), c.number > 1.0 ? 1u : 0u);
+        }
+    };
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    readAll("C");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        std::setlocale(LC_ALL, old.c_str());
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    }
+    readAll("de_DE.UTF-8");
+    std::setlocale(LC_ALL, old.c_str());
 }
 
 TEST(LmaDocument, ThresholdChannelsAreWrittenBackAscending)
@@ -585,6 +621,54 @@ TEST(LmaDocument, AZoningWithoutChambersIsWrittenWithZeroValues)
         ASSERT_TRUE(read);
         EXPECT_EQ(Zoning::zoneCount(read->zoning), Zoning::zoneCount(document->zoning));
     }
+}
+
+// The JSON library would write an infinity or a NaN as null, which the reader refuses: the writer
+// refuses such a value instead and makes no text.
+TEST(LmaDocument, ANumberThatIsNotFiniteIsRefusedBeforeWriting)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto polygonWith = [](QPointF point) {
+        Zoning::Polygons polygons({0, 1}, 1, true);
+        polygons.addZone(0, 1, QPolygonF(QVector<QPointF>{QPointF(1, 1), QPointF(2, 2), QPointF(1, 2)}));
+        polygons.addZone(1, 0, QPolygonF(QVector<QPointF>{QPointF(1, 1), point, QPointF(1, 2)}));
+        return LmaDocument{Zoning::Zoning(std::move(polygons)), {}, PostProcessors::None{}};
+    };
+    const auto copyNumber = [](double cnRef) {
+        auto document = readLmaDocument(baseDocument().dump());
+        std::get<PostProcessors::Cnv>(document->postProcessor).targets[0].cn_ref = cnRef;
+        return *document;
+    };
+    const struct
+    {
+        const char* what;
+        LmaDocument document;
+        const char* named;
+    } cases[] = {
+        {"x NaN", polygonWith({nan, 2}), "polygon of zone 2"},
+        {"x inf", polygonWith({inf, 2}), "polygon of zone 2"},
+        {"y -inf", polygonWith({2, -inf}), "polygon of zone 2"},
+        {"cn_ref NaN", copyNumber(nan), "reference copy number of target 1"},
+        {"cn_ref inf", copyNumber(inf), "reference copy number of target 1"},
+        {"cn_ref -inf", copyNumber(-inf), "reference copy number of target 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const std::string text = writeLmaDocument(c.document, Index(0));
+            ADD_FAILURE() << "written: " << text;
+        } catch (const Korvan::LibUtils::RuntimeError& error) {
+            const std::string message = Korvan::LibUtils::toUtf8(error.message());
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_NE(message.find("not a finite number"), std::string::npos) << message;
+        }
+    }
+    // The largest finite values are written and read back.
+    const auto largest = polygonWith({std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()});
+    const auto read = readLmaDocument(writeLmaDocument(largest, Index(0)));
+    ASSERT_TRUE(read);
+    expectSameZoning(read->zoning, largest.zoning, Index(0));
 }
 
 } // namespace

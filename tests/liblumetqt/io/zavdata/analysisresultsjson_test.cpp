@@ -82,6 +82,30 @@ TEST(AnalysisResultsJson, ArtifactsAndMeanVolume)
     EXPECT_EQ(readMeanVolume(R"({"data": {"droplets": []}})"), std::nullopt);
 }
 
+// The reader experiment archive reads droplets and artifacts over one parse and no volume: the
+// result is what the two readers give, and a failure is the one the artifacts reader meets first.
+TEST(AnalysisResultsJson, DropletsAndArtifactsReadAsTheirOwnReadersReadThem)
+{
+    for (const std::string& text : {
+             std::string(R"({"data": {"droplets": [{"x": 12.9, "y": 3, "fluo": {"0": 10}}], "artifacts": [{"x": 4, "y": 5}]}})"),
+             // A repeated channel and a volume of another kind: the slower reader reads it.
+             std::string(R"({"data": {"droplets": [{"x": 1, "y": 2, "fluo": {"0": 1, "0": 2}}], "artifacts": null, "mean_volume": "big"}})"),
+             std::string(R"({"data": {"droplets": []}})"),
+         }) {
+        SCOPED_TRACE(text);
+        const auto results = readDropletsAndArtifacts(text);
+        EXPECT_EQ(results.droplets, readDroplets(text));
+        EXPECT_EQ(results.artifacts, readArtifacts(text));
+        EXPECT_EQ(results.meanVolume, std::nullopt);
+    }
+    try {
+        (void)readDropletsAndArtifacts(R"({"data": {"droplets": [{"x": 1e20, "y": 1, "fluo": {}}], "artifacts": [{"x": -1, "y": 2}]}})");
+        ADD_FAILURE() << "read";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("artifacts[0].x", 0), 0u) << e.what();
+    }
+}
+
 TEST(AnalysisResultsJson, MalformedDocumentsThrow)
 {
     for (const std::string& text : {
