@@ -6,7 +6,7 @@
 # -DLUPDATE=<lupdate> -DPREFIX=<prefix> -DLIST=<file list> -DTS_DIR=<folder of the .ts files>
 # -DWORK=<scratch folder> -DLANGUAGES=<en;zh> -DOPTIONS=<lupdate options>
 foreach(variable LUPDATE PREFIX LIST TS_DIR WORK LANGUAGES)
-  if(NOT DEFINED ${variable})
+  if("${${variable}}" STREQUAL "")
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
