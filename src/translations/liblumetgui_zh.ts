@@ -154,7 +154,7 @@
     <name>Korvan::LibLumetGui::LoginPopup</name>
     <message>
         <source>Login</source>
-        <translation>登录</translation>
+        <translation>登录名</translation>
     </message>
     <message>
         <source>Password</source>

@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>Cn Ref</source>
-        <translation>参照拷贝数</translation>
+        <translation>参照CN</translation>
     </message>
     <message>
         <source>References</source>

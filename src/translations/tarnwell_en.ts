@@ -1901,6 +1901,13 @@ Double-click on any axis to edit the bound values.</translation>
         <source>Standard Experiment Name</source>
         <translation>Standard Experiment Name</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Chamber(s)</source>
+        <translation>
+            <numerusform>%n Chamber</numerusform>
+            <numerusform>%n Chambers</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Korvan::Gui::ZoningPanels</name>

@@ -63,8 +63,7 @@
     <message>
         <source>QC
 Output</source>
-        <translation>质控
-输出</translation>
+        <translation>质控输出</translation>
     </message>
     <message>
         <source>SETUP</source>
@@ -73,14 +72,12 @@ Output</source>
     <message>
         <source>Edit
 Experiment</source>
-        <translation>编辑
-实验</translation>
+        <translation>编辑实验</translation>
     </message>
     <message>
         <source>Compensate
 Spillover</source>
-        <translation>荧光溢出
-补偿</translation>
+        <translation>荧光溢出补偿</translation>
     </message>
     <message>
         <source>ANALYZE DATA</source>
@@ -89,14 +86,12 @@ Spillover</source>
     <message>
         <source>Plots And
 Populations</source>
-        <translation>散点图
-与群体</translation>
+        <translation>散点图与群体</translation>
     </message>
     <message>
         <source>Explore
 Vessims</source>
-        <translation>浏览
-腔室</translation>
+        <translation>浏览腔室</translation>
     </message>
     <message>
         <source>VIEW RESULTS</source>
@@ -105,14 +100,12 @@ Vessims</source>
     <message>
         <source>Result
 Table</source>
-        <translation>结果
-表格</translation>
+        <translation>结果表格</translation>
     </message>
     <message>
         <source>Advanced
 Graphs</source>
-        <translation>高级
-图表</translation>
+        <translation>高级图表</translation>
     </message>
     <message>
         <source>POST PROCESSING</source>
@@ -885,7 +878,7 @@ Do you want to save it before opening another one?</source>
     <name>Korvan::Gui::MenuLabel</name>
     <message>
         <source>I/O</source>
-        <translation>输入/输出</translation>
+        <translation>I/O</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1273,27 +1266,23 @@ Only the Result Table with absolute quantification results is available.</source
     <message>
         <source>The Copy Number Variation (CNV)  is the ratio of the targeted gene (Ctarget) versus
 the reference gene (Cref)times the copy number of the reference species in the genome (CNref).</source>
-        <translation>拷贝数变异 (CNV) 是靶基因浓度 (Ctarget) 与
-参照基因浓度 (Cref) 之比乘以参照物种在基因组中的拷贝数 (CNref)。</translation>
+        <translation>拷贝数变异 (CNV) 是靶基因浓度 (Ctarget) 与参照基因浓度 (Cref) 之比，乘以参照物种在基因组中的拷贝数 (CNref)。</translation>
     </message>
     <message>
         <source>The Mutant Allele Frequency (MAF) is the ratio of the mutant gene concentration (Ctarget)
 versus the total concentration of both  the mutant and the wild type (Cref).</source>
-        <translation>突变等位基因频率 (MAF) 是突变基因浓度 (Ctarget)
-与突变型和野生型 (Cref) 总浓度之比。</translation>
+        <translation>突变等位基因频率 (MAF) 是突变基因浓度 (Ctarget) 与突变型和野生型 (Cref) 总浓度之比。</translation>
     </message>
     <message>
         <source>Gene EXpression (GEX) is the normalization of the target concentration (Ctarget) versus the concentration 
 of the reference gene (Cref) or the geometric mean of several reference genes.</source>
-        <translation>基因表达 (GEX) 是将靶标浓度 (Ctarget) 以参照基因浓度 (Cref)
-或多个参照基因浓度的几何平均值进行归一化。</translation>
+        <translation>基因表达 (GEX) 是将靶标浓度 (Ctarget) 以参照基因浓度 (Cref) 或多个参照基因浓度的几何平均值进行归一化。</translation>
     </message>
     <message>
         <source>Linkage data Analysis allows to determine the relative abundance of an intact
 fragment of interest versus the relative abundance of fragmented populations.
 Linkage Analysis Calculation in the Post Processing feature is done using Dilution Factor = 1</source>
-        <translation>连锁数据分析用于确定目标完整片段
-相对于片段化群体的相对丰度。
+        <translation>连锁数据分析用于确定目标完整片段相对于片段化群体的相对丰度。
 后处理中的连锁分析计算使用稀释因子 = 1</translation>
     </message>
 </context>
@@ -1593,8 +1582,7 @@ Linkage Analysis Calculation in the Post Processing feature is done using Diluti
     <message>
         <source>Optimal concentration (%1 cp/uL)
 minimizing uncertainty (%2%)</source>
-        <translation>最佳浓度 (%1 拷贝/µL)
-使不确定度最小 (%2%)</translation>
+        <translation>最佳浓度 %1 拷贝/µL (不确定度 %2%)</translation>
     </message>
 </context>
 <context>
@@ -1898,6 +1886,12 @@ Double-click on any axis to edit the bound values.</source>
     <message>
         <source>Standard Experiment Name</source>
         <translation>标准实验名称</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Chamber(s)</source>
+        <translation>
+            <numerusform>%n 个腔室</numerusform>
+        </translation>
     </message>
 </context>
 <context>
