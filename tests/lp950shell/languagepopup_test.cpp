@@ -3,7 +3,7 @@
 
 #include "liblumetgui/help/eulapopup.h"
 #include "liblumetgui/shell/applicationsettings.h"
-#include "liblumetqt/experimentmvc/experimentmodelcolums.h"
+#include "liblumetqt/model/protocolutils.h"
 
 #include "guisupport/widgetapplication.h"
 
@@ -81,7 +81,7 @@ struct ShownTexts
     QString popupTitle;
     QString restartMessage;
     QString licenceTitle;
-    QString firstColumn;
+    QString altitude;
 };
 
 ShownTexts startAndLook()
@@ -99,7 +99,7 @@ ShownTexts startAndLook()
     }
     Korvan::LibLumetGui::EulaPopup licence;
     shown.licenceTitle = licence.findChildren<QLabel*>().value(0)->text();
-    shown.firstColumn = Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums::createFirstColumns().at(0).title;
+    shown.altitude = Korvan::LibLumetQt::ProtocolUtils::altitudeProfileText(1);
     return shown;
 }
 
@@ -115,12 +115,12 @@ TEST_F(LanguagePopupTest, TheChosenLanguageShowsAfterARestart)
         const char* title;
         const char* restart;
         const char* licence;
-        const char* column;
+        const char* altitude;
     };
     const Case cases[] = {
         {1, "\u8bed\u8a00\u9009\u62e9", "\u8bf7\u91cd\u65b0\u542f\u52a8\u5e94\u7528\u7a0b\u5e8f\u4ee5\u5e94\u7528\u66f4\u6539",
-         "\u6700\u7ec8\u7528\u6237\u8bb8\u53ef\u534f\u8bae", "\u8154\u5ba4\u540d\u79f0"},
-        {0, "Language selection", "Please restart the application to apply changes", "End User License Agreement", "Chamber Name"},
+         "\u6700\u7ec8\u7528\u6237\u8bb8\u53ef\u534f\u8bae", "\u9ad8"},
+        {0, "Language selection", "Please restart the application to apply changes", "End User License Agreement", "High"},
     };
     for (const Case& c : cases) {
         {
@@ -131,7 +131,7 @@ TEST_F(LanguagePopupTest, TheChosenLanguageShowsAfterARestart)
         EXPECT_EQ(shown.popupTitle, QString::fromUtf8(c.title)) << c.row;
         EXPECT_EQ(shown.restartMessage, QString::fromUtf8(c.restart)) << c.row;
         EXPECT_EQ(shown.licenceTitle, QString::fromUtf8(c.licence)) << c.row;
-        EXPECT_EQ(shown.firstColumn, QString::fromUtf8(c.column)) << c.row;
+        EXPECT_EQ(shown.altitude, QString::fromUtf8(c.altitude)) << c.row;
     }
     QApplication::setFont(interfaceFont);
 }
