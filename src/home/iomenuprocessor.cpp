@@ -290,7 +290,7 @@ void IoMenuProcessor::ioPdfReportSave(Tarnwell::PdfReportSettings settings)
             } catch (const std::exception& error) {
                 return std::unexpected(messageOf(error));
             } catch (...) {
-                return std::unexpected(QStringLiteral("Unknown error"));
+                return std::unexpected(tr("Unknown error"));
             }
         }));
     });

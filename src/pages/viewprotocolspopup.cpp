@@ -35,7 +35,7 @@ const QString tableStyleSheet = QStringLiteral(
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("Korvan::Gui::ViewProtocolsPopup", text);
+    return QCoreApplication::translate("Korvan::Gui", text);
 }
 
 QWidget* labelValueRow(const QString& label, const QString& value)

@@ -22,8 +22,8 @@ namespace {
 
 QString chamberCountText(std::size_t count)
 {
-    return QCoreApplication::translate("Korvan::Gui::WidgetWithChamberSelectionWithHeader", "%n Chamber(s)", "",
-                                       gsl::narrow<int>(count));
+    const int n = gsl::narrow<int>(count);
+    return QCoreApplication::translate("Korvan::Gui::WidgetWithChamberSelectionWithHeader", "%n Chamber(s)", nullptr, n);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "liblumetgui/resources/guiresources.h"
 #include "liblumetgui/shell/applicationsettings.h"
 #include "liblumetgui/shell/guiconfiguration.h"
+#include "liblumetqt/display/fontfamilies.h"
 #include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/regulated/brandfolders.h"
@@ -117,6 +118,23 @@ void loadTranslator(QApplication& application, QTranslator& translator, const QS
     }
 }
 
+std::vector<std::unique_ptr<QTranslator>> installTranslations(QApplication& application, const QString& code)
+{
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    for (const char* catalogue : {"tarnwell_", "liblumetgui_", "liblumetqt_"}) {
+        translators.push_back(std::make_unique<QTranslator>());
+        loadTranslator(application, *translators.back(), QStringLiteral(":/translations/") + catalogue + code + ".qm");
+    }
+    if (code == QLatin1String("zh")) {
+        // The texts of the catalogue decide the family: one that holds both its Chinese and Latin.
+        QFont font = QApplication::font();
+        font.setFamily(QString::fromStdWString(
+            LibLumetQt::chooseFontFamily(L"\u6570\u5b57PCR \u5fae\u6ef4 (cp/\u00b5L)", font.family().toStdWString())));
+        QApplication::setFont(font);
+    }
+    return translators;
+}
+
 bool asksForTestServices(const std::vector<std::string>& arguments)
 {
     return std::any_of(arguments.begin(), arguments.end(),
@@ -159,12 +177,7 @@ int runApplication(int argc, char** argv)
                                                                              &application);
         }();
 
-        const QString code = readLanguageCode();
-        std::vector<std::unique_ptr<QTranslator>> translators;
-        for (const char* catalogue : {"tarnwell_", "liblumetgui_", "liblumetqt_"}) {
-            translators.push_back(std::make_unique<QTranslator>());
-            loadTranslator(application, *translators.back(), QStringLiteral(":/translations/") + catalogue + code + ".qm");
-        }
+        const auto translators = installTranslations(application, readLanguageCode());
 
         auto splash = showSplash();
         application.setApplicationDisplayName(QString::fromStdWString(infos.softwareName));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QTranslator>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QApplication;
-class QTranslator;
 
 namespace Korvan::Gui {
 
@@ -21,6 +22,12 @@ int runApplication(int argc, char** argv);
 void initLogging(const QString& applicationName);
 // Loads and installs one catalogue; a failure is reported on the console and start-up goes on.
 void loadTranslator(QApplication& application, QTranslator& translator, const QString& path);
+
+// Installs the catalogues of the language code (the application's, the widget library's and the
+// data model's); they stay installed as long as the returned translators live. For a language
+// whose script the interface font lacks, the application font becomes a family that draws the
+// whole text alone, so that no text mixes two fonts.
+std::vector<std::unique_ptr<QTranslator>> installTranslations(QApplication& application, const QString& code);
 
 // A test switch on the command line of a build that has no test services: refused.
 bool asksForTestServices(const std::vector<std::string>& arguments);

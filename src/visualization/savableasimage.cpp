@@ -20,7 +20,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("SavableAsImage", text);
+    return QCoreApplication::translate("Korvan::Gui::Visualization::ImageSaving", text);
 }
 
 QString fileNamePart(QString text)
@@ -67,7 +67,7 @@ void saveWith(QWidget* widget, const QString& path, const std::function<bool()>&
     if (path.isEmpty())
         return;
     rememberLastDirectory(path);
-    LibUtils::log(tr("Saving %1 into %2").arg(QString::fromLatin1(widget->metaObject()->className()), path).toStdWString(),
+    LibUtils::log(QStringLiteral("Saving %1 into %2").arg(QString::fromLatin1(widget->metaObject()->className()), path).toStdWString(),
                   LibUtils::Severity::info);
     if (write())
         return;

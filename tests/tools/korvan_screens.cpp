@@ -3,7 +3,10 @@
 // korvan_screens_check), then the pictures registered from screens/. Runs offscreen; dialogs are
 // answered by a scripted service so nothing blocks.
 //
-//   korvan_screens <output folder> <experiment file>
+//   korvan_screens [--language <code>] <output folder> <experiment file>
+//
+// --language installs that language's catalogues, as a start-up with the language stored does
+// ("zh" for Chinese); without it the pictures are in English.
 
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
@@ -26,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <iostream>
 
@@ -33,8 +38,14 @@ using namespace Korvan;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: korvan_screens <output folder> <experiment file>\n";
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    QString language = QStringLiteral("en");
+    if (arguments.size() == 4 && arguments[0] == "--language") {
+        language = QString::fromStdString(arguments[1]);
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.size() != 2) {
+        std::cerr << "usage: korvan_screens [--language <code>] <output folder> <experiment file>\n";
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -56,17 +67,18 @@ int main(int argc, char** argv)
         return 1;
     }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const auto translators = Gui::installTranslations(application, language);
 
-    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QDir output(QString::fromLocal8Bit(arguments[0].c_str()));
     if (!output.mkpath(".")) {
-        std::cerr << "cannot create " << argv[1] << "\n";
+        std::cerr << "cannot create " << arguments[0] << "\n";
         return 1;
     }
     Gui::MainWindow window;
     window.resize(1600, 1000);
     window.show();
     QApplication::processEvents();
-    window.openExperiment(QString::fromLocal8Bit(argv[2]));
+    window.openExperiment(QString::fromLocal8Bit(arguments[1].c_str()));
     window.centralScreen()->waitForTask();
     QApplication::processEvents();
     if (window.dataSet()->chamberCount() == 0) {

@@ -22,7 +22,7 @@ QString currentExceptionText()
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QObject::tr("Unknown error");
     }
 }
 

@@ -23,7 +23,7 @@ QString aboutScrollBarStyleSheet(const QString& areaMargins)
 EulaPopup::EulaPopup(QWidget* parent)
     : QWidget(parent)
 {
-    auto* title = new QLabel(QStringLiteral("End User License Agreement"));
+    auto* title = new QLabel(tr("End User License Agreement"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size:14pt"));
 

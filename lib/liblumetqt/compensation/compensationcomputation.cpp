@@ -105,7 +105,7 @@ Vector CompensationComputation::coefficients() const
         // A compensated channel whose controls show nothing in the channel itself would divide
         // its whole row by zero.
         if (!leftOut && !(std::isfinite(s[i]) && s[i] != 0.0))
-            throw LibUtils::RuntimeError(translated("The control chambers of channel %1 show no signal in that channel", channel));
+            throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("CompensationComputation", "The control chambers of channel %1 show no signal in that channel"), channel));
         for (std::size_t j = 0; j < n; ++j) {
             if (leftOut || contains(m_parameters.uncompensatedChannels, channels[j]))
                 m[i * n + j] = i == j ? 1.0 : 0.0;
@@ -143,9 +143,9 @@ std::pair<Vector, Vector> CompensationComputation::splitMeans(std::uint64_t chan
     });
     // A mean of no droplet is 0/0: the coefficients would be NaN and the matrix unusable.
     if (low.count == 0)
-        throw LibUtils::RuntimeError(translated("No droplet of the control chambers of channel %1 is below its threshold", channel));
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("CompensationComputation", "No droplet of the control chambers of channel %1 is below its threshold"), channel));
     if (high.count == 0)
-        throw LibUtils::RuntimeError(translated("No droplet of the control chambers of channel %1 reaches its threshold", channel));
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("CompensationComputation", "No droplet of the control chambers of channel %1 reaches its threshold"), channel));
     return {low.mean(), high.mean()};
 }
 

@@ -46,16 +46,16 @@ void requireChannels(const Chamber& chamber, const std::vector<std::uint64_t>& c
             same = (fluo.begin() + static_cast<std::ptrdiff_t>(k))->first == channels[k];
         if (same)
             continue;
-        const auto where = translated("Chamber ") + chamber.displayName() + translated(", droplet ") + std::to_wstring(i + 1);
+        const auto where = translated(QT_TRANSLATE_NOOP("DropletData", "Chamber ")) + chamber.displayName() + translated(QT_TRANSLATE_NOOP("DropletData", ", droplet ")) + std::to_wstring(i + 1);
         for (const auto channel : channels) {
             if (!fluo.contains(channel))
-                throw LibUtils::RuntimeError(where + translated(" has no value for channel ") + std::to_wstring(channel));
+                throw LibUtils::RuntimeError(where + translated(QT_TRANSLATE_NOOP("DropletData", " has no value for channel ")) + std::to_wstring(channel));
         }
         for (const auto& [channel, value] : fluo) {
             (void)value;
             if (std::find(channels.begin(), channels.end(), channel) == channels.end())
-                throw LibUtils::RuntimeError(where + translated(" has a value for channel ") + std::to_wstring(channel)
-                                             + translated(", which the experiment does not have"));
+                throw LibUtils::RuntimeError(where + translated(QT_TRANSLATE_NOOP("DropletData", " has a value for channel ")) + std::to_wstring(channel)
+                                             + translated(QT_TRANSLATE_NOOP("DropletData", ", which the experiment does not have")));
         }
     }
 }
@@ -78,8 +78,8 @@ DropletData::~DropletData()
 void DropletData::requireCompensationFits(const LibLumet::Compensation& compensation, std::size_t channelCount) const
 {
     if (!compensation.isIdentity() && compensation.size() != channelCount) {
-        throw LibUtils::RuntimeError(translated("The compensation matrix covers ") + std::to_wstring(compensation.size())
-                                     + translated(" channels but the experiment has ") + std::to_wstring(channelCount));
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("DropletData", "The compensation matrix covers ")) + std::to_wstring(compensation.size())
+                                     + translated(QT_TRANSLATE_NOOP("DropletData", " channels but the experiment has ")) + std::to_wstring(channelCount));
     }
 }
 
@@ -87,8 +87,8 @@ void DropletData::requireLoadable(const Experiment& experiment, const LibLumet::
                                   const ExclusionPolygons& exclusionPolygons) const
 {
     if (!exclusionPolygons.empty() && exclusionPolygons.size() != experiment.chamberCount()) {
-        throw LibUtils::RuntimeError(translated("The exclusion areas are given for ") + std::to_wstring(exclusionPolygons.size())
-                                     + translated(" chambers but the experiment has ") + std::to_wstring(experiment.chamberCount()));
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("DropletData", "The exclusion areas are given for ")) + std::to_wstring(exclusionPolygons.size())
+                                     + translated(QT_TRANSLATE_NOOP("DropletData", " chambers but the experiment has ")) + std::to_wstring(experiment.chamberCount()));
     }
     requireCompensationFits(compensation.compensation, experiment.channelCount());
     const auto channels = experiment.channelIds();
@@ -157,7 +157,7 @@ void DropletData::removeChambers(const std::vector<LibLumet::Index>& chambers)
 void DropletData::write(const QString& path)
 {
     if (!m_writer)
-        throw LibUtils::RuntimeError(translated("No experiment file writer is available"));
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("DropletData", "No experiment file writer is available")));
     m_writer(*m_experiment, m_pipelines->compensation(), exclusionPolygonsPerChamber(), path);
 }
 

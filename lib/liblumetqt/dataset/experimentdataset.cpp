@@ -179,16 +179,16 @@ void ExperimentDataSet::checkExperimentCompatibility(const Experiment& added) co
 {
     const auto& current = experiment();
     if (current.imageAnalysisConfig().m_resolution != added.imageAnalysisConfig().m_resolution)
-        throw LibUtils::RuntimeError(translated("Cannot add an experiment from a different scanner.").toStdWString());
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment from a different scanner.")).toStdWString());
     if (current.imageAnalysisConfig().m_chip_type != added.imageAnalysisConfig().m_chip_type)
-        throw LibUtils::RuntimeError(translated("Cannot add an experiment with different chips.").toStdWString());
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment with different chips.")).toStdWString());
     if (current.imageAnalysisConfig().m_drop_diameter != added.imageAnalysisConfig().m_drop_diameter)
-        throw LibUtils::RuntimeError(translated("Cannot add an experiment with a different mix.").toStdWString());
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment with a different mix.")).toStdWString());
     for (auto chamber = added.chambersBegin(); chamber != added.chambersEnd(); ++chamber) {
         if (current.hasChamberLabel((*chamber)->label()))
-            throw LibUtils::RuntimeError(translated("Cannot add an experiment with the same chip.").toStdWString());
+            throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment with the same chip.")).toStdWString());
         if (!current.hasSameChannels((*chamber)->channelData))
-            throw LibUtils::RuntimeError(translated("Cannot add an experiment with different channels.").toStdWString());
+            throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment with different channels.")).toStdWString());
     }
 }
 
@@ -838,7 +838,7 @@ void ExperimentDataSet::requireApplicable(const PostProcessors::PostProcessor& c
         throw LibUtils::RuntimeError(checked.error());
     // The combination populations are threshold zones.
     if (std::holds_alternative<PostProcessors::LinkageAnalysis>(configuration) && !Zoning::isThresholdZoning(experiment().appliedZoning()))
-        throw LibUtils::RuntimeError(translated("Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.").toStdWString());
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("QObject", "Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.")).toStdWString());
 }
 
 void ExperimentDataSet::setTemporaryPostProcessor(PostProcessors::PostProcessor configuration)

@@ -28,9 +28,9 @@ using Data::Experiment;
 using Data::ExperimentDataSet;
 using TargetIndex = PostProcessors::TargetIndex;
 
-QString translated(const char* text)
+QString tr(const char* text)
 {
-    return QCoreApplication::translate("ExperimentModelColums", text);
+    return QCoreApplication::translate("Korvan::LibLumetQt::ExperimentMvc::ExperimentModelColums", text);
 }
 
 QString qs(const std::wstring& text)
@@ -341,7 +341,7 @@ std::vector<GenericColumnData<NoIndex>> createFirstColumns()
 {
     std::vector<GenericColumnData<NoIndex>> columns;
     columns.push_back(readOnly<NoIndex>(
-        translated("Chamber Name"),
+        tr("Chamber Name"),
         makeGetter<NoIndex>(
             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                 return qs(chamberOf(dataSet, chamber).displayName());
@@ -364,20 +364,20 @@ std::vector<GenericColumnData<NoIndex>> createFirstColumns()
     position.setter = setPosition;
     columns.push_back(position);
 
-    columns.push_back(readOnly<NoIndex>(translated("Chip ID"),
+    columns.push_back(readOnly<NoIndex>(tr("Chip ID"),
                                         makeGetter<NoIndex>(
                                             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                                                 return qs(chamberOf(dataSet, chamber).chipId);
                                             },
                                             empty)));
-    columns.push_back(readOnly<NoIndex>(translated("Chamber ID"),
+    columns.push_back(readOnly<NoIndex>(tr("Chamber ID"),
                                         makeGetter<NoIndex>(
                                             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                                                 return qs(chamberOf(dataSet, chamber).chamberId);
                                             },
                                             empty),
                                         false, CustomSortBehavior::ChamberId));
-    columns.push_back(readOnly<NoIndex>(translated("Chip Position"),
+    columns.push_back(readOnly<NoIndex>(tr("Chip Position"),
                                         makeGetter<NoIndex>(
                                             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                                                 return QVariant::fromValue<qulonglong>(dataSet.chamberInfos(chamber).chipPosition);
@@ -385,29 +385,29 @@ std::vector<GenericColumnData<NoIndex>> createFirstColumns()
                                             empty)));
 
     GenericColumnData<NoIndex> sampleName = readOnly<NoIndex>(
-        translated("Sample name"), unlessPooled<NoIndex>([](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
+        tr("Sample name"), unlessPooled<NoIndex>([](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
             return qs(chamberOf(dataSet, chamber).sampleName);
         }));
     sampleName.setter = setSampleName;
     sampleName.delegateType = Delegates::Type::Text;
     columns.push_back(sampleName);
 
-    columns.push_back(readOnly<NoIndex>(translated("Chamber Context"),
+    columns.push_back(readOnly<NoIndex>(tr("Chamber Context"),
                                         makeGetter<NoIndex>(
                                             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                                                 return qs(chamberOf(dataSet, chamber).context());
                                             },
                                             empty)));
     if (RegulatoryDataService::isRegulated()) {
-        columns.push_back(validityColumn(translated("Valid Sample"), 1));
-        columns.push_back(validityColumn(translated("Invalid Sample"), 2));
+        columns.push_back(validityColumn(tr("Valid Sample"), 1));
+        columns.push_back(validityColumn(tr("Invalid Sample"), 2));
     }
     columns.push_back(readOnly<NoIndex>(
-        translated("Protocol"), unlessPooled<NoIndex>([](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
+        tr("Protocol"), unlessPooled<NoIndex>([](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
             return protocolText(dataSet, chamber);
         })));
     columns.push_back(readOnly<NoIndex>(
-        translated("Nb Droplets"),
+        tr("Nb Droplets"),
         makeGetter<NoIndex>(
             [](const ExperimentDataSet& dataSet, NoIndex, LibLumet::Index chamber) -> QVariant {
                 return QVariant::fromValue<qulonglong>(dataSet.dropletCount(chamber));
@@ -426,7 +426,7 @@ std::vector<GenericColumnData<ChannelId>> createReferenceColumns()
         return chamberOf(dataSet, chamber).channelData.at(channel);
     };
     GenericColumnData<ChannelId> type = readOnly<ChannelId>(
-        translated("Type"), unlessPooled<ChannelId>([settingsOf](const ExperimentDataSet& dataSet, ChannelId channel,
+        tr("Type"), unlessPooled<ChannelId>([settingsOf](const ExperimentDataSet& dataSet, ChannelId channel,
                                                                   LibLumet::Index chamber) -> QVariant {
             return qs(channelTypeToString(settingsOf(dataSet, channel, chamber).sampleType));
         }));
@@ -434,7 +434,7 @@ std::vector<GenericColumnData<ChannelId>> createReferenceColumns()
     type.delegateType = Delegates::Type::ChannelType;
 
     GenericColumnData<ChannelId> reference = readOnly<ChannelId>(
-        translated("C_ref stock (cp/uL)"),
+        tr("C_ref stock (cp/uL)"),
         unlessPooled<ChannelId>([settingsOf](const ExperimentDataSet& dataSet, ChannelId channel, LibLumet::Index chamber) -> QVariant {
             const auto concentration = settingsOf(dataSet, channel, chamber).referenceConcentration;
             return concentration ? generalText(*concentration) : QStringLiteral("---");
@@ -444,7 +444,7 @@ std::vector<GenericColumnData<ChannelId>> createReferenceColumns()
     reference.editable = isStandard;
 
     GenericColumnData<ChannelId> dilution = readOnly<ChannelId>(
-        translated("Dilution"),
+        tr("Dilution"),
         unlessPooled<ChannelId>([settingsOf](const ExperimentDataSet& dataSet, ChannelId channel, LibLumet::Index chamber) -> QVariant {
             return settingsOf(dataSet, channel, chamber).dilutionFactor;
         }));
@@ -461,16 +461,16 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
         return factor ? generalText(*factor) : QStringLiteral("N/A");
     };
     columns.push_back(readOnly<Population::Index>(
-        translated("Dilution"),
+        tr("Dilution"),
         makeGetter<Population::Index>(dilutionText, [dilutionText](const ExperimentDataSet& dataSet, Population::Index population,
                                                                    PoolingIndex pooling) {
             return dilutionText(dataSet, population, firstChamber(dataSet, pooling));
         })));
     columns.push_back(statisticColumn(
-        translated("C (cp/uL)"), [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentration); },
+        tr("C (cp/uL)"), [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentration); },
         [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentration()); }, true));
     columns.push_back(readOnly<Population::Index>(
-        translated("Nb Pos"),
+        tr("Nb Pos"),
         makeGetter<Population::Index>(
             [](const ExperimentDataSet& dataSet, Population::Index population, LibLumet::Index chamber) -> QVariant {
                 return QVariant::fromValue<qulonglong>(statisticsOf(dataSet, chamber, population).positives);
@@ -481,7 +481,7 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
                 }));
             })));
     columns.push_back(readOnly<Population::Index>(
-        translated("Nb Neg"),
+        tr("Nb Neg"),
         makeGetter<Population::Index>(
             [](const ExperimentDataSet& dataSet, Population::Index population, LibLumet::Index chamber) -> QVariant {
                 const auto text = QString::number(statisticsOf(dataSet, chamber, population).negatives);
@@ -493,20 +493,20 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
                 }));
             })));
     columns.push_back(readOnly<Population::Index>(
-        translated("Separability Score"),
+        tr("Separability Score"),
         makeGetter<Population::Index>(
             [](const ExperimentDataSet& dataSet, Population::Index population, LibLumet::Index chamber) -> QVariant {
                 return std::round(statisticsOf(dataSet, chamber, population).separability);
             },
             empty)));
-    columns.push_back(statisticColumn(translated("C_min (cp/uL)"),
+    columns.push_back(statisticColumn(tr("C_min (cp/uL)"),
                                       [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMin); },
                                       [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentrationMin()); }));
-    columns.push_back(statisticColumn(translated("C_max (cp/uL)"),
+    columns.push_back(statisticColumn(tr("C_max (cp/uL)"),
                                       [](const Data::PopulationStatistics& s) { return roundForDisplay(s.dilutedConcentrationMax); },
                                       [](const Data::PooledConcentration& p) { return roundForDisplay(p.concentrationMax()); }));
     columns.push_back(statisticColumn(
-        translated("Relative Uncertainty (CI 95%)"),
+        tr("Relative Uncertainty (CI 95%)"),
         [](const Data::PopulationStatistics& s) { return percentText(roundForDisplay(s.relativeUncertainty * 100)); },
         [](const Data::PooledConcentration& p) { return percentText(roundForDisplay(p.relativeUncertainty() * 100)); }));
     return columns;
@@ -515,7 +515,7 @@ std::vector<GenericColumnData<Population::Index>> createPopulationColumns()
 std::vector<GenericColumnData<TargetIndex>> createCnvColumns()
 {
     auto cnRef = readOnly<TargetIndex>(
-        translated("CN Ref"),
+        tr("CN Ref"),
         makeGetter<TargetIndex>(
             [](const ExperimentDataSet& dataSet, TargetIndex target, auto) -> QVariant {
                 const auto* cnv = std::get_if<PostProcessors::Cnv>(&dataSet.postProcessorManager().appliedPostProcessor());
@@ -529,51 +529,51 @@ std::vector<GenericColumnData<TargetIndex>> createCnvColumns()
                     return *cnv->targets[target].cn_ref;
                 return 1.0;
             }));
-    return {cnRef, postProcessingColumn(translated("CNV"), Result::Target, value, true),
-            postProcessingColumn(translated("CNV_min"), Result::Target, lower),
-            postProcessingColumn(translated("CNV_max"), Result::Target, upper),
-            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
+    return {cnRef, postProcessingColumn(tr("CNV"), Result::Target, value, true),
+            postProcessingColumn(tr("CNV_min"), Result::Target, lower),
+            postProcessingColumn(tr("CNV_max"), Result::Target, upper),
+            postProcessingColumn(tr("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createMafColumns()
 {
-    return {postProcessingColumn(translated("MAF (%)"), Result::Target,
+    return {postProcessingColumn(tr("MAF (%)"), Result::Target,
                                  [](const Data::ConcentrationStatistics& s) { return smallPercent(s.value); }, true),
-            postProcessingColumn(translated("MAF_min (%)"), Result::Target,
+            postProcessingColumn(tr("MAF_min (%)"), Result::Target,
                                  [](const Data::ConcentrationStatistics& s) { return smallPercent(s.lowerBound); }),
-            postProcessingColumn(translated("MAF_max (%)"), Result::Target,
+            postProcessingColumn(tr("MAF_max (%)"), Result::Target,
                                  [](const Data::ConcentrationStatistics& s) { return smallPercent(s.upperBound); }),
-            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
+            postProcessingColumn(tr("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createGexColumns()
 {
-    return {postProcessingColumn(translated("GEX"), Result::Target, value, true),
-            postProcessingColumn(translated("GEX_min"), Result::Target, lower),
-            postProcessingColumn(translated("GEX_max"), Result::Target, upper),
-            postProcessingColumn(translated("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
+    return {postProcessingColumn(tr("GEX"), Result::Target, value, true),
+            postProcessingColumn(tr("GEX_min"), Result::Target, lower),
+            postProcessingColumn(tr("GEX_max"), Result::Target, upper),
+            postProcessingColumn(tr("Rel. Uncertainty CI 95%"), Result::Target, uncertainty)};
 }
 
 std::vector<GenericColumnData<NoIndex>> createLinkageAnalysisTotalFragmentColumns()
 {
-    return {totalFragmentColumn(translated("C (cp/uL)"), value, true), totalFragmentColumn(translated("C_min (cp/uL)"), lower),
-            totalFragmentColumn(translated("C_max (cp/uL)"), upper),
-            totalFragmentColumn(translated("Rel. Uncertainty CI95%"), uncertainty)};
+    return {totalFragmentColumn(tr("C (cp/uL)"), value, true), totalFragmentColumn(tr("C_min (cp/uL)"), lower),
+            totalFragmentColumn(tr("C_max (cp/uL)"), upper),
+            totalFragmentColumn(tr("Rel. Uncertainty CI95%"), uncertainty)};
 }
 
 std::vector<GenericColumnData<TargetIndex>> createLinkageAnalysisColumns()
 {
-    return {postProcessingColumn(translated("C (cp/uL)"), Result::Target, value, true),
-            postProcessingColumn(translated("C_min (cp/uL)"), Result::Target, lower),
-            postProcessingColumn(translated("C_max (cp/uL)"), Result::Target, upper),
-            postProcessingColumn(translated("Rel. Uncertainty CI95%"), Result::Target, uncertainty),
-            postProcessingColumn(translated("Rel. Abundance (%)"), Result::RelativeAbundance,
+    return {postProcessingColumn(tr("C (cp/uL)"), Result::Target, value, true),
+            postProcessingColumn(tr("C_min (cp/uL)"), Result::Target, lower),
+            postProcessingColumn(tr("C_max (cp/uL)"), Result::Target, upper),
+            postProcessingColumn(tr("Rel. Uncertainty CI95%"), Result::Target, uncertainty),
+            postProcessingColumn(tr("Rel. Abundance (%)"), Result::RelativeAbundance,
                                  [](const Data::ConcentrationStatistics& s) { return percent(s.value); }),
-            postProcessingColumn(translated("Rel. Abundance Min (%)"), Result::RelativeAbundance,
+            postProcessingColumn(tr("Rel. Abundance Min (%)"), Result::RelativeAbundance,
                                  [](const Data::ConcentrationStatistics& s) { return percent(s.lowerBound); }),
-            postProcessingColumn(translated("Rel. Abundance Max (%)"), Result::RelativeAbundance,
+            postProcessingColumn(tr("Rel. Abundance Max (%)"), Result::RelativeAbundance,
                                  [](const Data::ConcentrationStatistics& s) { return percent(s.upperBound); }),
-            postProcessingColumn(translated("Rel. Abundance CI95%"), Result::RelativeAbundance,
+            postProcessingColumn(tr("Rel. Abundance CI95%"), Result::RelativeAbundance,
                                  [](const Data::ConcentrationStatistics& s) { return percent(s.relativeUncertainty); })};
 }
 

@@ -173,7 +173,7 @@ std::vector<Chamber*> Experiment::addExperiment(Experiment other)
     for (const auto& otherChamber : other.m_chambers)
         sameChannels = sameChannels && hasSameChannels(otherChamber->channelData);
     if (!sameChannels)
-        throw LibUtils::RuntimeError(translated("QObject", "Cannot add an experiment with different channels."));
+        throw LibUtils::RuntimeError(translated("QObject", QT_TRANSLATE_NOOP("QObject", "Cannot add an experiment with different channels.")));
     // A protocol that needs a new key takes the largest key plus one, which must not wrap round
     // onto a key in use.
     if (!m_protocols.empty() && m_protocols.rbegin()->first.id > SIZE_MAX - other.m_protocols.size())
@@ -305,7 +305,7 @@ void Experiment::setZoningAndPopulations(ZoningAndPopulations content)
     std::sort(zoningChannels.begin(), zoningChannels.end());
     const auto ids = channelIds();
     if (!std::equal(zoningChannels.begin(), zoningChannels.end(), ids.begin(), ids.end()))
-        throw LibUtils::RuntimeError(translated("Experiment", "Unable to load lma file, incoherent channels"));
+        throw LibUtils::RuntimeError(translated("Experiment", QT_TRANSLATE_NOOP("Experiment", "Unable to load lma file, incoherent channels")));
     const std::size_t zoningChambers = Zoning::chamberCount(content.zoning);
     if (zoningChambers < m_chambers.size())
         Zoning::addChambers(content.zoning, m_chambers.size() - zoningChambers);

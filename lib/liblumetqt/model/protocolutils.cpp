@@ -10,7 +10,7 @@ namespace Korvan::LibLumetQt::ProtocolUtils {
 
 namespace {
 
-QString translate(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("ProtocolUtils", text);
 }
@@ -52,7 +52,7 @@ ThermocyclingProgram convertProgram(const LibZavCore::ThermalStepList& program)
 
 QString formatProtocolStep(const ProtocolStep& step)
 {
-    return translate("%1°C for %2sec, %3°C/sec")
+    return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "%1°C for %2sec, %3°C/sec"))
         .arg(step.temperature, 0, 'g', 6)
         .arg(step.duration)
         .arg(step.rampRate, 0, 'g', 6);
@@ -98,11 +98,11 @@ QString altitudeProfileText(std::int32_t altitudeProfile)
 {
     switch (altitudeProfile) {
     case 0:
-        return translate("Low");
+        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "Low"));
     case 1:
-        return translate("High");
+        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "High"));
     default:
-        return translate("Unknown");
+        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "Unknown"));
     }
 }
 

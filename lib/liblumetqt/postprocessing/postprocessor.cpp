@@ -21,15 +21,15 @@ std::unexpected<std::wstring> refusal(const char* text)
     return std::unexpected(QCoreApplication::translate("PostProcessor", text).toStdWString());
 }
 
-constexpr const char* emptyTargets = "Post processing target list can not be empty";
+constexpr const char* emptyTargets = QT_TRANSLATE_NOOP("PostProcessor", "Post processing target list can not be empty");
 constexpr const char* sameAsReference =
-    "It is not allowed to set the same population as target and reference. Please review the post processing configuration.";
-constexpr const char* emptyGexReferences = "A GEX reference list can not be empty.";
-constexpr const char* tooFewChannels = "Linkage analysis must contain as least 2 channels";
-constexpr const char* repeatedChannel = "A same channel can not appear multiple times in linkage analysis configuration";
+    QT_TRANSLATE_NOOP("PostProcessor", "It is not allowed to set the same population as target and reference. Please review the post processing configuration.");
+constexpr const char* emptyGexReferences = QT_TRANSLATE_NOOP("PostProcessor", "A GEX reference list can not be empty.");
+constexpr const char* tooFewChannels = QT_TRANSLATE_NOOP("PostProcessor", "Linkage analysis must contain as least 2 channels");
+constexpr const char* repeatedChannel = QT_TRANSLATE_NOOP("PostProcessor", "A same channel can not appear multiple times in linkage analysis configuration");
 constexpr const char* unknownPopulation =
-    "Post processing target refers to a population that does not exist. Please review the post processing configuration.";
-constexpr const char* unknownChannel = "Linkage analysis refers to a channel that the experiment does not have.";
+    QT_TRANSLATE_NOOP("PostProcessor", "Post processing target refers to a population that does not exist. Please review the post processing configuration.");
+constexpr const char* unknownChannel = QT_TRANSLATE_NOOP("PostProcessor", "Linkage analysis refers to a channel that the experiment does not have.");
 
 std::vector<Population::Index> referencesOf(const Target<CnvAdditionalData>& target) { return {target.reference}; }
 std::vector<Population::Index> referencesOf(const Target<MafAdditionalData>& target) { return {target.reference}; }

@@ -15,14 +15,14 @@ namespace {
 constexpr std::uint64_t defaultExposureTime = 100;
 constexpr std::int32_t standardSampleType = 3;
 
-QString translate(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("ReaderExperiment", text);
 }
 
 [[noreturn]] void refuse(const char* text, std::uint64_t value)
 {
-    throw LibUtils::RuntimeError(translate(text).arg(value).toStdWString());
+    throw LibUtils::RuntimeError(translated(text).arg(value).toStdWString());
 }
 
 std::wstring printed(double value)
@@ -39,7 +39,7 @@ std::wstring printed(std::optional<double> value)
 void checkSampleType(std::int32_t sampleType)
 {
     if (sampleType < 0 || static_cast<std::size_t>(sampleType) >= channelTypeNames.size())
-        throw LibUtils::RuntimeError(translate("Invalid sample type index %1").arg(sampleType).toStdWString());
+        throw LibUtils::RuntimeError(translated(QT_TRANSLATE_NOOP("ReaderExperiment", "Invalid sample type index %1")).arg(sampleType).toStdWString());
 }
 
 // A channel entry a chamber lacks starts as an unknown sample at dilution 0.
@@ -380,27 +380,27 @@ Chamber& Experiment::chamberAt(const FullChamberCoord& coord)
 void Experiment::checkHolder(std::uint64_t holder) const
 {
     if (holder >= m_holders.size())
-        refuse("The reader experiment has no holder %1", holder);
+        refuse(QT_TRANSLATE_NOOP("ReaderExperiment", "The reader experiment has no holder %1"), holder);
 }
 
 void Experiment::checkChip(std::uint64_t holder, std::uint64_t chip) const
 {
     checkHolder(holder);
     if (chip >= chipsPerHolder)
-        refuse("A chip holder has no chip position %1", chip);
+        refuse(QT_TRANSLATE_NOOP("ReaderExperiment", "A chip holder has no chip position %1"), chip);
 }
 
 void Experiment::checkCoord(const FullChamberCoord& coord) const
 {
     checkChip(coord.holder, coord.chip);
     if (coord.chamber >= chambersPerChip())
-        refuse("A chip of the reader experiment has no chamber %1", coord.chamber);
+        refuse(QT_TRANSLATE_NOOP("ReaderExperiment", "A chip of the reader experiment has no chamber %1"), coord.chamber);
 }
 
 void Experiment::checkChannel(std::uint64_t channel) const
 {
     if (!hasChannel(channel))
-        refuse("The reader experiment has no channel %1", channel);
+        refuse(QT_TRANSLATE_NOOP("ReaderExperiment", "The reader experiment has no channel %1"), channel);
 }
 
 template <typename Change>

@@ -69,7 +69,7 @@ ZoneSelector::ZoneSelector(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget
     m_positivity = new ZonesPosititySelector(dataSet, this);
 
     m_tabs->addTab(makeRosacePage(), tr("Triplex Rosace"));
-    m_tabs->setTabToolTip(RosaceTab, QStringLiteral("This Rosace mode is available only for 3-color Red-Blue-Green experiments and "
+    m_tabs->setTabToolTip(RosaceTab, tr("This Rosace mode is available only for 3-color Red-Blue-Green experiments and "
                                                     "for 'Lines' thresholding mode.\nProvides an easy selection of the positives "
                                                     "and negatives zones."));
     m_tabs->addTab(m_views.triplet.widget, tr("2D Dotplot"));
@@ -79,7 +79,7 @@ ZoneSelector::ZoneSelector(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget
     positivityLayout->setContentsMargins(0, 0, 0, 0);
     positivityLayout->addWidget(m_positivity, 0, Qt::AlignCenter);
     m_tabs->addTab(positivityPage, tr("Positivity Combination"));
-    m_tabs->setTabToolTip(PositivityTab, QStringLiteral("This viewer mode is available only for for experiments using 'Lines' "
+    m_tabs->setTabToolTip(PositivityTab, tr("This viewer mode is available only for for experiments using 'Lines' "
                                                         "thresholding mode.\nProvides an easy selection of the positives and "
                                                         "negatives zones per channel."));
     layout->addWidget(m_tabs, 2);

@@ -398,7 +398,7 @@ void ExportWidget::startExport()
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
         } catch (...) {
-            return QStringLiteral("Unknown error");
+            return tr("Unknown error");
         }
     }));
 }

@@ -197,9 +197,9 @@ void PostProcSetup::applyChanges()
             return {};
         } catch (const std::exception& error) {
             const QString text = QString::fromUtf8(error.what());
-            return text.isEmpty() ? QStringLiteral("The post processing could not be applied") : text;
+            return text.isEmpty() ? tr("The post processing could not be applied") : text;
         } catch (...) {
-            return QStringLiteral("The post processing could not be applied");
+            return tr("The post processing could not be applied");
         }
     }));
 }

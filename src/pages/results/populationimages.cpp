@@ -58,7 +58,7 @@ QString exportPopulationImages(const PopulationImageExport& target, const LibLum
 
     const QString folder = directory + folderName;
     if (!QDir().mkpath(folder))
-        throw LibUtils::RuntimeError(exportText("Unable to create directory %1").arg(folder).toStdWString());
+        throw LibUtils::RuntimeError(exportText(QT_TRANSLATE_NOOP("Korvan::Gui::PopulationImages", "Unable to create directory %1")).arg(folder).toStdWString());
     const QStringList names = populationFileNames(dataSet);
     try {
         for (int population = 0; population < names.size(); ++population) {
@@ -67,7 +67,7 @@ QString exportPopulationImages(const PopulationImageExport& target, const LibLum
             renderer->renderDocument(target.plot, path, QSizeF(150, 100), 150);
             // The renderer reports nothing: a file that is not there was not written.
             if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-                throw LibUtils::RuntimeError(exportText("Unable to write the plot %1").arg(path).toStdWString());
+                throw LibUtils::RuntimeError(exportText(QT_TRANSLATE_NOOP("Korvan::Gui::PopulationImages", "Unable to write the plot %1")).arg(path).toStdWString());
         }
     } catch (...) {
         target.showPopulation(former);

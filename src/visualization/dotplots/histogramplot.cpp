@@ -172,7 +172,7 @@ void HistogramPlot::draw(const std::vector<LibLumet::Index>& chambers)
     for (const auto& [start, count] : values)
         largest = std::max(largest, count);
     m_threshold->setExtent(0.1, 1.5 * static_cast<double>(largest));
-    addValues(QStringLiteral("Channel #") + QString::number(m_channel), QColor(colorCode->second), values, binWidth);
+    addValues(tr("Channel #%1").arg(m_channel), QColor(colorCode->second), values, binWidth);
 
     setAxisAutoScale(QwtPlot::xBottom, true);
     setAxisAutoScale(QwtPlot::yLeft, true);
