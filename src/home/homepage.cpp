@@ -53,7 +53,7 @@ QWidget* makeCard(const QString& iconPath, const QString& title, QLayout* conten
 
 QUrl userManualAddress()
 {
-    return QUrl(QStringLiteral("https://www.example.com/lp950-analysis-user-manual.pdf"));
+    return QUrl(QStringLiteral("https://www.example.invalid/lp950-analysis-user-manual.pdf"));
 }
 
 HomePage::HomePage(const QStringList& recent_files, QWidget* parent)
