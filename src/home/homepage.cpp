@@ -1,6 +1,6 @@
 #include "home/homepage.h"
 
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/stylesheetregistry.h"

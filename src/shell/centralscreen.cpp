@@ -1,7 +1,7 @@
 #include "shell/centralscreen.h"
 
-#include "shell/experimentfiles.h"
-#include "shell/plotexporter.h"
+#include "home/experimentfiles.h"
+#include "visualization/plotexporter.h"
 
 #include "home/homepage.h"
 #include "pages/analyze/analysedatawidget.h"

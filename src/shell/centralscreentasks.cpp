@@ -3,7 +3,7 @@
 // onConcurrentTaskFinished on the GUI thread.
 #include "shell/centralscreen.h"
 
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include "pages/setup/compensationwidget.h"
 

@@ -2,14 +2,14 @@
 
 #include "shell/centralscreen.h"
 #include "shell/colours.h"
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 #include "shell/header.h"
 #include "shell/menulabel.h"
 
 #include "home/iomenuprocessor.h"
 #include "home/languagepopup.h"
-#include "home/singlefileexporter.h"
-#include "shell/plotexporter.h"
+#include "pages/export/singlefileexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "report/reportsections.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "shell/commandline.h"
 #include "shell/mainwindow.h"

@@ -1,7 +1,7 @@
 #include "lp950shell/experimentmvc/chamberviewfixture.h"
 
 #include "experimentmvc/chamberlistwidget.h"
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "liblumetgui/shell/stylesheetregistry.h"
 #include "liblumetgui/widgets/experimentnamewidget.h"

@@ -1,4 +1,4 @@
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include <algorithm>
 
