@@ -5,7 +5,7 @@
 // events processed between images.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "pages/analyze/histogramplotswidget.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
 #include "visualization/dotplot2dwidget.h"
 #include "visualization/dotplots/abstractplot.h"

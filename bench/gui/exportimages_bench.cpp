@@ -2,7 +2,7 @@
 // scale bar painted and written as PNG into a temporary folder. 1, 2, 4 and 8 chambers of 4
 // channels; the time per image ("ms_per_image") should stay flat, the total linear in chambers.
 #include "pages/export/exportwidgetadaptor.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "support/experimentfixtures.h"
 #include "support/tempfolder.h"

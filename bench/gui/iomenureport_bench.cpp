@@ -10,7 +10,7 @@
 // Argument 1 is the application's own report. Argument 0 draws and writes each chamber's dot plots
 // in one blocking call to the window's thread, as the report did before, for comparison.
 #include "home/iomenuprocessor.h"
-#include "home/singlefileexporter.h"
+#include "pages/export/singlefileexporter.h"
 #include "report/reportsections.h"
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"

@@ -5,7 +5,7 @@
 // QT_QPA_PLATFORM=offscreen on a machine without a display.
 #include "pages/results/viewresultsgraphs.h"
 #include "pages/results/viewresultsuncertaintygraph.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplots/udotplot.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"

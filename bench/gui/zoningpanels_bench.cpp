@@ -1,7 +1,7 @@
 // The click handlers of the thresholds panel on 24 chambers of 20,000 droplets over 3 channels:
 // Auto (automatic thresholds computed, applied and audited) and Apply (a changed threshold applied
 // to every chamber), each run as a click runs it, between the heavy-processing signals.
-#include "pages/analyze/thresholdswidget.h"
+#include "visualization/thresholdswidget.h"
 
 #include "support/randomdataset.h"
 

@@ -315,6 +315,8 @@ Result<void> ZipStorage::close()
 
 Result<std::wstring> ZipStorage::storagePath()
 {
+    // The storage path is the folder on disk that holds a storage's entries as files; a zip keeps
+    // its entries inside the one archive file (named by storageName), so there is none to give.
     return makeUnknownError(L"storagePath() not implemented for ZipStorage");
 }
 

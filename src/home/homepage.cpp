@@ -1,6 +1,6 @@
 #include "home/homepage.h"
 
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
@@ -53,7 +53,7 @@ QWidget* makeCard(const QString& iconPath, const QString& title, QLayout* conten
 
 QUrl userManualAddress()
 {
-    return QUrl(QStringLiteral("https://www.example.com/lp950-analysis-user-manual.pdf"));
+    return QUrl(QStringLiteral("https://www.example.invalid/lp950-analysis-user-manual.pdf"));
 }
 
 HomePage::HomePage(const QStringList& recent_files, QWidget* parent)

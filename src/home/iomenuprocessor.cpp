@@ -1,6 +1,6 @@
 #include "home/iomenuprocessor.h"
 
-#include "home/singlefileexporter.h"
+#include "pages/export/singlefileexporter.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/popup/dialogbuttonstylesheet.h"

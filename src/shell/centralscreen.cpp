@@ -1,13 +1,12 @@
 #include "shell/centralscreen.h"
 
-#include "shell/experimentfiles.h"
-#include "shell/plotexporter.h"
+#include "home/experimentfiles.h"
+#include "visualization/plotexporter.h"
 
 #include "home/homepage.h"
 #include "pages/analyze/analysedatawidget.h"
 #include "pages/analyze/explorewidget.h"
 #include "pages/export/exporttabs.h"
-#include "pages/placeholderpage.h"
 #include "pages/postprocessing/postprocsetup.h"
 #include "pages/qualitycontrol/qcwidget.h"
 #include "pages/results/postprocresults.h"
@@ -91,17 +90,14 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
     connect(explore, &ExploreWidget::exclusionChanged, qualityControl, &QCWidget::onExclusionChanged);
     connect(this, &CentralScreen::experimentLoaded, qualityControl, &QCWidget::updatePermissions);
     connect(this, &CentralScreen::experimentLoaded, explore, &ExploreWidget::updatePermissions);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, explore,
-            &ExploreWidget::processNewChannelConfiguration);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, qualityControl,
-            [qualityControl] { qualityControl->updateChannels(); });
+    m_qualityControl = qualityControl;
+    m_editPage = editPage;
+    m_explorePage = explore;
     const std::size_t results = addTab(tr("VIEW RESULTS"));
-    addPage(results, tr("Result\nTable"), new ViewResultsTableWithHeader(m_dataSet, this));
-    auto* graphs = new ViewResultsGraphs(m_dataSet, *m_plotExporter, this);
-    addPage(results, tr("Advanced\nGraphs"), graphs);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, graphs, &ViewResultsGraphs::onAxisUpdated);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, graphs,
-            &ViewResultsGraphs::processNewChannelConfiguration);
+    m_resultTablePage = new ViewResultsTableWithHeader(m_dataSet, this);
+    addPage(results, tr("Result\nTable"), m_resultTablePage);
+    m_graphsPage = new ViewResultsGraphs(m_dataSet, *m_plotExporter, this);
+    addPage(results, tr("Advanced\nGraphs"), m_graphsPage);
     const std::size_t post = addTab(tr("POST PROCESSING"));
     auto* postSetup = new PostProcSetup(m_dataSet, this);
     connect(postSetup, &PostProcSetup::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
@@ -126,14 +122,8 @@ CompensationWidget* CentralScreen::makeCompensationPage()
     auto* page = m_compensationPage;
     connect(page, &CompensationWidget::newCompensation, this,
             [this](const LibLumet::CompensationWithName& compensation) { setCompensation(compensation, false); });
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, page, &CompensationWidget::onAxisUpdated);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::plotSetsChanged, page, &CompensationWidget::loadNewPlotSets);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::compensationApplied, page, &CompensationWidget::updateLabels);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, page, [this, page] {
-        page->processNewChannelConfiguration(m_dataSet->axisParameters());
-        page->onNewCompensation(m_dataSet->pipeline().compensation());
-        page->onExperimentLoaded();
-    });
     return page;
 }
 
@@ -142,12 +132,8 @@ AnalyseDataWidget* CentralScreen::makeAnalysePage()
     m_analysePage = new AnalyseDataWidget(m_dataSet, *m_plotExporter, this);
     connect(m_analysePage, &AnalyseDataWidget::heavyProcessingStarted, this, &CentralScreen::heavyProcessingStarted);
     connect(m_analysePage, &AnalyseDataWidget::heavyProcessingFinished, this, &CentralScreen::heavyProcessingFinished);
-    // Loading announces the plot pages first, then the channels: the pages are in place when the
-    // plots take their channels and axes.
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::plotSetsChanged, m_analysePage,
             &AnalyseDataWidget::loadNewPlotSets);
-    connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::axisUpdated, m_analysePage,
-            &AnalyseDataWidget::processNewChannelConfiguration);
     return m_analysePage;
 }
 
@@ -197,9 +183,17 @@ void CentralScreen::checkWidgetsPermissions()
 
 void CentralScreen::broadcastChamberSelection(const QList<SortedIndex>& indexes)
 {
-    m_selection = indexes;
+    m_dataSet->onChamberSelectionChanged(indexes);
     for (QWidget* page : pages())
         giveSelection(page, indexes);
+    keepChamberSelection(indexes);
+}
+
+void CentralScreen::keepChamberSelection(const QList<SortedIndex>& indexes)
+{
+    // The pages that show one chamber mark the first of a selection handed to them and announce
+    // that; the selection stays the user's, for the pages that show them all.
+    m_dataSet->onChamberSelectionChanged(indexes);
 }
 
 void CentralScreen::clearChamberSelection()
@@ -214,20 +208,42 @@ void CentralScreen::selectTabAfterOpenExperiment()
     const int count = model == nullptr ? 0 : model->rowCount(QModelIndex());
     for (int row = 0; row < count; ++row)
         rows.append(SortedIndex(row));
-    m_dataSet->onChamberSelectionChanged(rows);
     broadcastChamberSelection(rows);
     openTab(2, 0);
 }
 
 void CentralScreen::onCurrentIndexChanged()
 {
+    // The data set keeps the selection the user made last, on whichever page.
+    const QList<SortedIndex> selection = m_dataSet->chamberSelection();
     if (QWidget* page = currentPage())
-        giveSelection(page, m_selection);
+        giveSelection(page, selection);
+    keepChamberSelection(selection);
 }
 
-void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter>)
+void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter> parameters)
 {
-    // The plot pages take the channel configuration when they are in place.
+    // New bounds or channel texts after a compensation, a target edit, an add or a removal: the
+    // plots keep the channels and colour modes the user chose. Only an open hands out a new
+    // channel configuration.
+    m_analysePage->onAxisUpdated(parameters);
+    m_explorePage->onAxisUpdated(parameters);
+    m_graphsPage->onAxisUpdated(parameters);
+    m_compensationPage->onAxisUpdated(parameters);
+    m_qualityControl->updateChannels();
+}
+
+void CentralScreen::processNewChannelConfiguration()
+{
+    const auto parameters = m_dataSet->axisParameters();
+    m_analysePage->processNewChannelConfiguration(parameters);
+    m_explorePage->processNewChannelConfiguration(parameters);
+    m_compensationPage->processNewChannelConfiguration(parameters);
+    m_graphsPage->processNewChannelConfiguration(parameters);
+    m_compensationPage->onExperimentLoaded();
+    m_editPage->updateValues();
+    m_resultTablePage->updateValues();
+    m_qualityControl->updateChannels();
 }
 
 void CentralScreen::refreshPlotSets()

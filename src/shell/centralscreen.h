@@ -9,8 +9,6 @@
 #include "liblumetqt/experimentmvc/sortedindex.h"
 #include "liblumetqt/model/plotsets.h"
 
-#include "report/pdfreportsettings.h"
-
 #include <QFutureWatcher>
 #include <QStringList>
 
@@ -26,10 +24,15 @@ class LoadedExperiment;
 
 namespace Korvan::Gui {
 
-class CompensationWidget;
 class AnalyseDataWidget;
+class CompensationWidget;
+class EditDataWidget;
+class ExploreWidget;
 class ExportTabs;
 class PlotExporter;
+class QCWidget;
+class ViewResultsGraphs;
+class ViewResultsTableWithHeader;
 
 // The central widget: the six sections with their pages, the chamber selection every page
 // shows, the home page and audit trail pop-ups, and the background experiment tasks (open, add,
@@ -101,7 +104,10 @@ private:
     CompensationWidget* makeCompensationPage();
     AnalyseDataWidget* makeAnalysePage();
     ExportTabs* makeExportPage();
+    // After an open: the pages take the experiment's channels and show their first ones.
+    void processNewChannelConfiguration();
     void broadcastChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
+    void keepChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void startTask(std::function<ConcurrentTaskResult()> task);
     ConcurrentTaskResult runTask(const QString& logText, const QString& title, int kind, const std::function<std::any()>& body);
     void loadExperimentFile(const QString& path);
@@ -117,7 +123,11 @@ private:
     CompensationWidget* m_compensationPage = nullptr;
     AnalyseDataWidget* m_analysePage = nullptr;
     ExportTabs* m_exportTabs = nullptr;
-    QList<LibLumetQt::ExperimentMvc::SortedIndex> m_selection;
+    QCWidget* m_qualityControl = nullptr;
+    EditDataWidget* m_editPage = nullptr;
+    ExploreWidget* m_explorePage = nullptr;
+    ViewResultsTableWithHeader* m_resultTablePage = nullptr;
+    ViewResultsGraphs* m_graphsPage = nullptr;
     // A task was started and its result not handled yet.
     bool m_resultPending = false;
 };

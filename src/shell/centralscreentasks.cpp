@@ -3,7 +3,7 @@
 // onConcurrentTaskFinished on the GUI thread.
 #include "shell/centralscreen.h"
 
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include "pages/setup/compensationwidget.h"
 
@@ -17,6 +17,7 @@
 #include "liblumetqt/io/experimentfile/lmrfilereadwrite.h"
 #include "liblumetqt/io/filechecksum.h"
 #include "liblumetqt/io/loadedexperiment.h"
+#include "liblumetqt/io/lmx/lmximport.h"
 #include "liblumetqt/io/zavdata/zavdataimport.h"
 #include "liblumetqt/model/experimentchannel.h"
 #include "liblumetqt/zoning/zoning.h"
@@ -55,13 +56,15 @@ int ask(QWidget* parent, const QString& text, bool withCancel, const QString& fi
                                                  StyleSheetRegistry::instance().buttonStyleSheet(), QPixmap(helpIcon()));
 }
 
+// Adding always reads a reader archive with its own importer; opening one does so only where the
+// application record allows it, and otherwise hands it to the experiment-file reader.
 LibLumetQt::IO::LoadedExperiment readByExtension(const QString& path, bool forAdding)
 {
     const std::wstring wide = path.toStdWString();
+    if (wide.ends_with(L".lmx") && (forAdding || TWInfos().legacyLmxImport))
+        return LibLumetQt::IO::loadLmxArchive(path);
     if (wide.ends_with(L".zavdata"))
         return LibLumetQt::IO::loadZavData(path);
-    if (wide.ends_with(L".lmx") && (forAdding || TWInfos().legacyLmxImport))
-        throw LibUtils::RuntimeError(L"Unable to load this file extension with the application");
     return LibLumetQt::IO::LmrFileReadWrite::read(path);
 }
 
@@ -208,6 +211,8 @@ void CentralScreen::loadIntoDataSet(LibLumetQt::IO::LoadedExperiment loaded)
     timer.start();
     m_dataSet->loadExperiment(std::move(loaded));
     m_dataSet->addAuditTrailEntry(L"Experiment loaded: " + m_dataSet->experiment().name + L" in " + applicationShortName());
+    QMetaObject::invokeMethod(
+        this, [this] { m_compensationPage->onNewCompensation(m_dataSet->pipeline().compensation()); }, Qt::QueuedConnection);
     LibUtils::log(L"Loading experiment done in " + std::to_wstring(timer.elapsed()) + L"ms", Severity::trace);
     QMetaObject::invokeMethod(this, &CentralScreen::checkWidgetsPermissions, Qt::QueuedConnection);
 }
@@ -219,7 +224,7 @@ void CentralScreen::addNewExperiment()
     LibLumetGui::FileRequest request;
     request.caption = tr("Select an experiment to add");
     request.directory = directory;
-    request.filter = experimentFileFilter();
+    request.filter = addableExperimentFileFilter();
     addNewExperiment(LibLumetGui::dialogs().chooseFile(this, request));
 }
 
@@ -228,14 +233,6 @@ void CentralScreen::addNewExperiment(const QString& path)
     LibUtils::log((QStringLiteral("Adding experiment : ") + path).toStdWString(), Severity::info);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    // The same checks as an open: an unknown extension or a file of the other edition is refused.
-    if (!hasOpenableExtension(path.toStdWString())) {
-        LibLumetGui::PopUpWidget::displayError(this,
-                                               tr("Unable to add experiment") + ": " +
-                                                   QObject::tr("Unable to load this file extension with the application"),
-                                               StyleSheetRegistry::instance().buttonStyleSheet());
-        return;
-    }
     rememberLastDirectory(path);
     emit heavyProcessingStarted();
     startTask([this, path] {
@@ -402,6 +399,7 @@ void CentralScreen::onConcurrentTaskFinished()
     }
     switch (result.kind) {
     case 0:
+        processNewChannelConfiguration();
         m_dataSet->triggerExperimentLoadedOrAdded();
         if (m_dataSet->chamberCount() > 0)
             selectTabAfterOpenExperiment();

@@ -2,14 +2,14 @@
 
 #include "shell/centralscreen.h"
 #include "shell/colours.h"
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 #include "shell/header.h"
 #include "shell/menulabel.h"
 
 #include "home/iomenuprocessor.h"
 #include "home/languagepopup.h"
-#include "home/singlefileexporter.h"
-#include "shell/plotexporter.h"
+#include "pages/export/singlefileexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "report/reportsections.h"
 
@@ -306,18 +306,31 @@ void MainWindow::dropOpenOrAdd(const QString& path)
             openFile(path);
         } else if (answer == QMessageBox::No) {
             // Adding needs the right to analyse.
-            if (!m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(0)))
+            if (!m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(0))) {
+                refuseDrop(tr("You are not allowed to add chambers to this experiment."));
                 return;
+            }
             m_centralScreen->addNewExperiment(path);
         }
     });
 }
 
+void MainWindow::refuseDrop(const QString& reason)
+{
+    // The menu entry for the same action is disabled; a drop says why nothing happens.
+    LibUtils::log(reason.toStdWString(), Severity::warning);
+    LibLumetGui::PopUpWidget::displayError(this, reason, buttonStyle());
+}
+
 void MainWindow::dropLoadCompensation(const QString& path)
 {
     LibLumetGui::guardedCall(this, [&] {
-        if (!m_dataSet->hasExperiment() || !m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(9)))
+        if (!m_dataSet->hasExperiment())
             return;
+        if (!m_dataSet->experiment().isAllowed(LibElectronicRecords::Permission(9))) {
+            refuseDrop(tr("You are not allowed to load a compensation into this experiment."));
+            return;
+        }
         LibLumet::CompensationWithName compensation{QFileInfo(path).completeBaseName().toStdWString(),
                                                     LibLumet::readCompensationFile(path.toStdWString(),
                                                                                    m_dataSet->experiment().channelValues().exposureTimes)};
@@ -325,13 +338,21 @@ void MainWindow::dropLoadCompensation(const QString& path)
     });
 }
 
-void showMainWindow(MainWindow& window, bool showHomePage)
+void showMainWindow(MainWindow& window, const std::optional<QString>& inputFile)
 {
     window.setupResolutions();
-    QTimer::singleShot(1, &window, [&window, showHomePage] { startupCheck(window, showHomePage); });
+    // Where a login is asked for at start, the file waits for it: opened before, it would load
+    // without a user, and a refused login must leave nothing opened.
+    auto* service = LibElectronicRecords::userService();
+    const bool afterLogin = inputFile && service != nullptr && service->isRegulated();
+    QTimer::singleShot(1, &window, [&window, showHomePage = !inputFile, file = afterLogin ? *inputFile : QString()] {
+        startupCheck(window, showHomePage, file);
+    });
+    if (inputFile && !afterLogin)
+        window.openExperiment(*inputFile);
 }
 
-void startupCheck(MainWindow& window, bool showHomePage)
+void startupCheck(MainWindow& window, bool showHomePage, const QString& openAfterLogin)
 {
     auto* service = LibElectronicRecords::userService();
     Expects(service != nullptr);
@@ -343,6 +364,8 @@ void startupCheck(MainWindow& window, bool showHomePage)
         }
         emit window.displayUserInitials(*user);
     }
+    if (!openAfterLogin.isEmpty())
+        window.openExperiment(openAfterLogin);
     if (showHomePage)
         window.centralScreen()->displayHomePage(readRecentFiles());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Korvan::LibElectronicRecords {
 struct User;
@@ -79,6 +80,7 @@ private:
     void publishBackground();
     void addLoginButton();
     void openFile(const QString& path);
+    void refuseDrop(const QString& reason);
 
     bool m_helpAutoLaunch = true;
     LibLumetQt::Data::ExperimentDataSet* m_dataSet = nullptr;
@@ -92,9 +94,12 @@ private:
     LibLumetGui::LoginButton* m_loginButton = nullptr;
 };
 
-// Shows the window maximised and, 1 ms into the event loop, runs the start-up check.
-void showMainWindow(MainWindow& window, bool showHomePage);
-void startupCheck(MainWindow& window, bool showHomePage);
+// Shows the window maximised and, 1 ms into the event loop, runs the start-up check; a file named
+// on the command line opens at once, or after the start-up login where one is asked for.
+void showMainWindow(MainWindow& window, const std::optional<QString>& inputFile);
+// The start-up login where the service asks for one (a refused login closes the window), then the
+// file to open after it, if any, else the home page when asked for.
+void startupCheck(MainWindow& window, bool showHomePage, const QString& openAfterLogin = {});
 // The login the data service demands while the application runs: again until a user logs in or
 // the user confirms closing the window.
 void reloginOrQuit(MainWindow& window);

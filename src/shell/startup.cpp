@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "shell/commandline.h"
 #include "shell/mainwindow.h"
@@ -192,19 +192,7 @@ int runApplication(int argc, char** argv)
             MainWindow window;
             window.setWindowIcon(QIcon(QStringLiteral(":/zav/zav_analyzer_icon.png")));
             splash->finish(&window);
-            showMainWindow(window, !commandLine.inputFile.has_value());
-            if (commandLine.inputFile) {
-                const QString path = QString::fromStdString(*commandLine.inputFile);
-                if (infos.regulatedEdition) {
-                    // The file opens only once the start-up login gave a user.
-                    QTimer::singleShot(2, &window, [&window, path] {
-                        if (LibElectronicRecords::userManagement() != nullptr && LibElectronicRecords::userManagement()->currentUser())
-                            window.openExperiment(path);
-                    });
-                } else {
-                    window.openExperiment(path);
-                }
-            }
+            showMainWindow(window, commandLine.inputFile ? std::optional(QString::fromStdString(*commandLine.inputFile)) : std::nullopt);
             exitCode = application.exec();
             // Every task of the private pool ends before the window and the data set go.
             LibUtils::Futures::joinThreadPool();

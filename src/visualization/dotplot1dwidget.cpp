@@ -1,6 +1,6 @@
 #include "visualization/dotplot1dwidget.h"
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplots/dotplot1d.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"

@@ -1,7 +1,7 @@
 #include "visualization/dotplot2dwidget.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
-#include "shell/plotexporter.h"
+#include "visualization/zoningpanelsupport.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplots/dotplot2d.h"
 #include "visualization/dotplots/heatmapsettings.h"
 

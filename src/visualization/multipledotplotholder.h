@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 #include "visualization/dotplots/abstractplot.h"
 #include "visualization/plotpageaccess.h"
 #include "visualization/plotpagesupport.h"

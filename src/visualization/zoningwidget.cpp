@@ -1,9 +1,9 @@
 #include "visualization/zoningwidget.h"
 
-#include "pages/analyze/plotnavigationwidget.h"
-#include "pages/analyze/polygonswidget.h"
-#include "pages/analyze/thresholdswidget.h"
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/plotnavigationwidget.h"
+#include "visualization/polygonswidget.h"
+#include "visualization/thresholdswidget.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/popup/popupwidget.h"

@@ -1,8 +1,6 @@
-#include "shell/centralscreen.h"
-#include "shell/mainwindow.h"
 #include "shell/menulabel.h"
-#include "shell/metatypes.h"
-#include "shell/startup.h"
+
+#include "lp950shell/shell/windowfixture.h"
 
 #include "home/homepage.h"
 #include "pages/analyze/analysedatawidget.h"
@@ -38,44 +36,8 @@ using TestSupport::ScriptedDialogs;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TestSupport::ensureWidgetApplication();
-        Gui::registerMetaTypes();
-        Gui::initShellResources();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
-        m_window = std::make_unique<MainWindow>();
-        m_window->resize(1400, 900);
-    }
-    void TearDown() override { m_window.reset(); }
-
-    // A run "Run 12" of three analysed chambers over three channels.
-    QString writeRun(const QString& name = "run.zavdata")
-    {
-        TestSupport::ZavRunBuilder builder;
-        builder.experimentField("std_experiment_name", "Run 12");
-        builder.chip(0, "CHIP-1");
-        for (const char* id : {"A1", "A2", "B1"})
-            builder.chamber(0, id);
-        const std::filesystem::path path = m_folder.filePath(name).toStdString();
-        builder.write(path);
-        return QString::fromStdString(path.string());
-    }
-
-    void open(const QString& path)
-    {
-        m_window->openExperiment(path);
-        m_window->centralScreen()->waitForTask();
-    }
-
-    QTemporaryDir m_folder;
-    LibElectronicRecords::Testing::InstalledStub m_services{false};
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<MainWindow> m_window;
-};
+class MainWindowTest : public TestSupport::WindowFixture
+{};
 
 } // namespace
 

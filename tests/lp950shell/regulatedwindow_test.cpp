@@ -182,6 +182,17 @@ TEST_F(RegulatedWindowTest, TheRegulatedFileMenuHasNoLanguageAndPermissionsGateT
     }
 }
 
+TEST_F(RegulatedWindowTest, ADroppedCompensationWithoutTheRightIsRefusedAloud)
+{
+    start(Edition::regulated);
+    m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
+    open(writeRun(true));
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
+    m_window->dropLoadCompensation(m_folder.filePath("spill.lmm"));
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::Message).text, "You are not allowed to load a compensation into this experiment.");
+}
+
 TEST_F(RegulatedWindowTest, TheResearchEditionHasNoLoginButton)
 {
     start(Edition::research);
@@ -208,6 +219,39 @@ TEST_F(RegulatedWindowTest, AClosedLoginAtStartClosesTheWindowBeforeTheHomePage)
     m_window->show();
     Gui::startupCheck(*m_window, true);
     EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(RegulatedWindowTest, AFileNamedAtStartOpensOnceTheUserHasLoggedIn)
+{
+    start(Edition::regulated);
+    const QString path = writeRun(true);
+    bool openedBeforeLogin = true;
+    m_dialogs.queueModal([&](QDialog& dialog) {
+        openedBeforeLogin = m_window->centralScreen()->isTaskRunning() || m_window->dataSet()->hasExperiment();
+        return logInWith("kelpo")(dialog);
+    });
+    Gui::showMainWindow(*m_window, path);
+    for (int turn = 0; turn < 100 && m_dialogs.count(ScriptedDialogs::Kind::Modal) == 0; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_window->centralScreen()->waitForTask();
+    EXPECT_FALSE(openedBeforeLogin);
+    EXPECT_EQ(m_window->dataSet()->chamberCount(), 2u);
+    EXPECT_EQ(m_window->dataSet()->experimentFilePath(), path.toStdWString());
+    // The file takes the place of the home page.
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
+}
+
+TEST_F(RegulatedWindowTest, ARefusedLoginAtStartOpensNothing)
+{
+    start(Edition::regulated);
+    Gui::showMainWindow(*m_window, writeRun(true));
+    for (int turn = 0; turn < 100 && m_dialogs.count(ScriptedDialogs::Kind::Modal) == 0; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Modal), 1u);
+    EXPECT_FALSE(m_window->centralScreen()->isTaskRunning());
+    EXPECT_FALSE(m_window->dataSet()->hasExperiment());
     EXPECT_FALSE(m_window->isVisible());
 }
 

@@ -61,6 +61,8 @@ public:
     void saveExperiment();
     void saveExperimentAs(const QString& path);
 
+    // The chamber rows selected last, on whichever page; GUI thread.
+    const QList<ExperimentMvc::SortedIndex>& chamberSelection() const { return m_selection; }
     QList<LibLumet::Index> selectedChambers() const;
     QList<LibLumet::Index> toChamberIndices(const QList<ExperimentMvc::SortedIndex>& rows) const;
     QList<ExperimentMvc::RowId> selectedRows() const;

@@ -69,7 +69,7 @@ std::wstring applicationDescription()
 std::map<std::wstring, std::wstring> supportLinks()
 {
     // Nothing reads the map yet; the empty key stands for the general support page.
-    return {{L"", L"https://www.example.com/technical-resources"}};
+    return {{L"", L"https://www.example.invalid/technical-resources"}};
 }
 
 std::wstring versionText(const LibUtils::BuildVersion& version)

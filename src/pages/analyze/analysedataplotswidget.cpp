@@ -4,7 +4,7 @@
 #include "pages/analyze/pendingplotpage.h"
 #include "pages/analyze/populationattributespopup.h"
 #include "pages/analyze/populationeditor.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplot1dwidget.h"
 #include "visualization/dotplot2dwidget.h"
 #include "visualization/dotplot3dwidget.h"

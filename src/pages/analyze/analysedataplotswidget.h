@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tabwidget.h"
+#include "widgets/tabwidget.h"
 
 #include "liblumetqt/display/axisparameter.h"
 #include "liblumetqt/experimentmvc/rowid.h"

@@ -1,6 +1,6 @@
 #include "pages/analyze/analysedatawidget.h"
 
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 

@@ -1,6 +1,6 @@
 #include "pages/analyze/explorewidget.h"
 
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 #include "pages/analyze/explorechamberdisplay.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"

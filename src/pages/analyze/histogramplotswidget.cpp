@@ -1,6 +1,6 @@
 #include "pages/analyze/histogramplotswidget.h"
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplots/histogramplot.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"

@@ -2,7 +2,7 @@
 
 #include "pages/analyze/populationattributespopup.h"
 #include "pages/analyze/zoneselector.h"
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "guitools/widgets/coloreditor.h"
 #include "liblumetgui/dialogs/dialogservice.h"

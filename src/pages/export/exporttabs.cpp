@@ -4,8 +4,8 @@
 #include "pages/export/exportwidgetadaptor.h"
 #include "pages/export/reportpanel.h"
 
-#include "home/leftmenu.h"
-#include "shell/tabwidget.h"
+#include "widgets/leftmenu.h"
+#include "widgets/tabwidget.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/shell/stylesheetregistry.h"

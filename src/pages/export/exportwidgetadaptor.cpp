@@ -1,6 +1,6 @@
 #include "pages/export/exportwidgetadaptor.h"
 
-#include "home/singlefileexporter.h"
+#include "pages/export/singlefileexporter.h"
 
 #include "liblumetgui/widgets/scalebar.h"
 

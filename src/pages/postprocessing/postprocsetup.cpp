@@ -1,6 +1,6 @@
 #include "pages/postprocessing/postprocsetup.h"
 
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 #include "pages/postprocessing/postprocsetupsettings.h"
 #include "pages/postprocessing/postprocsetuptypes.h"
 #include "pages/postprocessing/postprocstyles.h"

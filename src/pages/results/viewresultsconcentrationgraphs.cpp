@@ -1,6 +1,6 @@
 #include "pages/results/viewresultsconcentrationgraphs.h"
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 

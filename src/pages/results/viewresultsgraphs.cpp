@@ -3,8 +3,8 @@
 #include "pages/results/viewresultsconcentrationgraphs.h"
 #include "pages/results/viewresultsuncertaintygraph.h"
 
-#include "home/leftmenu.h"
-#include "shell/tabwidget.h"
+#include "widgets/leftmenu.h"
+#include "widgets/tabwidget.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/shell/stylesheetregistry.h"

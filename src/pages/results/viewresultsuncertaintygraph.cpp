@@ -1,6 +1,6 @@
 #include "pages/results/viewresultsuncertaintygraph.h"
 
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetqt/display/displayhelpers.h"

@@ -1,6 +1,6 @@
 #include "pages/setup/compensationwidget.h"
 
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 #include "pages/setup/compensationwidget2d.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"

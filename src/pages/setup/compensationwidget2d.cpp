@@ -1,6 +1,6 @@
 #include "pages/setup/compensationwidget2d.h"
 
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 #include "pages/setup/compensationcomputationwidget.h"
 #include "visualization/matrixwidget.h"
 

@@ -104,7 +104,10 @@ void ExperimentalDetailsEditionWidget::refreshValues()
 
 void ExperimentalDetailsEditionWidget::onTargetEdited(QLineEdit* editor, std::size_t channel)
 {
-    if (m_dataSet->chamberCount() == 0)
+    if (m_dataSet->chamberCount() == 0 || editor->isReadOnly())
+        return;
+    // Focus leaving the field fires too: an unchanged target changes nothing.
+    if (editor->text().toStdWString() == m_dataSet->experiment().channels().at(channel).targetId)
         return;
     // The disabled grid is not the only guard: the right is checked where the change is made.
     if (!LibLumetQt::Data::isAllowed(m_dataSet, LibElectronicRecords::Permission::EditAssay)) {

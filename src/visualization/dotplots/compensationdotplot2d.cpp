@@ -61,8 +61,8 @@ QColor CompensationDotplot2d::curveColor(std::size_t colorClass) const
 
 QString CompensationDotplot2d::fileNamePrefix() const
 {
-    return QStringLiteral("CompensationDotplot2D_channels_") + QString::number(xChannel()) + QLatin1Char('_')
-        + QString::number(yChannel());
+    return QStringLiteral("compensation_plot_") + dataSet()->channelName(xChannel()) + QLatin1Char('_')
+        + dataSet()->channelName(yChannel());
 }
 
 void CompensationDotplot2d::setCompensation(const LibLumet::Compensation& compensation)

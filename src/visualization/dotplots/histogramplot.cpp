@@ -442,7 +442,9 @@ void HistogramPlot::wheelEvent(QWheelEvent* event)
             return;
         const auto& x = axisScaleDiv(QwtPlot::xBottom);
         const auto& y = axisScaleDiv(QwtPlot::yLeft);
-        if (x.lowerBound() < defaults->xMin || y.lowerBound() < defaults->yMin)
+        const bool beyondX = x.lowerBound() < defaults->xMin || x.upperBound() > defaults->xMax;
+        const bool beyondY = y.lowerBound() < defaults->yMin || y.upperBound() > defaults->yMax;
+        if (beyondX || beyondY)
             m_navigator->resetView();
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "home/iomenuprocessor.h"
-#include "home/singlefileexporter.h"
-#include "shell/plotexporter.h"
+#include "pages/export/singlefileexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/io/loadedexperiment.h"

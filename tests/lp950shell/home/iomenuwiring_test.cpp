@@ -1,5 +1,5 @@
 #include "home/iomenuprocessor.h"
-#include "home/singlefileexporter.h"
+#include "pages/export/singlefileexporter.h"
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
 #include "shell/metatypes.h"

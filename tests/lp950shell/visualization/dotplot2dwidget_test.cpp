@@ -8,8 +8,8 @@
 
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
-#include "pages/analyze/plotnavigationwidget.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotnavigationwidget.h"
+#include "visualization/plotexporter.h"
 
 #include "liblumetqt/zoning/zoning.h"
 

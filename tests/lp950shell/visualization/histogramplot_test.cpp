@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <variant>
@@ -97,6 +99,27 @@ TEST_F(HistogramPlotTest, CountsEveryDropletAndDrawsEmptyBinsOnTheBaseline)
     EXPECT_EQ(histogram->sample(0).value, 800.0);
     EXPECT_EQ(histogram->sample(2).value, 0.1);
     EXPECT_FALSE(plot->isDirty());
+}
+
+TEST_F(HistogramPlotTest, ZoomingOutPastEitherDefaultBoundResetsTheView)
+{
+    make({TestSupport::dropletsOfPattern(1, 10)});
+    select({Index{0}});
+    const auto defaults = plot->navigator()->defaultBounds();
+    ASSERT_TRUE(defaults);
+    const double shift = (defaults->xMax - defaults->xMin) / 10;
+    // Where the canvas's magnifier left the view after a wheel step out, one bound past its default:
+    // the plot's own wheel handling then resets it, whichever bound it is.
+    for (const double by : {shift, -shift}) {
+        SCOPED_TRACE(by > 0 ? "upper bound past" : "lower bound past");
+        plot->setAxisScale(QwtPlot::xBottom, defaults->xMin + by, defaults->xMax + by);
+        plot->replot();
+        QWheelEvent wheel(QPointF(10, 10), QPointF(plot->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plot.get(), &wheel);
+        EXPECT_EQ(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), defaults->xMin);
+        EXPECT_EQ(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), defaults->xMax);
+    }
 }
 
 TEST_F(HistogramPlotTest, ThresholdShowsForOneChamberOrValuesLockedTogether)

@@ -5,7 +5,7 @@
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 #include "lp950shell/visualization/testpageplot.h"
 
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 
 #include "liblumetqt/model/plotsets.h"
 

@@ -2,8 +2,8 @@
 
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
-#include "pages/analyze/polygonswidget.h"
-#include "pages/analyze/thresholdswidget.h"
+#include "visualization/polygonswidget.h"
+#include "visualization/thresholdswidget.h"
 
 #include "liblumetqt/model/populationindex.h"
 #include "liblumetqt/zoning/population.h"

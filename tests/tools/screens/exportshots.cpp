@@ -4,8 +4,8 @@
 #include "extrashots.h"
 
 #include "shell/mainwindow.h"
-#include "shell/plotexporter.h"
-#include "shell/tabwidget.h"
+#include "visualization/plotexporter.h"
+#include "widgets/tabwidget.h"
 
 #include "pages/export/exporttabs.h"
 

@@ -6,7 +6,7 @@
 
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
-#include "shell/tabwidget.h"
+#include "widgets/tabwidget.h"
 
 #include "pages/results/viewresultsgraphs.h"
 

@@ -6,7 +6,7 @@
 #include "shell/centraltabwidget/tabitem.h"
 #include "shell/mainwindow.h"
 #include "shell/menulabel.h"
-#include "shell/tabwidget.h"
+#include "widgets/tabwidget.h"
 #include "visualization/dotplots/abstractplot.h"
 
 #include "guisupport/scripteddialogs.h"

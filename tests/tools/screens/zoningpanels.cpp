@@ -2,8 +2,8 @@
 // of the plot pages will hold them.
 #include "screens/extrashots.h"
 
-#include "pages/analyze/polygonswidget.h"
-#include "pages/analyze/thresholdswidget.h"
+#include "visualization/polygonswidget.h"
+#include "visualization/thresholdswidget.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "visualization/dotplotpolygontripletholder.h"
 #include "visualization/dotplots/dotplot2dwithzonesandpolygon.h"
 
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"

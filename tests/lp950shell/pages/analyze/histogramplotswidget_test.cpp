@@ -1,8 +1,8 @@
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
 #include "pages/analyze/histogramplotswidget.h"
-#include "pages/analyze/plotnavigationwidget.h"
-#include "shell/plotexporter.h"
+#include "visualization/plotnavigationwidget.h"
+#include "visualization/plotexporter.h"
 #include "visualization/dotplots/histogramplot.h"
 #include "visualization/zoningwidget.h"
 

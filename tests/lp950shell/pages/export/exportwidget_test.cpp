@@ -2,9 +2,9 @@
 #include "pages/export/exporttabs.h"
 #include "pages/export/exportwidget.h"
 #include "pages/export/exportwidgetadaptor.h"
-#include "shell/experimentfiles.h"
-#include "shell/plotexporter.h"
-#include "shell/tabwidget.h"
+#include "home/experimentfiles.h"
+#include "visualization/plotexporter.h"
+#include "widgets/tabwidget.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"

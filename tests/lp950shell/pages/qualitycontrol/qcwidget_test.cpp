@@ -7,7 +7,7 @@
 #include "visualization/chamberwidgets/chamberwithpopulationwidget.h"
 
 #include "experimentmvc/chamberlistwidget.h"
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"

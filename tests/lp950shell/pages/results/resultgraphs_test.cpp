@@ -3,8 +3,8 @@
 #include "pages/results/viewresultsconcentrationgraphs.h"
 #include "pages/results/viewresultsgraphs.h"
 #include "pages/results/viewresultsuncertaintygraph.h"
-#include "shell/plotexporter.h"
-#include "shell/tabwidget.h"
+#include "visualization/plotexporter.h"
+#include "widgets/tabwidget.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"

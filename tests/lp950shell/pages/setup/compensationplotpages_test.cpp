@@ -1,4 +1,4 @@
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 #include "pages/setup/compensationwidget2d.h"
 
 #include "guisupport/scripteddialogs.h"

@@ -69,13 +69,14 @@ TEST_F(RegulatedAssayStructureTest, TargetEditIsStoredAndAudited)
     EXPECT_TRUE(widget.gridContainer()->isEnabled());
     const std::size_t before = auditMessages().size();
     editTarget(editor(widget, QStringLiteral("target_id_editor_2")), QStringLiteral("KRAS"));
-    // The same text again is stored and audited again.
+    // Focus leaving the unchanged field changes and audits nothing more.
+    dataSet.setModified(false);
     emit editor(widget, QStringLiteral("target_id_editor_2"))->editingFinished();
     EXPECT_EQ(dataSet.experiment().channels().at(2).targetId, L"KRAS");
+    EXPECT_FALSE(dataSet.isModified());
     const auto messages = auditMessages();
-    ASSERT_EQ(messages.size(), before + 2);
+    ASSERT_EQ(messages.size(), before + 1);
     EXPECT_EQ(messages[before], L"Channel 2 target changed to: KRAS");
-    EXPECT_EQ(messages[before + 1], L"Channel 2 target changed to: KRAS");
 }
 
 TEST_F(RegulatedAssayStructureTest, WithoutEditAssayTheGridIsDisabledAndTheHandlerRefuses)

@@ -64,6 +64,7 @@ TEST_F(CompensationDotplot2dTest, WithoutPreviewOneLightCloudOfTheChambersInSele
     CompensationDotplot2d plot(dataSet.get(), 0, 1, nullptr);
     EXPECT_EQ(plot.curveColor(0), QColor("#B2B2B2"));
     EXPECT_EQ(plot.curveColor(1), QColor("#4B4F5D"));
+    EXPECT_EQ(plot.fileNamePrefix(), QStringLiteral("compensation_plot_") + dataSet->channelName(0) + "_" + dataSet->channelName(1));
     select(plot, {Index(1), Index(0)});
     const auto plain = samples(plot.curve(0));
     ASSERT_EQ(plain.size(), 40);

@@ -16,5 +16,7 @@ std::vector<std::wstring> openableExperimentExtensions();
 // Case-sensitive: "run.ZAVDATA" is not openable.
 bool hasOpenableExtension(const std::wstring& path);
 QString experimentFileFilter();
+// Adding reads the reader's archives and the older result files as well, whatever the switch.
+QString addableExperimentFileFilter();
 
 } // namespace Korvan::Gui

@@ -1,4 +1,4 @@
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "guisupport/widgetapplication.h"
 #include "support/stubuserservice.h"

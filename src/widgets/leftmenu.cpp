@@ -1,4 +1,4 @@
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "experimentmvc/chamberlistwidget.h"
 

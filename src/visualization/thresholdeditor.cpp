@@ -1,4 +1,4 @@
-#include "pages/analyze/thresholdeditor.h"
+#include "visualization/thresholdeditor.h"
 
 #include "liblumetgui/shell/widgethelpers.h"
 #include "liblumetgui/widgets/coloredballwidget.h"

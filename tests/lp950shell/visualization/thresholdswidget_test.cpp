@@ -1,8 +1,8 @@
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
-#include "pages/analyze/simplerosacewidget.h"
-#include "pages/analyze/thresholdeditor.h"
-#include "pages/analyze/thresholdswidget.h"
+#include "visualization/simplerosacewidget.h"
+#include "visualization/thresholdeditor.h"
+#include "visualization/thresholdswidget.h"
 
 #include "liblumetqt/zoning/polygons.h"
 #include "liblumetqt/zoning/zoning.h"

@@ -1,6 +1,6 @@
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "lp950shell/experimentmvc/chamberviewfixture.h"
 
 #include "experimentmvc/chamberlistwidget.h"
-#include "home/leftmenu.h"
+#include "widgets/leftmenu.h"
 
 #include "liblumetgui/shell/stylesheetregistry.h"
 #include "liblumetgui/widgets/experimentnamewidget.h"
@@ -56,32 +56,3 @@ TEST_F(LeftMenuTest, ListAndNameStripFollowTheSizeClass)
 } // namespace
 } // namespace Korvan::Gui
 
-#include "pages/placeholderpage.h"
-
-namespace Korvan::Gui {
-namespace {
-
-TEST_F(LeftMenuTest, PlaceholderPageShowsTheSelectionInItsLeftMenu)
-{
-    PlaceholderPage page("Result table", nullptr, &dataSet);
-    ASSERT_NE(page.leftMenu(), nullptr);
-    const QList<SortedIndex> rows{SortedIndex(1), SortedIndex(2)};
-    // The section screen hands the selection by name.
-    ASSERT_TRUE(QMetaObject::invokeMethod(&page, "setChamberSelection", Qt::DirectConnection,
-                                          Q_ARG(QList<Korvan::LibLumetQt::ExperimentMvc::SortedIndex>, rows)));
-    EXPECT_EQ(page.chamberSelection(), rows);
-    EXPECT_EQ(page.leftMenu()->chamberList()->currentSelection(), rows);
-
-    // A change in the list reaches the page and the data set.
-    page.leftMenu()->chamberList()->setChamberSelection({SortedIndex(3)});
-    EXPECT_EQ(page.chamberSelection(), QList<SortedIndex>{SortedIndex(3)});
-    EXPECT_EQ(dataSet.selectedChambers(), dataSet.toChamberIndices({SortedIndex(3)}));
-
-    PlaceholderPage plain("Export", nullptr);
-    EXPECT_EQ(plain.leftMenu(), nullptr);
-    plain.setChamberSelection(rows);
-    EXPECT_EQ(plain.chamberSelection(), rows);
-}
-
-} // namespace
-} // namespace Korvan::Gui

@@ -1,4 +1,4 @@
-#include "shell/tabwidget.h"
+#include "widgets/tabwidget.h"
 
 #include "liblumetgui/popup/boxlayouts.h"
 

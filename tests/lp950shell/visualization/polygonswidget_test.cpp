@@ -1,6 +1,6 @@
 #include "lp950shell/pages/analyze/zoningpanelfixture.h"
 
-#include "pages/analyze/polygonswidget.h"
+#include "visualization/polygonswidget.h"
 
 #include "liblumetqt/experimentmvc/populationmodel.h"
 #include "liblumetqt/zoning/polygons.h"

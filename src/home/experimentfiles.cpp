@@ -1,4 +1,4 @@
-#include "shell/experimentfiles.h"
+#include "home/experimentfiles.h"
 
 #include <algorithm>
 
@@ -17,13 +17,27 @@ bool hasOpenableExtension(const std::wstring& path)
     return std::any_of(extensions.begin(), extensions.end(), [&](const std::wstring& extension) { return path.ends_with(extension); });
 }
 
-QString experimentFileFilter()
+namespace {
+
+// A bare pattern list, each pattern after a blank: the open and add dialogs take it as it is.
+QString patternList(const std::vector<std::wstring>& extensions)
 {
-    // A bare pattern list, each pattern after a blank: the open and add dialogs take it as it is.
     QString filter;
-    for (const auto& extension : openableExperimentExtensions())
+    for (const auto& extension : extensions)
         filter += QStringLiteral(" *") + QString::fromStdWString(extension);
     return filter;
+}
+
+} // namespace
+
+QString experimentFileFilter()
+{
+    return patternList(openableExperimentExtensions());
+}
+
+QString addableExperimentFileFilter()
+{
+    return patternList({L".zavdata", L".zavresult", L".lmx", L".lmr"});
 }
 
 } // namespace Korvan::Gui

@@ -2,7 +2,7 @@
 // background colours and the settings. They are the project's own simple drawings; run this again
 // after changing one and commit the PNG files:
 //   g++ -std=c++17 -fPIC drawdotplot3dpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawdotplot3dpictures
-//   QT_QPA_PLATFORM=offscreen /tmp/drawdotplot3dpictures images
+//   QT_QPA_PLATFORM=offscreen /tmp/drawdotplot3dpictures ../../src/resources/images
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

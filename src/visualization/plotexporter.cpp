@@ -1,4 +1,4 @@
-#include "shell/plotexporter.h"
+#include "visualization/plotexporter.h"
 
 #include "liblumetgui/shell/filenamehelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/analyze/simpleimagelabel.h"
+#include "visualization/simpleimagelabel.h"
 
 #include <QObject>
 

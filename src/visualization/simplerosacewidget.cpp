@@ -1,6 +1,6 @@
-#include "pages/analyze/simplerosacewidget.h"
+#include "visualization/simplerosacewidget.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/pointeractions/actionstatehoverlayfilter.h"

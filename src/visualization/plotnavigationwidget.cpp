@@ -1,6 +1,6 @@
-#include "pages/analyze/plotnavigationwidget.h"
+#include "visualization/plotnavigationwidget.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 

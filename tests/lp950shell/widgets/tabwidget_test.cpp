@@ -1,5 +1,5 @@
 #include "shell/metatypes.h"
-#include "shell/tabwidget.h"
+#include "widgets/tabwidget.h"
 
 #include "guisupport/widgetapplication.h"
 

@@ -1,4 +1,4 @@
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/styleditemdelegatewithoutfocus.h"

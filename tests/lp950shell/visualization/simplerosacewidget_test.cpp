@@ -1,4 +1,4 @@
-#include "pages/analyze/simplerosacewidget.h"
+#include "visualization/simplerosacewidget.h"
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"

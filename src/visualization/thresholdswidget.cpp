@@ -1,8 +1,8 @@
-#include "pages/analyze/thresholdswidget.h"
+#include "visualization/thresholdswidget.h"
 
-#include "pages/analyze/simplerosacewidget.h"
-#include "pages/analyze/thresholdeditor.h"
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/simplerosacewidget.h"
+#include "visualization/thresholdeditor.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/shell/stylesheetregistry.h"

@@ -1,4 +1,4 @@
-#include "pages/analyze/simpleimagelabel.h"
+#include "visualization/simpleimagelabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

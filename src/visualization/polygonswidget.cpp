@@ -1,6 +1,6 @@
-#include "pages/analyze/polygonswidget.h"
+#include "visualization/polygonswidget.h"
 
-#include "pages/analyze/zoningpanelsupport.h"
+#include "visualization/zoningpanelsupport.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/shell/stylesheetregistry.h"

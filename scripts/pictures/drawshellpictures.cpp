@@ -1,7 +1,7 @@
 // Draws the pictures of the application shell into src/resources/images. They are the project's
 // own simple drawings; run this again after changing one and commit the PNG files:
 //   g++ -std=c++17 -fPIC drawshellpictures.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/drawshellpictures
-//   QT_QPA_PLATFORM=offscreen /tmp/drawshellpictures images
+//   QT_QPA_PLATFORM=offscreen /tmp/drawshellpictures ../../src/resources/images
 #include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QImage>

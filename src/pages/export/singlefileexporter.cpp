@@ -1,4 +1,4 @@
-#include "home/singlefileexporter.h"
+#include "pages/export/singlefileexporter.h"
 
 #include "report/pdfreport.h"
 #include "report/pdfreportsections.h"
