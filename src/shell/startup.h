@@ -22,7 +22,4 @@ void initLogging(const QString& applicationName);
 // Loads and installs one catalogue; a failure is reported on the console and start-up goes on.
 void loadTranslator(QApplication& application, QTranslator& translator, const QString& path);
 
-// A test switch on the command line of a build that has no test services: refused.
-bool asksForTestServices(const std::vector<std::string>& arguments);
-
 } // namespace Korvan::Gui

@@ -46,8 +46,11 @@ std::expected<User, std::wstring> waitForLogin(const std::wstring& username, con
     const auto task = service->login(username, password);
     const auto deadline = std::chrono::steady_clock::now() + LoginPopup::loginTimeout();
     while (!task.is_ready()) {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // The pop-up stays open and asks again: a late answer must not log anyone in behind it.
+            service->abandonLogins();
             return std::unexpected(std::wstring(L"the user service did not answer in time"));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     auto answer = task.get();
