@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <thread>
 
 namespace Korvan::LibLumetGui {
@@ -110,6 +111,28 @@ TEST(LoginButtonTest, ShowsInitialsAndTheUserOnClick)
     EXPECT_TRUE(shown.contains("ann"));
     EXPECT_TRUE(shown.contains("Reviewer"));
     EXPECT_FALSE(shown.contains("jdoe"));
+}
+
+TEST(LoginButtonTest, TheServicesTextsAreShownAsTyped)
+{
+    TestSupport::ensureWidgetApplication();
+    ScriptedDialogs dialogs;
+    LoginButton button;
+    const std::wstring bold = L"<b>x</b>";
+    const std::wstring link = L"<a href=\"https://example.test\">role</a><img src=\"/etc/x.png\">";
+    button.switchLoggedMode(User{bold, bold + L" Doe", {}, link});
+    std::map<QString, Qt::TextFormat> shown;
+    dialogs.queueModal([&](QDialog& dialog) {
+        for (auto* label : dialog.findChildren<QLabel*>())
+            shown[label->text()] = label->textFormat();
+        return 0;
+    });
+    button.button()->click();
+    for (const auto& text : {bold, bold + L" Doe", link}) {
+        const auto it = shown.find(QString::fromStdWString(text));
+        ASSERT_NE(it, shown.end()) << QString::fromStdWString(text).toStdString();
+        EXPECT_EQ(it->second, Qt::PlainText);
+    }
 }
 
 TEST(LoginPopupTest, AnEmptyPasswordSendsNothing)
@@ -208,8 +231,11 @@ public:
             return User{username, username, {}, L"Late"};
         });
     }
+    void abandonLogins() override { ++abandoned; }
     bool isRegulated() override { return true; }
     void onLoginRequired(std::function<void()>) override {}
+
+    std::atomic<int> abandoned{0};
 };
 
 TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
@@ -232,6 +258,7 @@ TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
     ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
     EXPECT_NE(log.find("Login failed: "), std::string::npos);
+    EXPECT_EQ(service.abandoned.load(), 1); // the client is told to drop the late answer
 
     service.release = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
