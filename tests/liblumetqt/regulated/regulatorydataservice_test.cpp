@@ -187,6 +187,8 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
     const QString badHost = "Invalid host address \"%1\" for the LP950 Data Service in %2 file.";
     const QString badPort = "Invalid port \"%1\" for the LP950 Data Service in %2 file.";
     const QString noHost = "No host address for the LP950 Data Service in %1 file.";
+    const QString badTimeout = "Invalid time-out \"%1\" for the setting \"%2\" of the LP950 Data Service in %3 file: give whole "
+                               "seconds from 1 to 600.";
     const QString plainHttp = "The host \"%1\" in %2 (setting \"host\" of the group [Network]) is refused: the LP950 Data "
                               "Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).";
     const std::vector<Row> rows{
@@ -222,6 +224,11 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
         {"[Network]\nhost=https://records.example.test\nport=-1\n", badPort.arg("-1")},
         {"[Network]\nhost=https://records.example.test:9000\nport=8080\n", badPort.arg("8080")},
         {"[Network]\nhost=https://records.example.test/api\nport=8080\n", badPort.arg("8080")},
+        {"[Network]\nhost=https://records.example.test\nconnectTimeout=5\nrequestTimeout=600\n", {}},
+        {"[Network]\nhost=https://records.example.test\nconnectTimeout=0\n", badTimeout.arg("0", "connectTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=601\n", badTimeout.arg("601", "requestTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=2.5\n", badTimeout.arg("2.5", "requestTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=-3\n", badTimeout.arg("-3", "requestTimeout")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ini);
