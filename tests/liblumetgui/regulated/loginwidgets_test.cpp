@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,46 @@ TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
     EXPECT_NE(log.find("Login failed: "), std::string::npos);
     EXPECT_EQ(service.abandoned.load(), 1); // the client is told to drop the late answer
+
+    service.release = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(holder.currentUser().has_value());
+    LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+}
+
+TEST(LoginPopupTest, TheWaitShowsACancelThatEndsItAtOnce)
+{
+    TestSupport::ensureWidgetApplication();
+    SilentService service;
+    LibElectronicRecords::UserManagement holder;
+    LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
+    ScriptedDialogs dialogs;
+    const auto saved = LoginPopup::loginTimeout();
+    LoginPopup::setLoginTimeout(std::chrono::seconds(20));
+    bool waitShown = false;
+    bool logInDisabled = false;
+    bool waitHiddenAfter = false;
+    dialogs.queueModal([&](QDialog& dialog) {
+        QTimer::singleShot(50, &dialog, [&] {
+            waitShown = dialog.findChild<QLabel*>("login_wait_label")->isVisibleTo(&dialog);
+            logInDisabled = !dialog.findChild<QPushButton*>("ok_button")->isEnabled();
+            dialog.findChild<QPushButton*>("cancel_login_button")->click();
+        });
+        logInWith(dialog, "kelpo");
+        waitHiddenAfter = !dialog.findChild<QLabel*>("login_wait_label")->isVisibleTo(&dialog)
+            && dialog.findChild<QPushButton*>("ok_button")->isEnabled();
+        return 0;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<User> user = LoginPopup::askForLogin(nullptr, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    LoginPopup::setLoginTimeout(saved);
+    EXPECT_FALSE(user.has_value());
+    EXPECT_TRUE(waitShown);
+    EXPECT_TRUE(logInDisabled);
+    EXPECT_TRUE(waitHiddenAfter);
+    EXPECT_EQ(service.abandoned.load(), 1);
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 0u); // a cancel is no failure to report
 
     service.release = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
