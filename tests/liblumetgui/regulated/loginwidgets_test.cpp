@@ -239,14 +239,36 @@ public:
     std::atomic<int> abandoned{0};
 };
 
-TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
+// A login pop-up over a service that answers only when released, with the wait it allows.
+class SilentLoginTest : public testing::Test
 {
-    TestSupport::ensureWidgetApplication();
+protected:
+    void SetUp() override
+    {
+        TestSupport::ensureWidgetApplication();
+        LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
+        m_saved = LoginPopup::loginTimeout();
+    }
+    void TearDown() override
+    {
+        LoginPopup::setLoginTimeout(m_saved);
+        // The late answer comes after the pop-up gave up: nobody is logged in.
+        service.release = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(holder.currentUser().has_value());
+        LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+    }
+
     SilentService service;
     LibElectronicRecords::UserManagement holder;
-    LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
     ScriptedDialogs dialogs;
-    const auto saved = LoginPopup::loginTimeout();
+
+private:
+    std::chrono::milliseconds m_saved{};
+};
+
+TEST_F(SilentLoginTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
+{
     LoginPopup::setLoginTimeout(std::chrono::milliseconds(50));
     dialogs.queueModal([&](QDialog& dialog) {
         logInWith(dialog, "kelpo");
@@ -254,27 +276,15 @@ TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
     });
     std::optional<User> user;
     const std::string log = captureLog([&] { user = LoginPopup::askForLogin(nullptr, nullptr); });
-    LoginPopup::setLoginTimeout(saved);
     EXPECT_FALSE(user.has_value());
     ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
     EXPECT_NE(log.find("Login failed: "), std::string::npos);
     EXPECT_EQ(service.abandoned.load(), 1); // the client is told to drop the late answer
-
-    service.release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(holder.currentUser().has_value());
-    LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
 }
 
-TEST(LoginPopupTest, TheWaitShowsACancelThatEndsItAtOnce)
+TEST_F(SilentLoginTest, TheWaitShowsACancelThatEndsItAtOnce)
 {
-    TestSupport::ensureWidgetApplication();
-    SilentService service;
-    LibElectronicRecords::UserManagement holder;
-    LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
-    ScriptedDialogs dialogs;
-    const auto saved = LoginPopup::loginTimeout();
     LoginPopup::setLoginTimeout(std::chrono::seconds(20));
     bool waitShown = false;
     bool logInDisabled = false;
@@ -293,18 +303,12 @@ TEST(LoginPopupTest, TheWaitShowsACancelThatEndsItAtOnce)
     const auto started = std::chrono::steady_clock::now();
     const std::optional<User> user = LoginPopup::askForLogin(nullptr, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    LoginPopup::setLoginTimeout(saved);
     EXPECT_FALSE(user.has_value());
     EXPECT_TRUE(waitShown);
     EXPECT_TRUE(logInDisabled);
     EXPECT_TRUE(waitHiddenAfter);
     EXPECT_EQ(service.abandoned.load(), 1);
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 0u); // a cancel is no failure to report
-
-    service.release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(holder.currentUser().has_value());
-    LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
 }
 
 } // namespace
