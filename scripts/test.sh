@@ -23,6 +23,7 @@ ctest --output-on-failure -j "$jobs" --timeout 600
 # run.sh reuses a folder that test builds configured with the test services: the program it builds
 # there must refuse the test switches. The folder builds the regulated edition, which keeps that
 # edition compiling.
+cd "$root"
 program_build="$build-program"
 cmake -S . -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_SERVICES=ON ${KORVAN_CMAKE_ARGS:-}
 KORVAN_BUILD_DIR="$program_build" KORVAN_RUN_BUILD_ONLY=1 \
