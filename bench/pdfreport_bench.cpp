@@ -83,7 +83,7 @@ void BM_ReportOf96ChambersWith288Images(benchmark::State& state)
         document.setFooter(footer, L"", L"", true);
         document.setPageOrientation(PdfOrientation::Landscape);
         document.newPage();
-        document.addBlockTable(table);
+        (void)document.addBlockTable(table);
         document.setPageOrientation(PdfOrientation::Portrait);
         document.newPage();
         const double height = document.usableHeight() / 3.0;

@@ -9,8 +9,14 @@ bash scripts/install-deps.sh
 build=${KORVAN_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_BUILD_TESTS=ON
+# The test services are switched off explicitly: scripts/test.sh turns them on in the same folder,
+# and a program a user starts must never hold them. Only a few files depend on the choice, so
+# switching back and forth costs little.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_BUILD_TESTS=ON -DKORVAN_TEST_SERVICES=OFF \
+  ${KORVAN_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)" --target lp950analysis korvan_demo_archive
+# KORVAN_RUN_BUILD_ONLY=1 stops here, with the program built (scripts/test.sh checks it).
+if [[ "${KORVAN_RUN_BUILD_ONLY:-}" == 1 ]]; then exit 0; fi
 
 # The demo run archive is written once; delete it to write it again.
 archive="$build/demo/demo.zavdata"

@@ -18,3 +18,14 @@ cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600
+
+# --- The program a user starts ------------------------------------------------------------------
+# run.sh reuses a folder that test builds configured with the test services: the program it builds
+# there must refuse the test switches. The folder builds the regulated edition, which keeps that
+# edition compiling.
+cd "$root"
+program_build="$build-program"
+cmake -S . -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_SERVICES=ON ${KORVAN_CMAKE_ARGS:-}
+KORVAN_BUILD_DIR="$program_build" KORVAN_RUN_BUILD_ONLY=1 \
+  KORVAN_CMAKE_ARGS="${KORVAN_CMAKE_ARGS:-} -DKORVAN_REGULATED_EDITION=ON" bash "$root/scripts/run.sh"
+bash "$root/scripts/check-no-test-services.sh" "$program_build/src/LP950Analysis"

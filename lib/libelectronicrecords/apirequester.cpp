@@ -31,8 +31,8 @@ auto sendRequest(const HttpClient& client, LibHttpCore::Request request)
 
 } // namespace
 
-ApiRequester::ApiRequester(std::string baseAddress, std::string privateKey)
-    : m_client(std::move(baseAddress))
+ApiRequester::ApiRequester(std::string baseAddress, std::string privateKey, LibHttpClient::HttpClient::Limits limits)
+    : m_client(std::move(baseAddress), limits)
     , m_privateKey(std::move(privateKey))
 {
 }

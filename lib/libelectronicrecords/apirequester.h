@@ -15,7 +15,7 @@
 namespace Korvan::LibElectronicRecords {
 
 // The request layer of the data-service client: one HTTP client on the service's base address
-// (no time-out) and the application's private key text, which signs request bodies into the
+// (with the given time-outs and body limit) and the application's private key text, which signs request bodies into the
 // "X-Signature" header. Only GET and POST are sent; every failure is a records error naming the
 // request, never an exception.
 class ApiRequester
@@ -23,7 +23,7 @@ class ApiRequester
 public:
     // The key text comes from the caller (read from the configured key file at start-up); it is
     // parsed again at every signing.
-    ApiRequester(std::string baseAddress, std::string privateKey);
+    ApiRequester(std::string baseAddress, std::string privateKey, LibHttpClient::HttpClient::Limits limits = {});
 
     // T is nlohmann::json (the answer parsed as JSON) or std::string (the answer as UTF-8 text).
     // The path is relative to the base address and sent as given. A signed request needs a body

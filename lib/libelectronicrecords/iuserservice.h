@@ -18,6 +18,9 @@ public:
     virtual ~IUserService() = default;
 
     virtual Task<User> login(const std::wstring& username, const std::wstring& password) = 0;
+    // The caller stopped waiting for the logins it asked for: their answers must log nobody in.
+    // Services that answer at once have nothing to do.
+    virtual void abandonLogins() {}
     // True when users must log in, permissions apply and electronic records are written.
     virtual bool isRegulated() = 0;
     // The callback runs, on whatever thread notices it, whenever a user must log in (again).

@@ -30,6 +30,11 @@ Task<User> LumetDataServiceApi::login(const std::wstring& username, const std::w
     return m_impl->login(user, secret);
 }
 
+void LumetDataServiceApi::abandonLogins()
+{
+    m_impl->abandonLogins();
+}
+
 bool LumetDataServiceApi::isRegulated()
 {
     return true;

@@ -22,6 +22,7 @@ public:
     ~LumetDataServiceApi() override;
 
     Task<User> login(const std::wstring& username, const std::wstring& password) override;
+    void abandonLogins() override;
     bool isRegulated() override;
     void onLoginRequired(std::function<void()> callback) override;
 

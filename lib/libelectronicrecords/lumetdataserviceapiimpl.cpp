@@ -4,6 +4,7 @@
 #include "libelectronicrecords/jsonfieldgetters.h"
 #include "libelectronicrecords/permission.h"
 #include "libelectronicrecords/rsacrypto.h"
+#include "libutils/log.h"
 #include "libutils/textconversion.h"
 
 #include <nlohmann/json.hpp>
@@ -126,12 +127,13 @@ std::string checksumValidityEndpoint(const std::wstring& uid, const std::wstring
 }
 
 LumetDataServiceApiImpl::LumetDataServiceApiImpl(std::string baseAddress, std::string privateKey, DataServiceOptions options)
-    : m_requester(std::move(baseAddress), std::move(privateKey))
+    : m_requester(std::move(baseAddress), std::move(privateKey), options.limits)
     , m_options(options)
     , m_refreshWorker([this] {
         // Runs on the worker; the client joins the worker before it lets go of this object.
         if (auto self = weak_from_this().lock())
-            (void)self->refreshTokens().or_else([weak = std::weak_ptr(self)](const Error&) {
+            (void)self->refreshTokens().or_else([weak = std::weak_ptr(self)](const Error& error) {
+                LibUtils::log(L"The token refresh was refused: " + error.message, LibUtils::Severity::warning);
                 if (auto alive = weak.lock())
                     alive->fireLoginRequired();
             });
@@ -211,14 +213,23 @@ Task<void> LumetDataServiceApiImpl::ensureLoggedIn(const std::wstring& action)
     return readyTask<void>(makeError(ErrorCodes::NotLoggedIn, L"Unable to " + action + L" without being logged in before "));
 }
 
-void LumetDataServiceApiImpl::setLoginTokens(const LoginTokens& tokens)
+void LumetDataServiceApiImpl::abandonLogins()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_loginGeneration;
+}
+
+bool LumetDataServiceApiImpl::setLoginTokens(const LoginTokens& tokens, std::optional<std::uint64_t> loginGeneration)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (loginGeneration && *loginGeneration != m_loginGeneration)
+            return false;
         m_tokens = tokens;
     }
     // One worker per client: a new schedule replaces the pending refresh.
     m_refreshWorker.schedule(refreshDelay(tokens.expires, m_options.minimumRefreshDelay));
+    return true;
 }
 
 Task<void> LumetDataServiceApiImpl::setup()
@@ -246,9 +257,11 @@ Task<void> LumetDataServiceApiImpl::setup()
 Task<User> LumetDataServiceApiImpl::login(const std::string& username, const std::string& password)
 {
     std::optional<std::string> publicKey;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_mutex);
         publicKey = m_publicKey;
+        generation = m_loginGeneration;
     }
     if (!publicKey)
         return readyTask<User>(makeError(ErrorCodes::NoPublicKey, L"no public key available"));
@@ -258,7 +271,7 @@ Task<User> LumetDataServiceApiImpl::login(const std::string& username, const std
 
     auto self = shared_from_this();
     return request<json>("api/authorize/token", Method::Post, *credentials, std::nullopt, false)
-        .and_then_basic([self, publicKey = std::move(*publicKey)](const json& answer) -> Result<User> {
+        .and_then_basic([self, generation, publicKey = std::move(*publicKey)](const json& answer) -> Result<User> {
             // Nothing is kept unless the whole answer holds: tokens, a verified token and a user.
             auto tokens = readTokens(answer);
             if (!tokens)
@@ -269,7 +282,8 @@ Task<User> LumetDataServiceApiImpl::login(const std::string& username, const std
             auto user = readUser(*claims);
             if (!user)
                 return user;
-            self->setLoginTokens(*tokens);
+            if (!self->setLoginTokens(*tokens, generation))
+                return makeError(ErrorCodes::Unknown, L"the login was abandoned before its answer came");
             return user;
         });
 }

@@ -22,6 +22,8 @@ struct DataServiceOptions
     // A refresh never goes out sooner than this after the tokens it renews, whatever "expires"
     // says, so that a short lifetime cannot drive a loop of requests.
     std::chrono::milliseconds minimumRefreshDelay{std::chrono::seconds(10)};
+    // Time-outs and body limit of every request.
+    LibHttpClient::HttpClient::Limits limits;
 };
 
 // The longest token lifetime taken ("expires", seconds): ten years. Anything longer is no lifetime.
@@ -51,6 +53,8 @@ public:
 
     Task<void> setup();
     Task<User> login(const std::string& username, const std::string& password);
+    // The logins sent so far are given up: their answers, whenever they come, log nobody in.
+    void abandonLogins();
     void onLoginRequired(std::function<void()> callback);
     Task<void> refreshTokens();
 
@@ -84,7 +88,9 @@ private:
                               std::optional<LibHttpCore::Headers> extraHeaders,
                               bool sign);
 
-    void setLoginTokens(const LoginTokens& tokens);
+    // Keeps the tokens and schedules their refresh; for the answer of a login, only while no login
+    // was abandoned since it started (false otherwise, and nothing is kept).
+    bool setLoginTokens(const LoginTokens& tokens, std::optional<std::uint64_t> loginGeneration = std::nullopt);
     void fireLoginRequired();
 
     ApiRequester m_requester;
@@ -92,6 +98,8 @@ private:
     mutable std::mutex m_mutex;
     std::optional<std::string> m_publicKey;
     std::optional<LoginTokens> m_tokens;
+    // Counts abandoned logins: an answer counts only while the number it started with holds.
+    std::uint64_t m_loginGeneration = 0;
     boost::signals2::signal<void()> m_loginRequired;
     RefreshWorker m_refreshWorker;
 };

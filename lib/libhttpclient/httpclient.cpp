@@ -6,12 +6,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,11 +59,6 @@ bool isLoopbackIpv4(std::string_view host)
             return false;
     }
     return host.empty() && parts[0] == 127;
-}
-
-bool isLoopbackHost(std::string_view host)
-{
-    return equalsIgnoringCase(host, "localhost") || host == "[::1]" || isLoopbackIpv4(host);
 }
 
 // Why requests to this base URL must not be sent, or nothing when they may.
@@ -122,7 +121,7 @@ struct Session
     Method method = Method::Get;
     std::optional<std::string> body;
     std::vector<std::pair<std::string, std::string>> headers; // names unique in any letter case
-    std::optional<std::chrono::milliseconds> timeout;
+    HttpClient::Limits limits;
     bool happyEyeballsOff = false;
 };
 
@@ -133,6 +132,72 @@ struct RawResponse
     long status = 0;
     std::string body;
     std::vector<std::string> headerLines; // of the last answer only
+    std::size_t maximumBodySize = 0;
+    bool bodyTooLarge = false;
+};
+
+// Transfers wait on the network, not on the processor: each runs on a thread of its own. A finished
+// thread is joined when the next one starts; at exit the transfers still running are aborted
+// (through their progress callback) and joined.
+class TransferThreads
+{
+public:
+    static TransferThreads& instance()
+    {
+        static TransferThreads threads;
+        return threads;
+    }
+
+    void start(std::move_only_function<void()> work)
+    {
+        std::lock_guard lock(m_mutex);
+        joinFinished();
+        auto id = m_nextId++;
+        m_threads.emplace(id, std::thread([this, id, work = std::move(work)]() mutable {
+            work();
+            std::lock_guard done(m_mutex);
+            m_finished.push_back(id);
+        }));
+    }
+
+    bool closing() const { return m_closing.load(); }
+
+    ~TransferThreads()
+    {
+        m_closing.store(true);
+        std::map<std::uint64_t, std::thread> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (auto& [id, thread] : threads)
+            thread.join();
+    }
+
+private:
+    TransferThreads()
+    {
+        // A finished transfer hands its result to the futures pool, so the pool must outlive these
+        // threads: made first, it is destroyed last.
+        (void)LibUtils::Futures::threadPoolSize();
+    }
+
+    void joinFinished()
+    {
+        for (const auto id : m_finished) {
+            if (auto it = m_threads.find(id); it != m_threads.end()) {
+                it->second.join();
+                m_threads.erase(it);
+            }
+        }
+        m_finished.clear();
+    }
+
+    std::mutex m_mutex;
+    std::map<std::uint64_t, std::thread> m_threads;
+    std::vector<std::uint64_t> m_finished;
+    std::uint64_t m_nextId = 0;
+    std::atomic<bool> m_closing{false};
 };
 
 void setHeader(std::vector<std::pair<std::string, std::string>>& headers, const std::string& name, const std::string& value)
@@ -176,8 +241,19 @@ std::string toSessionParameters(CURL* handle, const std::unordered_map<std::stri
 
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<RawResponse*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* response = static_cast<RawResponse*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > response->maximumBodySize - std::min(response->maximumBodySize, response->body.size())) {
+        response->bodyTooLarge = true;
+        return 0; // libcurl stops the transfer
+    }
+    response->body.append(data, bytes);
+    return bytes;
+}
+
+int abortAtExit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return TransferThreads::instance().closing() ? 1 : 0;
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user)
@@ -213,8 +289,12 @@ RawResponse perform(const Session& session)
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (session.happyEyeballsOff)
         curl_easy_setopt(h, CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 0L);
-    if (session.timeout)
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, session.timeout->count())));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, session.limits.connectTimeout.count())));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, session.limits.totalTimeout.count())));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(session.limits.maximumBodySize));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &abortAtExit);
+    response.maximumBodySize = session.limits.maximumBodySize;
 
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr, &curl_slist_free_all);
     for (const auto& [name, value] : session.headers) {
@@ -278,7 +358,12 @@ RawResponse perform(const Session& session)
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &response);
 
     response.result = curl_easy_perform(h);
-    if (response.result != CURLE_OK)
+    if (response.result == CURLE_FILESIZE_EXCEEDED || (response.result == CURLE_WRITE_ERROR && response.bodyTooLarge)) {
+        response.bodyTooLarge = true;
+        response.body.clear();
+        response.body.shrink_to_fit();
+        response.transportMessage = "The answer is larger than the limit of " + std::to_string(session.limits.maximumBodySize) + " bytes";
+    } else if (response.result != CURLE_OK)
         response.transportMessage = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(response.result));
     else
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
@@ -301,6 +386,15 @@ std::optional<std::string> findHeader(const std::vector<std::string>& lines, std
     return std::nullopt;
 }
 
+// A refused answer's body as an error message: its first bytes only, so that a huge error page
+// never fills the log.
+std::wstring errorBodyText(const std::string& body)
+{
+    if (body.size() <= MaximumErrorBodyBytes)
+        return LibUtils::fromUtf8Lossy(body);
+    return LibUtils::fromUtf8Lossy(body.substr(0, MaximumErrorBodyBytes)) + L"\u2026 (" + std::to_wstring(body.size()) + L" bytes)";
+}
+
 // The status of an answer that counts as success, or the error the outcome is.
 std::expected<StatusCode, Error> checkResponse(const RawResponse& response)
 {
@@ -320,7 +414,7 @@ std::expected<StatusCode, Error> checkResponse(const RawResponse& response)
     // Redirects are not followed: a 3xx answer is a failure with its status, like 400 and above.
     if (std::to_underlying(*status) < 300)
         return *status;
-    return std::unexpected(Error{LibUtils::fromUtf8Lossy(response.body), *status});
+    return std::unexpected(Error{errorBodyText(response.body), *status});
 }
 
 std::expected<HttpClient::HttpResponse<std::wstring>, Error> toTextResponse(const RawResponse& response)
@@ -367,14 +461,19 @@ HttpClient::Task<T> failedTask(Error error)
 
 } // namespace
 
+bool isLoopbackHost(std::string_view host)
+{
+    return equalsIgnoringCase(host, "localhost") || host == "[::1]" || host == "::1" || isLoopbackIpv4(host);
+}
+
 namespace Impl {
 
 class HttpClient
 {
 public:
-    HttpClient(std::string url, std::optional<std::chrono::milliseconds> time)
+    HttpClient(std::string url, LibHttpClient::HttpClient::Limits limits)
         : baseUrl(std::move(url))
-        , timeout(time)
+        , limits(limits)
         , refusal(refusalOf(baseUrl))
     {
     }
@@ -390,7 +489,7 @@ public:
             path.insert(path.begin(), '/');
         session.happyEyeballsOff = baseUrl.find("localhost") != std::string::npos;
         session.url = baseUrl + path;
-        session.timeout = timeout;
+        session.limits = limits;
         if (!request.endpoint.parameters.empty()) {
             std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> escaper(curl_easy_init(), &curl_easy_cleanup);
             if (!escaper)
@@ -414,21 +513,23 @@ public:
         return session;
     }
 
-    // Runs the transfer on the pool and decodes its answer as text.
+    // Runs the transfer on a thread of its own and decodes its answer as text.
     static LibHttpClient::HttpClient::Task<std::wstring> requestResponse(Session session)
     {
-        return libexpected_task::async_expected(
-            [session = std::move(session)]() -> std::expected<LibHttpClient::HttpClient::HttpResponse<std::wstring>, Error> {
-                try {
-                    return toTextResponse(perform(session));
-                } catch (...) {
-                    return std::unexpected(unexpectedFailure(std::current_exception()));
-                }
-            });
+        using Result = std::expected<LibHttpClient::HttpClient::HttpResponse<std::wstring>, Error>;
+        auto state = std::make_shared<LibUtils::Futures::Detail::State<Result>>();
+        TransferThreads::instance().start([state, session = std::move(session)]() mutable {
+            try {
+                state->setValue(toTextResponse(perform(session)));
+            } catch (...) {
+                state->setValue(Result(std::unexpect, unexpectedFailure(std::current_exception())));
+            }
+        });
+        return LibHttpClient::HttpClient::Task<std::wstring>(LibUtils::Futures::Future<Result>(std::move(state)));
     }
 
     const std::string baseUrl;
-    const std::optional<std::chrono::milliseconds> timeout;
+    const LibHttpClient::HttpClient::Limits limits;
     const std::optional<std::wstring> refusal;
 };
 
@@ -448,8 +549,8 @@ void addDefaultAccept(Request& request, const char* value)
 
 } // namespace
 
-HttpClient::HttpClient(std::string baseUrl, std::optional<std::chrono::milliseconds> timeout)
-    : m_impl(std::make_unique<Impl::HttpClient>(std::move(baseUrl), timeout))
+HttpClient::HttpClient(std::string baseUrl, Limits limits)
+    : m_impl(std::make_unique<Impl::HttpClient>(std::move(baseUrl), limits))
 {
     initialiseCurlOnce();
 }

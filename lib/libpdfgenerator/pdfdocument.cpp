@@ -36,9 +36,11 @@ void PdfDocument::addTable(PoDoFo::PdfTableModel& model, int columns, int rows, 
     guarded([&] { impl().addTable(model, columns, rows, columnWidths); });
 }
 
-void PdfDocument::addBlockTable(const PdfBlockTableData& data)
+PdfBlockTableOutcome PdfDocument::addBlockTable(const PdfBlockTableData& data)
 {
-    guarded([&] { impl().addBlockTable(data); });
+    PdfBlockTableOutcome outcome = PdfBlockTableOutcome::Whole;
+    guarded([&] { outcome = impl().addBlockTable(data); });
+    return outcome;
 }
 
 void PdfDocument::addImage(const std::wstring& path, std::optional<double> width, std::optional<double> height,

@@ -57,10 +57,11 @@ public:
 
     // Rows of blocks, each block a small table, the blocks of a row drawn side by side at one
     // height. A row taller than the rest of the page moves to the next page or, when it has
-    // columns of cells, is cut between cells with its other blocks repeated. Bad data (an empty
-    // row, fixed widths as wide as the page) and a row that does not fit even on a new page throw
-    // std::runtime_error after the rows before it are drawn; the error is also logged.
-    void addBlockTable(const PdfBlockTableData& data);
+    // columns of cells, is cut between cells with its other blocks repeated. A row taller than a
+    // whole page has its longest texts cut, each ending in "\u2026", until it fits. Bad data (an
+    // empty row, fixed widths as wide as the page) stops the table after the rows before it are
+    // drawn. Each of these is logged once; the outcome tells the caller, so that it can say so.
+    [[nodiscard]] PdfBlockTableOutcome addBlockTable(const PdfBlockTableData& data);
 
     // Without sizes the image fits the usable area keeping its aspect ratio; with one size the other
     // follows from the aspect ratio. Throws "Image width is too large for the page" or "Image height

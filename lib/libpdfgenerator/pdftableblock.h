@@ -45,4 +45,8 @@ struct PdfTableBlock
 // The data of a block table: rows of blocks.
 using PdfBlockTableData = std::vector<std::vector<PdfTableBlock>>;
 
+// How much of a block table was drawn: every row whole; every row, some texts cut to fit a page;
+// or only the rows before one that could not be drawn.
+enum class PdfBlockTableOutcome { Whole, TextsCut, RowsLeftOut };
+
 } // namespace Korvan::LibPdfGenerator

@@ -53,8 +53,6 @@ QString q(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-// A loop inside a loop has no text of its own in the steps table; printing the program without
-// it would show a signed reader a shorter program than the one that ran.
 // The label blocks of a row followed by its value blocks.
 ResultTables::Row joined(ResultTables::Row label, ResultTables::Row values)
 {
@@ -121,6 +119,13 @@ void ReportSections::addTextLine(PdfDocument& document, const std::wstring& text
     PdfFont font = m_cells.valueFont(text);
     font.bold = bold;
     document.addText(text, font);
+}
+
+void ReportSections::addBlockTable(PdfDocument& document, const LibPdfGenerator::PdfBlockTableData& table)
+{
+    // A reader must see that the table is not whole; the document has logged why.
+    if (document.addBlockTable(table) == LibPdfGenerator::PdfBlockTableOutcome::RowsLeftOut)
+        addTextLine(document, reportText("The table continues beyond what this report can show."));
 }
 
 void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::wstring& userFullName)
@@ -214,8 +219,9 @@ void ReportSections::writeProtocolBlock(PdfDocument& document, const ProtocolEnt
                                   .arg(LibLumetQt::ProtocolUtils::altitudeProfileText(
                                       static_cast<std::int32_t>(protocol->altitudeProfile())))
                                   .toStdWString());
-    } else if (!thermocycling) {
-        // Only when the protocol has none of the three programs: the sentence names them all.
+    } else {
+        // Decided by the partition and release programs alone: a thermocycling-only protocol
+        // gets this line too, followed by its steps.
         addTextLine(document, reportText("The program does not contain partition/release nor thermocycling steps"));
     }
     if (thermocycling) {
@@ -227,15 +233,13 @@ void ReportSections::writeProtocolBlock(PdfDocument& document, const ProtocolEnt
 void ReportSections::writeThermocyclingSteps(PdfDocument& document, const ProtocolEntry& entry)
 {
     const auto program = LibLumetQt::ProtocolUtils::convertProgram(*entry.second->thermocyclingProgram());
-    if (hasNestedLoop(program))
-        throw LibUtils::RuntimeError(tr("Cannot export pdf: the thermocycling program of protocol %1 holds a loop "
-                                        "inside a loop, which the report cannot show")
-                                         .arg(q(LibLumetQt::ProtocolUtils::protocolTag(entry)))
-                                         .toStdWString());
     std::vector<PdfTableArrayModel<2>::Row> rows;
     for (const auto& element : program.elements)
-        rows.push_back(m_cells.makeProtocolStepRow(element));
+        rows.push_back(m_cells.makeProtocolStepRow(element)); // leaves a nested loop out and logs it
     addArrayTable<2>(document, PdfTableArrayModel<2>(std::move(rows)), std::array{110.0, 35.0});
+    // The table shows a shorter program than the one that ran: the reader is told.
+    if (hasNestedLoop(program))
+        addTextLine(document, reportText("A loop inside a loop of this program is not shown."));
 }
 
 void ReportSections::writeChipHolderProtocols(PdfDocument& document)
@@ -280,7 +284,7 @@ void ReportSections::writeChipLayoutSection(PdfDocument& document)
         table.push_back(std::move(header));
         for (auto& row : m_grids.chipLayoutRows(holder, chipIds))
             table.push_back(std::move(row));
-        document.addBlockTable(table);
+        addBlockTable(document, table);
     }
 }
 
@@ -370,7 +374,7 @@ void ReportSections::writeWideTable(PdfDocument& document, const std::wstring& t
 {
     onLandscapePages(document, [&] {
         addSectionTitle(document, title);
-        document.addBlockTable(table);
+        addBlockTable(document, table);
     });
 }
 

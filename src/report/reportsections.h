@@ -60,6 +60,9 @@ public:
     const ChipGrids& grids() const { return m_grids; }
     const ResultTables& tables() const { return m_tables; }
 
+    // The block table, followed by a line saying so when rows of it could not be drawn.
+    void addBlockTable(LibPdfGenerator::PdfDocument& document, const LibPdfGenerator::PdfBlockTableData& table);
+
     // The wide tables' data.
     LibPdfGenerator::PdfBlockTableData qualityIndicatorsTable() const;
     LibPdfGenerator::PdfBlockTableData resultTable() const;

@@ -135,12 +135,6 @@ std::vector<std::unique_ptr<QTranslator>> installTranslations(QApplication& appl
     return translators;
 }
 
-bool asksForTestServices(const std::vector<std::string>& arguments)
-{
-    return std::any_of(arguments.begin(), arguments.end(),
-                       [](const std::string& argument) { return argument == "--fake-regulatory" || argument == "--squish-regulatory"; });
-}
-
 int runApplication(int argc, char** argv)
 {
     const std::vector<std::string> arguments = LibUtils::Platform::utf8Arguments(argc, argv);
@@ -155,6 +149,12 @@ int runApplication(int argc, char** argv)
 
     const QString applicationName = QString::fromStdWString(LibUtils::Platform::executableName());
     initLogging(applicationName);
+    // A build without the test services refuses their switches before any window opens, so that
+    // no started program runs on a test service whatever the command line says.
+    if (const auto refused = LibLumetQt::RegulatoryDataService::refusedTestSwitch(arguments)) {
+        writeOut(std::cerr, refused->toStdString() + "\n");
+        return 2;
+    }
     registerMetaTypes();
 
     int exitCode = 0;
@@ -165,13 +165,6 @@ int runApplication(int argc, char** argv)
 
         const TWInfos infos;
         auto services = [&]() -> LibLumetQt::RegulatoryDataService::SetUpResult {
-#ifndef KORVAN_TEST_SERVICES
-            // A delivered regulated build never runs on a test service, whatever the command line says.
-            if (infos.regulatedEdition && asksForTestServices(arguments)) {
-                LibUtils::log(L"The test services are not part of this build", Severity::error);
-                return std::unexpected(QObject::tr("The test services are not part of this build."));
-            }
-#endif
             // The signing key is read by the data-service set-up from the file its settings name.
             return LibLumetQt::RegulatoryDataService::setUpRegulatoryService(infos.regulatedEdition, arguments, std::string(),
                                                                              &application);

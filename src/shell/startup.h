@@ -29,7 +29,4 @@ void loadTranslator(QApplication& application, QTranslator& translator, const QS
 // whole text alone, so that no text mixes two fonts.
 std::vector<std::unique_ptr<QTranslator>> installTranslations(QApplication& application, const QString& code);
 
-// A test switch on the command line of a build that has no test services: refused.
-bool asksForTestServices(const std::vector<std::string>& arguments);
-
 } // namespace Korvan::Gui

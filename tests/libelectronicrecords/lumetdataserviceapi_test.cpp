@@ -3,10 +3,14 @@
 #include "support/fakedataservice.h"
 
 #include "support/eventually.h"
+#include "support/streamcapture.h"
+
+#include "libutils/log.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -33,8 +37,9 @@ protected:
 
     std::unique_ptr<LumetDataServiceApi> makeClient(std::chrono::milliseconds minimumRefreshDelay = 10s)
     {
-        auto client = std::make_unique<LumetDataServiceApi>(m_service.baseUrl(), FakeDataService::applicationKeys().privatePem,
-                                                            DataServiceOptions{minimumRefreshDelay});
+        DataServiceOptions options;
+        options.minimumRefreshDelay = minimumRefreshDelay;
+        auto client = std::make_unique<LumetDataServiceApi>(m_service.baseUrl(), FakeDataService::applicationKeys().privatePem, options);
         client->onLoginRequired([this] { ++m_loginRequired; });
         return client;
     }
@@ -231,6 +236,61 @@ TEST_F(DataServiceClientTest, AFailedRefreshAsksForALoginOnceAndKeepsTheTokens)
     EXPECT_EQ(m_service.recorded("/api/authorize/token/refresh").size(), 1u);
     ASSERT_TRUE(client->loginTokens().has_value());
     EXPECT_EQ(client->loginTokens()->accessToken, tokens->accessToken);
+}
+
+TEST_F(DataServiceClientTest, ARefusedRefreshIsLogged)
+{
+    m_service.configure([](auto& config) {
+        config.expires = 0;
+        config.refreshStatus = 500;
+    });
+    Korvan::TestSupport::StreamCapture console(std::cout);
+    Korvan::LibUtils::initConsoleLogging();
+    auto client = loggedInClient(20ms);
+    ASSERT_TRUE(eventually([&] { return m_loginRequired.load() == 1; }));
+    client.reset();
+    Korvan::LibUtils::removeLogSinks();
+    EXPECT_NE(console.text().find("[warning] - The token refresh was refused: Error with POST request on endpoint: "
+                                  "api/authorize/token/refresh"),
+              std::string::npos)
+        << console.text();
+}
+
+TEST_F(DataServiceClientTest, AnAbandonedLoginsLateAnswerLogsNobodyIn)
+{
+    auto client = makeClient(20ms);
+    ASSERT_TRUE(client->setup().get().has_value());
+    m_service.configure([](auto& config) {
+        config.loginDelay = 300ms;
+        config.expires = 0;
+    });
+    const auto late = client->login(L"ann", L"pass");
+    client->abandonLogins();
+    const auto result = late.get();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().message, L"the login was abandoned before its answer came");
+    EXPECT_FALSE(client->loginTokens().has_value());
+    std::this_thread::sleep_for(150ms); // several refresh delays: none goes out
+    EXPECT_TRUE(m_service.recorded("/api/authorize/token/refresh").empty());
+    EXPECT_EQ(m_service.recorded("/api/authorize/token").size(), 1u);
+
+    // A login asked for after the abandoned one counts.
+    m_service.configure([](auto& config) { config.loginDelay = 0ms; });
+    ASSERT_TRUE(client->login(L"ann", L"pass").get().has_value());
+    EXPECT_TRUE(client->loginTokens().has_value());
+}
+
+TEST(DataServiceClientLimits, ASilentServiceFailsSetUpAndLoginWithinTheTimeOut)
+{
+    const Korvan::TestSupport::SilentListener silent;
+    DataServiceOptions options;
+    options.limits.totalTimeout = 300ms;
+    LumetDataServiceApi client(silent.baseUrl(), FakeDataService::applicationKeys().privatePem, options);
+    const auto started = std::chrono::steady_clock::now();
+    const auto setup = client.setup().get();
+    ASSERT_FALSE(setup.has_value());
+    EXPECT_NE(setup.error().message.find(L"api/authorize/public-key"), std::wstring::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
 TEST_F(DataServiceClientTest, TheDestructorStopsAWaitingRefreshAtOnce)

@@ -2,13 +2,16 @@
 
 #include "support/loopbackserver.h"
 
+#include "libutils/future.h"
+
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@ using namespace Korvan::LibHttpCore;
 using Korvan::LibHttpClient::HttpClient;
 using Korvan::TestSupport::LoopbackServer;
 using Korvan::TestSupport::RecordedRequest;
+using Korvan::TestSupport::SilentListener;
 
 class HttpClientTest : public testing::Test
 {
@@ -251,7 +255,9 @@ TEST(HttpClientTransport, SlowAnswerPastTheTimeOutIsConnectionTimeout)
         response.set_content("late", "text/plain");
     });
     server.start();
-    const HttpClient client(server.baseUrl(), std::chrono::milliseconds(100));
+    HttpClient::Limits limits;
+    limits.totalTimeout = std::chrono::milliseconds(100);
+    const HttpClient client(server.baseUrl(), limits);
     const auto started = std::chrono::steady_clock::now();
     const auto result = client.requestText(makeGetRequest(Endpoint("slow"))).get();
     ASSERT_FALSE(result.has_value());
@@ -261,27 +267,18 @@ TEST(HttpClientTransport, SlowAnswerPastTheTimeOutIsConnectionTimeout)
 
 TEST(HttpClientTransport, ListenerClosingWithoutAnswerIsNetworkError)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    std::thread closer([listener] {
-        const int connection = ::accept(listener, nullptr, nullptr);
+    const SilentListener listener(1);
+    std::thread closer([&listener] {
+        const int connection = ::accept(listener.descriptor(), nullptr, nullptr);
         if (connection >= 0) {
             char buffer[512];
             (void)::recv(connection, buffer, sizeof buffer, 0);
             ::close(connection);
         }
     });
-    const HttpClient client("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    const HttpClient client(listener.baseUrl());
     const auto result = client.requestText(makeGetRequest(Endpoint("x"))).get();
     closer.join();
-    ::close(listener);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().status, StatusCode::NetworkError);
 }
@@ -358,6 +355,126 @@ TEST_F(HttpClientTest, ARequestOutlivesItsClient)
     const auto result = task.get();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->body, L"done");
+}
+
+HttpClient::Limits totalTimeout(std::chrono::milliseconds timeout)
+{
+    HttpClient::Limits limits;
+    limits.totalTimeout = timeout;
+    return limits;
+}
+
+TEST(HttpClientLimits, ASilentServiceEndsEveryRequestWithinItsTimeOut)
+{
+    SilentListener silent;
+    const HttpClient client(silent.baseUrl(), totalTimeout(std::chrono::milliseconds(300)));
+    const auto started = std::chrono::steady_clock::now();
+    const auto text = client.requestText(makeGetRequest(Endpoint("x")));
+    const auto json = client.requestJson(makePostRequest(Endpoint("y"), std::nullopt, std::nullopt));
+    const auto textResult = text.get();
+    const auto jsonResult = json.get();
+    ASSERT_FALSE(textResult.has_value());
+    ASSERT_FALSE(jsonResult.has_value());
+    EXPECT_EQ(textResult.error().status, StatusCode::ConnectionTimeout);
+    EXPECT_EQ(jsonResult.error().status, StatusCode::ConnectionTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST(HttpClientLimits, HungRequestsNeverHoldBackLaterOnes)
+{
+    SilentListener silent(256);
+    LoopbackServer answering;
+    answering.serveAll([](const httplib::Request&, httplib::Response& response) { response.set_content("here", "text/plain"); });
+    answering.start();
+
+    const HttpClient hanging(silent.baseUrl(), totalTimeout(std::chrono::seconds(4)));
+    std::vector<HttpClient::Task<std::wstring>> hung;
+    const std::size_t count = Korvan::LibUtils::Futures::threadPoolSize() + 4;
+    for (std::size_t i = 0; i < count; ++i)
+        hung.push_back(hanging.requestText(makeGetRequest(Endpoint("hang"))));
+
+    // The pool's workers stay free too: a task on the pool runs while every request hangs.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Korvan::LibUtils::Futures::async([] { return 42; }).get(), 42);
+    const HttpClient client(answering.baseUrl());
+    const auto result = client.requestText(makeGetRequest(Endpoint("later"))).get();
+    ASSERT_TRUE(result.has_value()) << std::string(result.error().message.begin(), result.error().message.end());
+    EXPECT_EQ(result->body, L"here");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(std::ranges::none_of(hung, [](const auto& task) { return task.is_ready(); }));
+    for (const auto& task : hung) {
+        const auto outcome = task.get();
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_EQ(outcome.error().status, StatusCode::ConnectionTimeout);
+    }
+}
+
+TEST_F(HttpClientTest, BodiesBeyondTheLimitAreRefusedWithoutBeingKept)
+{
+    std::atomic<std::size_t> sent = 0;
+    m_server.server().Get("/endless", [&sent](const httplib::Request&, httplib::Response& response) {
+        // Chunks without a length, until the client stops reading (bounded at 256 MiB).
+        response.set_chunked_content_provider("text/plain", [&sent](std::size_t, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, 'x');
+            if (sent.load() > 256u * 1024 * 1024 || !sink.write(chunk.data(), chunk.size()))
+                return false;
+            sent += chunk.size();
+            return true;
+        });
+    });
+    m_server.server().Get("/large", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(2 * 1024 * 1024, 'y'), "text/plain");
+    });
+    m_server.server().Get("/fits", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(1024 * 1024, 'z'), "text/plain");
+    });
+    m_server.start();
+    HttpClient::Limits limits;
+    limits.maximumBodySize = 1024 * 1024;
+    const HttpClient client(m_server.baseUrl(), limits);
+
+    for (const char* path : {"endless", "large"}) {
+        SCOPED_TRACE(path);
+        const auto result = client.requestText(makeGetRequest(Endpoint(path))).get();
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().message, L"The answer is larger than the limit of 1048576 bytes");
+        EXPECT_EQ(result.error().status, StatusCode::NetworkError);
+    }
+    // The client stopped reading soon after the limit: what went out is the limit and what the
+    // sockets buffer, not the 256 MiB the service would send.
+    EXPECT_LT(sent.load(), 32u * 1024 * 1024);
+    const auto fits = client.requestText(makeGetRequest(Endpoint("fits"))).get();
+    ASSERT_TRUE(fits.has_value());
+    EXPECT_EQ(fits->body.size(), 1024u * 1024);
+}
+
+TEST_F(HttpClientTest, ARefusedAnswersBodyIsCutInItsMessage)
+{
+    m_server.server().Get("/short", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 401;
+        response.set_content("wrong user name or password", "text/plain");
+    });
+    m_server.server().Get("/long", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content(std::string(100000, 'e'), "text/html");
+    });
+    m_server.start();
+    const HttpClient client(m_server.baseUrl());
+    const auto brief = client.requestText(makeGetRequest(Endpoint("short"))).get();
+    ASSERT_FALSE(brief.has_value());
+    EXPECT_EQ(brief.error().message, L"wrong user name or password");
+    const auto cut = client.requestText(makeGetRequest(Endpoint("long"))).get();
+    ASSERT_FALSE(cut.has_value());
+    EXPECT_EQ(cut.error().message, std::wstring(Korvan::LibHttpClient::MaximumErrorBodyBytes, L'e') + L"\u2026 (100000 bytes)");
+    EXPECT_EQ(cut.error().status, StatusCode::InternalError);
+}
+
+TEST(HttpClientLoopback, LoopbackHostsAreRecognised)
+{
+    for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.255.0.9", "[::1]", "::1"})
+        EXPECT_TRUE(Korvan::LibHttpClient::isLoopbackHost(host)) << host;
+    for (const char* host : {"", "10.0.0.1", "128.0.0.1", "127.0.0", "127.0.0.1.5", "127.0.0.256", "localhost.example.test", "::2", "[::2]"})
+        EXPECT_FALSE(Korvan::LibHttpClient::isLoopbackHost(host)) << host;
 }
 
 } // namespace

@@ -203,8 +203,9 @@ TEST_F(PdfTableTest, LargeBoldCellsAreMeasuredInTheirOwnFont)
 TEST_F(PdfTableTest, BlockRowWidthsAreFixedOrShared)
 {
     open("widths.pdf");
-    document->addBlockTable({{PdfTableBlock::cell(cell(L"a"), 100.0), PdfTableBlock::cell(cell(L"b")),
-                              PdfTableBlock::cell(cell(L"c"))}});
+    ASSERT_EQ(document->addBlockTable({{PdfTableBlock::cell(cell(L"a"), 100.0), PdfTableBlock::cell(cell(L"b")),
+                                        PdfTableBlock::cell(cell(L"c"))}}),
+              PdfBlockTableOutcome::Whole);
     document->save();
     const auto words = Korvan::TestSupport::pdfWords(file, 1);
     ASSERT_EQ(words.size(), 3u);
@@ -218,7 +219,8 @@ TEST_F(PdfTableTest, ShortColumnBesideALongOneIsStretchedToTheSameHeight)
 {
     open("stretch.pdf");
     const double before = document->cursorY();
-    document->addBlockTable({{PdfTableBlock::column(cells(2, L"short")), PdfTableBlock::column(cells(4, L"long"))}});
+    ASSERT_EQ(document->addBlockTable({{PdfTableBlock::column(cells(2, L"short")), PdfTableBlock::column(cells(4, L"long"))}}),
+              PdfBlockTableOutcome::Whole);
     const double height = before - document->cursorY();
     EXPECT_NEAR(height, 4 * lineSpacing(), 1e-6);
     document->save();
@@ -236,7 +238,8 @@ TEST_F(PdfTableTest, LabelBesideALongColumnIsCutAcrossPagesWithTheLabelRepeated)
 {
     open("split.pdf");
     document->addText(L"Text before the table\n\n\n\n\n\n\n\n\n\n");
-    document->addBlockTable({{PdfTableBlock::cell(cell(L"Label"), 100.0), PdfTableBlock::column(cells(80, L"cell"))}});
+    ASSERT_EQ(document->addBlockTable({{PdfTableBlock::cell(cell(L"Label"), 100.0), PdfTableBlock::column(cells(80, L"cell"))}}),
+              PdfBlockTableOutcome::Whole);
     ASSERT_EQ(document->pageCount(), 2);
     const std::string first = Korvan::TestSupport::pdfText((document->save(), file), 1);
     const std::string second = Korvan::TestSupport::pdfText(file, 2);
@@ -257,15 +260,16 @@ TEST_F(PdfTableTest, NarrowRowsContinueOnTheSameLine)
 {
     open("narrow.pdf");
     const double y = document->cursorY();
-    document->addBlockTable({{PdfTableBlock::cell(cell(L"a"), 100.0)}, {PdfTableBlock::cell(cell(L"b"), 100.0)}});
+    ASSERT_EQ(document->addBlockTable({{PdfTableBlock::cell(cell(L"a"), 100.0)}, {PdfTableBlock::cell(cell(L"b"), 100.0)}}),
+              PdfBlockTableOutcome::Whole);
     EXPECT_NEAR(document->cursorX(), margin + 200.0, 1e-6);
     EXPECT_EQ(document->cursorY(), y);
-    document->addBlockTable({{PdfTableBlock::cell(cell(L"c"), 250.0)}});
+    ASSERT_EQ(document->addBlockTable({{PdfTableBlock::cell(cell(L"c"), 250.0)}}), PdfBlockTableOutcome::Whole);
     EXPECT_NEAR(document->cursorX(), margin, 1e-6);
     EXPECT_NEAR(document->cursorY(), y - lineSpacing(), 1e-6);
 }
 
-TEST_F(PdfTableTest, DataErrorsStopTheTableAreLoggedAndThrown)
+TEST_F(PdfTableTest, DataErrorsStopTheTableAndAreLoggedOnce)
 {
     const struct
     {
@@ -284,15 +288,12 @@ TEST_F(PdfTableTest, DataErrorsStopTheTableAreLoggedAndThrown)
         open("errors.pdf");
         const double before = document->cursorY();
         Korvan::TestSupport::StreamCapture capture(std::cout);
-        try {
-            document->addBlockTable(c.data);
-            FAIL();
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), c.error);
-        }
+        EXPECT_EQ(document->addBlockTable(c.data), PdfBlockTableOutcome::RowsLeftOut);
         std::cout.flush();
-        EXPECT_NE(capture.text().find(c.error + ", the table building is canceled."), std::string::npos)
-            << capture.text();
+        const std::string log = capture.text();
+        const auto logged = log.find(c.error + ", the table building is canceled.");
+        EXPECT_NE(logged, std::string::npos) << log;
+        EXPECT_EQ(log.find("canceled", logged + c.error.size() + 30), std::string::npos) << log; // once
         EXPECT_NEAR(before - document->cursorY(), lineSpacing(), 1e-6); // the first row was drawn
         const std::string all = text();
         EXPECT_NE(all.find("drawn"), std::string::npos);
@@ -301,13 +302,40 @@ TEST_F(PdfTableTest, DataErrorsStopTheTableAreLoggedAndThrown)
     Korvan::LibUtils::removeLogSinks();
 }
 
-TEST_F(PdfTableTest, RowTallerThanAWholePageIsAnErrorNotLeftOut)
+TEST_F(PdfTableTest, RowsTallerThanAWholePageAreDrawnWithTheirLongestTextsCut)
 {
-    open("tall.pdf");
     std::wstring lines;
     for (int i = 0; i < 80; ++i)
-        lines += L"line\n";
-    EXPECT_THROW(document->addBlockTable({{PdfTableBlock::cell(cell(lines))}}), std::runtime_error);
+        lines += L"line" + std::to_wstring(i) + L"\n";
+    const std::wstring word(20000, L'w');
+    const struct
+    {
+        const char* name;
+        PdfBlockTableData data;
+    } cases[] = {
+        {"many lines", {{PdfTableBlock::cell(cell(L"before"))}, {PdfTableBlock::cell(cell(L"label"), 100.0), PdfTableBlock::cell(cell(lines))},
+                        {PdfTableBlock::cell(cell(L"after"))}}},
+        {"one long word", {{PdfTableBlock::cell(cell(L"before"))}, {PdfTableBlock::cell(cell(L"label"), 100.0), PdfTableBlock::cell(cell(word))},
+                           {PdfTableBlock::cell(cell(L"after"))}}},
+    };
+    Korvan::LibUtils::initConsoleLogging();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("tall.pdf");
+        Korvan::TestSupport::StreamCapture capture(std::cout);
+        EXPECT_EQ(document->addBlockTable(c.data), PdfBlockTableOutcome::TextsCut);
+        std::cout.flush();
+        const std::string log = capture.text();
+        const auto logged = log.find("A table row is taller than a whole page: its longest texts are cut to fit");
+        EXPECT_NE(logged, std::string::npos) << log;
+        EXPECT_EQ(log.find("taller", logged + 30), std::string::npos) << log; // once
+        const std::string all = text();
+        for (const char* expected : {"before", "label", "after", "\u2026"})
+            EXPECT_NE(all.find(expected), std::string::npos) << expected;
+        EXPECT_EQ(all.find("line79"), std::string::npos);
+        EXPECT_LE(document->pageCount(), 3);
+    }
+    Korvan::LibUtils::removeLogSinks();
 }
 
 } // namespace

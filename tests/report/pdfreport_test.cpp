@@ -96,8 +96,8 @@ private:
         run(name, d, [&] {
             Tarnwell::onLandscapePages(d, [&] {
                 Tarnwell::addSectionTitle(d, L"Section " + QString::fromStdString(name).toStdWString());
-                d.addBlockTable({{PdfTableBlock::cell(cell(L"Chamber"), 100.0),
-                                  PdfTableBlock::row({cell(L"A1"), cell(L"A2"), cell(L"A3")})}});
+                (void)d.addBlockTable({{PdfTableBlock::cell(cell(L"Chamber"), 100.0),
+                                        PdfTableBlock::row({cell(L"A1"), cell(L"A2"), cell(L"A3")})}});
             });
         });
     }
@@ -241,8 +241,6 @@ TEST_F(PdfReportTest, FailuresKeepTheOlderReportAndLeaveNothingBehind)
          L"Cannot export pdf: no signature"},
         {"setup", [](PdfDocument&) { throw std::out_of_range("channel 4"); }, L"Cannot export pdf: channel 4"},
         {"reading", [](PdfDocument&) { throw 42; }, L"Cannot export pdf: unknown error"},
-        {"quality", [](PdfDocument& d) { d.addBlockTable({{PdfTableBlock::cell(cell(L"x"))}, {}}); },
-         L"Cannot export pdf: Empty line(s) detected into raw table data"},
         {"chambers",
          [&](PdfDocument& d) {
              d.addImage(image.wstring(), std::nullopt, std::nullopt, false, LibPdfGenerator::PdfAlignment::Center);

@@ -18,6 +18,9 @@
 #include "support/tempfolder.h"
 
 #include "support/scopedtimezone.h"
+#include "support/streamcapture.h"
+
+#include "libutils/log.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <locale>
 #include <map>
 #include <regex>
@@ -230,36 +234,108 @@ TEST_F(ReportSectionsTest, ChannelWithoutExposureFailsWithOurOwnMessage)
     EXPECT_EQ(generate(), L"Cannot export pdf: channel 2 has no exposure time");
 }
 
-TEST_F(ReportSectionsTest, ALoopInsideALoopFailsTheReportNamingTheProtocol)
+// The lines of the thermocycling section for every combination of programs, through the real writer.
+TEST_F(ReportSectionsTest, ProtocolLinesForEveryCombinationOfPrograms)
 {
-    auto loaded = TestSupport::reportFixture();
-    auto protocol = LibZavCore::Protocol::create();
-    LibZavCore::ThermalStepList inner{{LibZavCore::ThermalStep{72.0, 30, 2.0}}, 3};
-    LibZavCore::ThermalStepList outer{{LibZavCore::ThermalStep{95.0, 15, 2.5}, inner}, 40};
-    protocol->setThermocyclingProgram(LibZavCore::ThermalStepList{{outer}, 1});
-    protocol->setTag(L"NESTED");
-    LibLumetQt::Data::Protocols protocols;
-    protocols.emplace(LibLumetQt::Data::ProtocolKey(7), std::move(protocol));
-    loaded.experiment.setProtocols(std::move(protocols));
-    dataSet.loadExperiment(std::move(loaded));
-    EXPECT_EQ(generate(), L"Cannot export pdf: the thermocycling program of protocol NESTED holds a loop inside a "
-                          L"loop, which the report cannot show");
+    const std::string none = "The program does not contain partition/release nor thermocycling steps";
+    const std::string loopNote = "A loop inside a loop of this program is not shown.";
+    const LibZavCore::ThermalStepList steps{{LibZavCore::ThermalStep{95.0, 15, 2.5}}, 1};
+    const LibZavCore::ThermalStepList inner{{LibZavCore::ThermalStep{72.0, 30, 2.0}}, 3};
+    const LibZavCore::ThermalStepList nested{{LibZavCore::ThermalStepList{{LibZavCore::ThermalStep{95.0, 15, 2.5}, inner}, 40}}, 1};
+    struct Row
+    {
+        const char* name;
+        bool partition;
+        bool release;
+        std::optional<LibZavCore::ThermalStepList> thermocycling;
+        bool altitudeLine;
+        bool noStepsLine;
+        std::vector<std::string> shown;
+        bool loopNoteShown;
+    };
+    const std::vector<Row> rows{
+        {"no program", false, false, std::nullopt, false, true, {}, false},
+        {"thermocycling only", false, false, steps, false, true, {"95"}, false},
+        {"partition only", true, false, std::nullopt, true, false, {}, false},
+        {"release and thermocycling", false, true, steps, true, false, {"95"}, false},
+        {"loop inside a loop", true, true, nested, true, false, {"95", "x40"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto loaded = TestSupport::reportFixture();
+        auto protocol = LibZavCore::Protocol::create();
+        if (row.partition)
+            protocol->setPartitionProgram(LibZavCore::PartitionProgram{});
+        if (row.release)
+            protocol->setReleaseProgram(LibZavCore::PartitionProgram{});
+        if (row.thermocycling)
+            protocol->setThermocyclingProgram(*row.thermocycling);
+        LibLumetQt::Data::Protocols protocols;
+        protocols.emplace(LibLumetQt::Data::ProtocolKey(3), std::move(protocol));
+        loaded.experiment.setProtocols(std::move(protocols));
+        dataSet.loadExperiment(std::move(loaded));
+        ASSERT_EQ(generate(), L"");
+        const std::string text = TestSupport::pdfText(path);
+        EXPECT_NE(text.find("Protocol tag: PROTO3"), std::string::npos);
+        EXPECT_EQ(text.find("Altitude profile") != std::string::npos, row.altitudeLine);
+        EXPECT_EQ(count(text, none), row.noStepsLine ? 1u : 0u);
+        for (const auto& shown : row.shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown;
+        EXPECT_EQ(count(text, loopNote), row.loopNoteShown ? 1u : 0u);
+        EXPECT_NE(text.find("Chip Layout"), std::string::npos); // the report goes on
+    }
 }
 
-TEST_F(ReportSectionsTest, ThermocyclingOnlyProtocolPrintsNoFalseStatement)
+TEST_F(ReportSectionsTest, LongTextsCostNoReportAndTheirCutShows)
 {
     auto loaded = TestSupport::reportFixture();
-    auto protocol = LibZavCore::Protocol::create();
-    protocol->setThermocyclingProgram(LibZavCore::ThermalStepList{{LibZavCore::ThermalStep{95.0, 15, 2.5}}, 1});
-    LibLumetQt::Data::Protocols protocols;
-    protocols.emplace(LibLumetQt::Data::ProtocolKey(3), std::move(protocol));
-    loaded.experiment.setProtocols(std::move(protocols));
+    std::wstring comment;
+    while (comment.size() < 5000)
+        comment += L"Reviewed against the plate map and the run notes, all wells accepted. ";
+    comment.resize(5000);
+    loaded.experiment.regulatoryData() =
+        LibElectronicRecords::RegulatoryData(LibElectronicRecords::Signature{L"Anna Kowalska", 0, comment + L"END-OF-COMMENT"}, {});
+    loaded.experiment.chamber(LibLumet::Index(0)).sampleName = std::wstring(300, L's') + L"Z";
     dataSet.loadExperiment(std::move(loaded));
-    ASSERT_EQ(generate(), L"");
+
+    TestSupport::StreamCapture console(std::cout);
+    LibUtils::initConsoleLogging();
+    const std::wstring outcome = generate({true, true});
+    LibUtils::removeLogSinks();
+    ASSERT_EQ(outcome, L"");
     const std::string text = TestSupport::pdfText(path);
-    EXPECT_NE(text.find("Protocol tag: PROTO3"), std::string::npos);
-    EXPECT_EQ(text.find("The program does not contain"), std::string::npos);
-    EXPECT_EQ(text.find("Altitude profile"), std::string::npos);
+    EXPECT_NE(text.find("Reviewed against the plate map"), std::string::npos);
+    EXPECT_NE(text.find("Result Table"), std::string::npos) << "the sections after the comment are written";
+    // A comment longer than a page is cut visibly, with an ellipsis; the sample name fits whole.
+    EXPECT_EQ(text.find("END-OF-COMMENT"), std::string::npos);
+    EXPECT_NE(text.find("\u2026"), std::string::npos);
+    EXPECT_NE(text.find(std::string(20, 's')), std::string::npos);
+    EXPECT_EQ(count(console.text(), "taller than a whole page"), 1u) << console.text();
+    EXPECT_EQ(text.find("The table continues beyond what this report can show."), std::string::npos);
+}
+
+TEST_F(ReportSectionsTest, ABlockTableCutByADataErrorSaysSoInTheReport)
+{
+    load();
+    ReportSections sections(dataSet, imageExport);
+    auto cell = [](const std::wstring& text) {
+        LibPdfGenerator::PdfTableCell c;
+        c.text = text;
+        return c;
+    };
+    using LibPdfGenerator::PdfTableBlock;
+    {
+        PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
+                             LibPdfGenerator::PdfOrientation::Portrait);
+        sections.addBlockTable(document, {{PdfTableBlock::cell(cell(L"whole"))}});
+        sections.addBlockTable(document, {{PdfTableBlock::cell(cell(L"drawn"))}, {}, {PdfTableBlock::cell(cell(L"never"))}});
+        document.save();
+    }
+    const std::string text = TestSupport::pdfText(path);
+    EXPECT_NE(text.find("whole"), std::string::npos);
+    EXPECT_NE(text.find("drawn"), std::string::npos);
+    EXPECT_EQ(text.find("never"), std::string::npos);
+    EXPECT_EQ(count(text, "The table continues beyond what this report can show."), 1u);
 }
 
 TEST_F(ReportSectionsTest, ChipPositionZeroHasNoProtocolColumn)

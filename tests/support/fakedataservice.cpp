@@ -42,6 +42,12 @@ FakeDataService::FakeDataService()
     });
     server.Post("/api/authorize/token", [this](const httplib::Request& request, httplib::Response& response) {
         m_server.record(request);
+        std::chrono::milliseconds delay{0};
+        {
+            std::lock_guard lock(m_mutex);
+            delay = m_config.loginDelay;
+        }
+        std::this_thread::sleep_for(delay);
         answerLogin(request, response);
     });
     server.Post("/api/authorize/token/refresh", [this](const httplib::Request& request, httplib::Response& response) {

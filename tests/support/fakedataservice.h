@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -37,6 +38,7 @@ public:
         std::optional<std::string> signingKeyOverride;  // signs tokens with another private key
         int refreshStatus = 200;
         std::optional<std::string> validityAnswer;      // instead of "true" or "false"
+        std::chrono::milliseconds loginDelay{0};         // before a login is answered
     };
 
     FakeDataService();

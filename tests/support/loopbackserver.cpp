@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace Korvan::TestSupport {
@@ -72,7 +73,10 @@ std::vector<RecordedRequest> LoopbackServer::recorded() const
     return m_recorded;
 }
 
-int unusedLoopbackPort()
+namespace {
+
+// A TCP socket bound to a free port of 127.0.0.1, listening with the backlog when one is given.
+int boundLoopbackSocket(std::optional<int> backlog, int& port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -82,13 +86,37 @@ int unusedLoopbackPort()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || (backlog && ::listen(fd, *backlog) != 0)
         || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         throw std::runtime_error("unable to bind a loopback port");
     }
-    ::close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+} // namespace
+
+int unusedLoopbackPort()
+{
+    int port = 0;
+    ::close(boundLoopbackSocket(std::nullopt, port));
+    return port;
+}
+
+SilentListener::SilentListener(int backlog)
+{
+    m_socket = boundLoopbackSocket(backlog, m_port);
+}
+
+SilentListener::~SilentListener()
+{
+    ::close(m_socket);
+}
+
+std::string SilentListener::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
 }
 
 } // namespace Korvan::TestSupport

@@ -60,4 +60,23 @@ private:
 // A port on 127.0.0.1 where nothing listens (bound once, then released).
 int unusedLoopbackPort();
 
+// A socket listening on 127.0.0.1 that accepts nothing by itself: the kernel completes the
+// connections of up to `backlog` clients, which then wait for an answer that never comes.
+class SilentListener
+{
+public:
+    explicit SilentListener(int backlog = 64);
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int descriptor() const { return m_socket; }
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 } // namespace Korvan::TestSupport

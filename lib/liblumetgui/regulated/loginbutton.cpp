@@ -77,9 +77,13 @@ void LoginButton::displayPopup(LibElectronicRecords::User user)
         auto* form = new QFormLayout();
         form->setContentsMargins(10, 10, 10, 10);
         form->setSpacing(10);
-        form->addRow(makeCaptionLabel(tr("Username")), new QLabel(QString::fromStdWString(user.username)));
-        form->addRow(makeCaptionLabel(tr("Full name")), new QLabel(QString::fromStdWString(user.fullName)));
-        form->addRow(makeCaptionLabel(tr("Role")), new QLabel(QString::fromStdWString(user.role)));
+        // The service's texts are shown as they are: markup in them is text, never formatting or links.
+        for (const auto& [caption, value] : {std::pair{tr("Username"), user.username}, std::pair{tr("Full name"), user.fullName},
+                                             std::pair{tr("Role"), user.role}}) {
+            auto* label = new QLabel(QString::fromStdWString(value));
+            label->setTextFormat(Qt::PlainText);
+            form->addRow(makeCaptionLabel(caption), label);
+        }
         layout->addLayout(form);
         layout->addStretch(2);
 

@@ -15,8 +15,11 @@
 #include "libutils/log.h"
 
 #include <gsl/assert>
+#include <gsl/util>
 
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,21 +41,39 @@ using LibElectronicRecords::User;
 
 std::atomic<std::chrono::milliseconds::rep> timeoutMilliseconds{30000};
 
-// The service's answer, or an error text when it failed or did not answer in time.
-std::expected<User, std::wstring> waitForLogin(const std::wstring& username, const std::wstring& password)
+// Why a login gave no user: the service's refusal or silence, or the user's cancel.
+struct LoginFailure
+{
+    std::wstring message;
+    bool cancelled = false;
+};
+
+// The service's answer, or why there is none. The form shows the wait and stays responsive, so
+// that its "Cancel" ends the wait at once.
+std::expected<User, LoginFailure> waitForLogin(LoginPopup& form, const std::wstring& username, const std::wstring& password)
 {
     auto* service = LibElectronicRecords::userService();
     Expects(service != nullptr);
     const auto task = service->login(username, password);
     const auto deadline = std::chrono::steady_clock::now() + LoginPopup::loginTimeout();
+    form.showWaiting(true);
+    const auto endWait = gsl::finally([&form] { form.showWaiting(false); });
     while (!task.is_ready()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return std::unexpected(std::wstring(L"the user service did not answer in time"));
+        // The pop-up stays open and asks again: a late answer must not log anyone in behind it.
+        if (form.cancelRequested()) {
+            service->abandonLogins();
+            return std::unexpected(LoginFailure{L"cancelled by the user", true});
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            service->abandonLogins();
+            return std::unexpected(LoginFailure{L"the user service did not answer in time"});
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     auto answer = task.get();
     if (!answer)
-        return std::unexpected(answer.error().message);
+        return std::unexpected(LoginFailure{answer.error().message});
     return *answer;
 }
 
@@ -99,6 +120,25 @@ LoginPopup::LoginPopup(const QString& defaultUserName, QWidget* parent)
                               Colors::black + QStringLiteral("}QPushButton:hover{background-color: ") + Colors::green +
                               QStringLiteral("}QPushButton:disabled{background-color: ") + Colors::greyBlue + QStringLiteral("}"));
     grid->addWidget(m_okButton, 3, 0, 1, 2, Qt::AlignCenter);
+
+    m_waitRow = new QWidget();
+    auto* waitLayout = new QHBoxLayout(m_waitRow);
+    waitLayout->setContentsMargins(0, 0, 0, 0);
+    auto* waiting = new QLabel(tr("Waiting for the data service..."));
+    waiting->setObjectName(QStringLiteral("login_wait_label"));
+    auto* cancel = new QPushButton(tr("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancel_login_button"));
+    cancel->setFlat(true);
+    cancel->setStyleSheet(QStringLiteral("QPushButton{border: 1px solid ") + Colors::black +
+                          QStringLiteral("; color: ") + Colors::black +
+                          QStringLiteral("; background-color: white; font-size: 10pt; padding: 3px 14px;}QPushButton:hover{color: white; "
+                                         "background-color: ") +
+                          Colors::green + QStringLiteral("}"));
+    waitLayout->addWidget(waiting);
+    waitLayout->addWidget(cancel);
+    grid->addWidget(m_waitRow, 4, 0, 1, 2, Qt::AlignCenter);
+    m_waitRow->setVisible(false);
+    connect(cancel, &QPushButton::clicked, this, &LoginPopup::cancelWaiting);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 2);
 
@@ -116,6 +156,13 @@ void LoginPopup::onLogInClicked()
         }
         PopUpWidget::displayError(this, tr("Please fill username and password field to log in"), m_okButton->styleSheet());
     });
+}
+
+void LoginPopup::showWaiting(bool waiting)
+{
+    m_cancelRequested = false;
+    m_okButton->setEnabled(!waiting);
+    m_waitRow->setVisible(waiting);
 }
 
 void LoginPopup::selectPassword()
@@ -158,13 +205,15 @@ std::optional<User> LoginPopup::askForLogin(QWidget* parent, QObject* rectangleS
         rectangle = QObject::connect(rectangleSource, SIGNAL(backgroundRectUpdated(QRect)), &popup, SLOT(updateBackgroundRect(QRect)));
     }
 
+    // Closing the pop-up while a login is under way gives that login up too.
+    QObject::connect(&popup, &QDialog::finished, form, &LoginPopup::cancelWaiting);
     std::optional<User> result;
     QObject* context = parent != nullptr ? static_cast<QObject*>(parent) : &popup;
     QObject::connect(form, &LoginPopup::loginRequested, context, [&](const QString& username, const QString& password) {
         guardedCall(parent, [&] {
             auto* holder = LibElectronicRecords::userManagement();
             Expects(holder != nullptr);
-            const auto answer = waitForLogin(username.toStdWString(), password.toStdWString());
+            const auto answer = waitForLogin(*form, username.toStdWString(), password.toStdWString());
             if (answer) {
                 // Only an answer within the wait logs the user in.
                 holder->setUser(*answer);
@@ -173,8 +222,9 @@ std::optional<User> LoginPopup::askForLogin(QWidget* parent, QObject* rectangleS
                 return;
             }
             form->selectPassword();
-            LibUtils::log(L"Login failed: " + answer.error(), LibUtils::Severity::warning);
-            PopUpWidget::displayError(parent, tr("Login failed"), dialogButtonStyleSheet());
+            LibUtils::log(L"Login failed: " + answer.error().message, LibUtils::Severity::warning);
+            if (!answer.error().cancelled)
+                PopUpWidget::displayError(parent, tr("Login failed"), dialogButtonStyleSheet());
         });
     });
 

@@ -37,6 +37,12 @@ public:
     // Gives the password field the focus with its whole text selected, for another try.
     void selectPassword();
 
+    // While a login is under way: "Log in" is disabled, the wait is shown with a "Cancel" button.
+    void showWaiting(bool waiting);
+    // Ends the current wait without a user ("Cancel", or the pop-up closed).
+    void cancelWaiting() { m_cancelRequested = true; }
+    bool cancelRequested() const { return m_cancelRequested; }
+
 signals:
     void loginRequested(const QString& username, const QString& password);
 
@@ -46,6 +52,8 @@ private:
     QLineEdit* m_userEdit = nullptr;
     QLineEdit* m_passwordEdit = nullptr;
     QPushButton* m_okButton = nullptr;
+    QWidget* m_waitRow = nullptr;
+    bool m_cancelRequested = false;
 };
 
 } // namespace Korvan::LibLumetGui

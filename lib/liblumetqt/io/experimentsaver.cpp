@@ -22,7 +22,7 @@ using libexpected_task::make_ready_expected_task;
 // The service's own text goes to the log only; the caller sees which step failed.
 std::wstring logStepFailure(const std::wstring& message, const std::wstring& serviceError)
 {
-    LibUtils::log(message + serviceError, LibUtils::Severity::warning);
+    LibUtils::log(message + L": " + serviceError, LibUtils::Severity::warning);
     return message;
 }
 

@@ -2,6 +2,7 @@
 
 #include "libelectronicrecords/lumetdataserviceapi.h"
 #include "libelectronicrecords/ruoservice.h"
+#include "libhttpclient/httpclient.h"
 #include "liblumetqt/regulated/brandfolders.h"
 #include "libutils/log.h"
 #include "libutils/textconversion.h"
@@ -62,6 +63,13 @@ bool isValidHost(const QString& host)
         && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
 }
 
+// Credentials and tokens travel to the host: plain http is only for a service on this computer.
+bool isSecureOrLocal(const QString& host)
+{
+    const QUrl url(host.contains(QStringLiteral("://")) ? host : QStringLiteral("http://") + host, QUrl::StrictMode);
+    return url.scheme().toLower() == QStringLiteral("https") || LibHttpClient::isLoopbackHost(url.host().toStdString());
+}
+
 bool isValidPort(const QString& port, const QString& baseAddress)
 {
     if (port.isEmpty())
@@ -93,6 +101,12 @@ std::optional<std::expected<std::string, QString>> readSigningKey(const QString&
     QFile file(path);
     if (!info.isFile() || info.size() > MaximumKeyFileSize || !file.open(QIODevice::ReadOnly))
         return std::unexpected(QObject::tr("Unable to read the LP950 Data Service signing key file %1.").arg(shown));
+    // As ssh does with its keys: a key every account may read (or replace) is no private key any more.
+    if (info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)) {
+        return std::unexpected(QObject::tr("The LP950 Data Service signing key file %1 is open to every account of this computer. "
+                                           "Remove the permissions of the others, for example with: chmod o-rwx %1")
+                                   .arg(shown));
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return std::unexpected(QObject::tr("Unable to read the LP950 Data Service signing key file %1.").arg(shown));
@@ -105,6 +119,24 @@ QString settingsText(QSettings& settings, const QString& key)
     const QString text = settings.value(key).toString();
     settings.endGroup();
     return text;
+}
+
+// The longest time-out a setting may ask for: ten minutes.
+constexpr int MaximumTimeoutSeconds = 600;
+
+// A time-out setting in whole seconds (1 to 600), the default when absent, or nothing when invalid.
+std::optional<std::chrono::milliseconds> readTimeout(QSettings& settings, const QString& key, std::chrono::milliseconds fallback)
+{
+    const QString text = settingsText(settings, key).trimmed();
+    if (text.isEmpty())
+        return fallback;
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return std::nullopt;
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > MaximumTimeoutSeconds)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
 }
 
 } // namespace
@@ -123,6 +155,26 @@ RegulatoryServices::~RegulatoryServices()
         LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
     m_service.reset();
     m_holder.reset();
+}
+
+std::optional<QString> refusedTestSwitch(const std::vector<std::string>& arguments)
+{
+#ifdef KORVAN_TEST_SERVICES
+    Q_UNUSED(arguments)
+    return std::nullopt;
+#else
+    if (hasSwitch(arguments, "--fake-regulatory")) {
+        return refuse(L"The in-memory test service is not available in this build",
+                      QObject::tr("The in-memory test service (--fake-regulatory) is not available in this build."))
+            .error();
+    }
+    if (hasSwitch(arguments, "--squish-regulatory")) {
+        return refuse(L"The test-automation service is not available in this build",
+                      QObject::tr("The test-automation service (--squish-regulatory) is not available in this build."))
+            .error();
+    }
+    return std::nullopt;
+#endif
 }
 
 QString dataServiceSettingsPath()
@@ -155,14 +207,8 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
         return install(std::make_unique<SquishRegulatoryService>(application));
 #else
     Q_UNUSED(application) // the parent of the test-automation service
-    if (hasSwitch(arguments, "--fake-regulatory")) {
-        return refuse(L"The in-memory test service is not available in this build",
-                      QObject::tr("The in-memory test service (--fake-regulatory) is not available in this build."));
-    }
-    if (hasSwitch(arguments, "--squish-regulatory")) {
-        return refuse(L"The test-automation service is not available in this build",
-                      QObject::tr("The test-automation service (--squish-regulatory) is not available in this build."));
-    }
+    if (auto refused = refusedTestSwitch(arguments))
+        return std::unexpected(std::move(*refused));
 #endif
     if (!regulatedEdition)
         return install(std::make_unique<LibElectronicRecords::RuoService>());
@@ -189,11 +235,31 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
         return refuse(SettingsProblemLog,
                       QObject::tr("Invalid host address \"%1\" for the LP950 Data Service in %2 file.").arg(host, shownPath));
     }
+    if (!isSecureOrLocal(host)) {
+        return refuse(L"Refused the plain http host named in the LP950DataService.ini file",
+                      QObject::tr("The host \"%1\" in %2 (setting \"host\" of the group [Network]) is refused: the LP950 Data "
+                                  "Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 "
+                                  "or ::1).")
+                          .arg(host, shownPath));
+    }
     const QString baseAddress = readBaseAddress(settings);
     const QString port = settingsText(settings, QStringLiteral("port"));
     if (!isValidPort(port, baseAddress)) {
         return refuse(SettingsProblemLog,
                       QObject::tr("Invalid port \"%1\" for the LP950 Data Service in %2 file.").arg(port, shownPath));
+    }
+    LibHttpClient::RequestLimits limits;
+    for (auto [key, target] : {std::pair{QStringLiteral("connectTimeout"), &limits.connectTimeout},
+                               std::pair{QStringLiteral("requestTimeout"), &limits.totalTimeout}}) {
+        const auto timeout = readTimeout(settings, key, *target);
+        if (!timeout) {
+            return refuse(SettingsProblemLog,
+                          QObject::tr("Invalid time-out \"%1\" for the setting \"%2\" of the LP950 Data Service in %3 file: give "
+                                      "whole seconds from 1 to %4.")
+                              .arg(settingsText(settings, key), key, shownPath)
+                              .arg(MaximumTimeoutSeconds));
+        }
+        *target = *timeout;
     }
     // The key that signs record registrations lives in a protected file of this installation,
     // never in the program; a key handed in by the caller serves when the settings name none.
@@ -208,12 +274,14 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
                       QObject::tr("No signing key file for the LP950 Data Service in %1 file.").arg(shownPath));
     }
     LibUtils::log(L"starting the LP950 Data Service API", Severity::info);
-    return connectToDataService(baseAddress.toStdString(), signingKey);
+    return connectToDataService(baseAddress.toStdString(), signingKey, limits);
 }
 
-SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey)
+SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey, LibHttpClient::RequestLimits limits)
 {
-    auto client = std::make_unique<LibElectronicRecords::LumetDataServiceApi>(std::move(baseAddress), privateKey);
+    LibElectronicRecords::DataServiceOptions options;
+    options.limits = limits;
+    auto client = std::make_unique<LibElectronicRecords::LumetDataServiceApi>(std::move(baseAddress), privateKey, options);
     const auto ready = client->setup().get();
     if (!ready) {
         return refuse(L"Error while setting up the connection for the lumet\u00ae Data Service Api : " + ready.error().message,

@@ -3,6 +3,7 @@
 #include "libelectronicrecords/iuserservice.h"
 #include "libelectronicrecords/regulatoryservices.h"
 #include "libelectronicrecords/usermanagement.h"
+#include "libhttpclient/requestlimits.h"
 
 #include <QObject>
 #include <QSettings>
@@ -10,6 +11,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,12 @@ using SetUpResult = std::expected<RegulatoryServices, QString>;
 SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std::string>& arguments,
                                    const std::string& privateKey, QObject* application);
 
-SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey);
+// The message that refuses a test switch of the command line in a build without the test services;
+// nothing when the switches are absent or the build holds the services.
+std::optional<QString> refusedTestSwitch(const std::vector<std::string>& arguments);
+
+SetUpResult connectToDataService(std::string baseAddress, const std::string& privateKey,
+                                 LibHttpClient::RequestLimits limits = {});
 
 // The data-service settings file in the program-data brand folder.
 QString dataServiceSettingsPath();

@@ -230,6 +230,27 @@ double PdfDocument::cellHeight(const PdfTableCell& cell, double columnWidth)
     return static_cast<double>(std::max<std::size_t>(lines, 1)) * font->GetFontMetrics()->GetLineSpacing();
 }
 
+template <typename CutModel>
+void PdfDocument::cutToPageHeight(CutModel& cutModel, const PoDoFo::PdfTableModel& model, int col, int row, double columnWidth)
+{
+    PoDoFo::PdfFont* previous = m_painter->GetFont();
+    PoDoFo::PdfFont* font = model.GetFont(col, row);
+    if (!font)
+        font = previous;
+    m_painter->SetFont(font);
+    const auto lines = m_painter->GetMultiLineTextAsLines(columnWidth - 2.0, model.GetText(col, row), true);
+    if (previous)
+        m_painter->SetFont(previous);
+    const auto fitting = static_cast<std::size_t>(usableHeight() / font->GetFontMetrics()->GetLineSpacing());
+    if (lines.size() <= fitting || fitting < 1)
+        return;
+    std::string text;
+    for (std::size_t i = 0; i + 1 < fitting; ++i)
+        text += lines[i].GetStringUtf8() + "\n";
+    text += "\u2026";
+    cutModel.cut(col, row, PoDoFo::PdfString(reinterpret_cast<const PoDoFo::pdf_utf8*>(text.c_str())));
+}
+
 std::vector<double> PdfDocument::rowHeights(const PoDoFo::PdfTableModel& model, int columns, int rows,
                                             const std::vector<double>& columnWidths)
 {
@@ -263,6 +284,48 @@ PoDoFo::PdfPage* PdfDocument::pageBreak(PoDoFo::PdfRect& clipRect, void* self)
     return document->newPage();
 }
 
+namespace {
+
+// The caller's table model with the texts of some cells replaced: those cut to fit a page.
+class CutTextModel final : public PoDoFo::PdfTableModel
+{
+public:
+    explicit CutTextModel(const PoDoFo::PdfTableModel& inner)
+        : m_inner(inner)
+    {
+    }
+
+    void cut(int col, int row, PoDoFo::PdfString text) { m_cut.insert_or_assign({col, row}, std::move(text)); }
+    bool empty() const { return m_cut.empty(); }
+
+    PoDoFo::PdfString GetText(int col, int row) const override
+    {
+        const auto it = m_cut.find({col, row});
+        return it != m_cut.end() ? it->second : m_inner.GetText(col, row);
+    }
+    PoDoFo::EPdfAlignment GetAlignment(int col, int row) const override { return m_inner.GetAlignment(col, row); }
+    PoDoFo::EPdfVerticalAlignment GetVerticalAlignment(int col, int row) const override
+    {
+        return m_inner.GetVerticalAlignment(col, row);
+    }
+    PoDoFo::PdfFont* GetFont(int col, int row) const override { return m_inner.GetFont(col, row); }
+    bool HasBackgroundColor(int col, int row) const override { return m_inner.HasBackgroundColor(col, row); }
+    PoDoFo::PdfColor GetBackgroundColor(int col, int row) const override { return m_inner.GetBackgroundColor(col, row); }
+    PoDoFo::PdfColor GetForegroundColor(int col, int row) const override { return m_inner.GetForegroundColor(col, row); }
+    bool HasWordWrap(int col, int row) const override { return m_inner.HasWordWrap(col, row); }
+    bool HasBorders() const override { return m_inner.HasBorders(); }
+    double GetBorderWidth() const override { return m_inner.GetBorderWidth(); }
+    PoDoFo::PdfColor GetBorderColor(int col, int row) const override { return m_inner.GetBorderColor(col, row); }
+    bool HasImage(int col, int row) const override { return m_inner.HasImage(col, row); }
+    PoDoFo::PdfImage* GetImage(int col, int row) const override { return m_inner.GetImage(col, row); }
+
+private:
+    const PoDoFo::PdfTableModel& m_inner;
+    std::map<std::pair<int, int>, PoDoFo::PdfString> m_cut;
+};
+
+} // namespace
+
 void PdfDocument::addTable(PoDoFo::PdfTableModel& model, int columns, int rows, const double* columnWidths)
 {
     if (columns < 1 || rows < 1)
@@ -278,6 +341,20 @@ void PdfDocument::addTable(PoDoFo::PdfTableModel& model, int columns, int rows, 
         widths.assign(gsl::narrow<std::size_t>(columns), usableWidth() / columns);
     }
     std::vector<double> heights = rowHeights(model, columns, rows, widths);
+    // A row taller than a whole page would run over the footer and off the page: its cells keep the
+    // lines that fit and end in a line "\u2026".
+    CutTextModel cutModel(model);
+    for (int r = 0; r < rows; ++r) {
+        if (heights[gsl::narrow<std::size_t>(r)] <= usableHeight())
+            continue;
+        for (int c = 0; c < columns; ++c)
+            cutToPageHeight(cutModel, model, c, r, widths[gsl::narrow<std::size_t>(c)]);
+    }
+    if (!cutModel.empty()) {
+        LibUtils::log(L"A table row is taller than a whole page: its longest texts are cut to fit", LibUtils::Severity::info);
+        table.SetModel(&cutModel);
+        heights = rowHeights(cutModel, columns, rows, widths);
+    }
     table.SetRowHeights(heights.data());
     table.SetAutoPageBreak(true, &PdfDocument::pageBreak, this);
 
@@ -302,18 +379,16 @@ PdfDocument::buildBlockTable(PdfTableVectorModel model, double width, int column
     return {std::move(table), std::move(adapter)};
 }
 
-void PdfDocument::failBlockTable(const std::string& error)
+void PdfDocument::logBlockTableStop(const std::string& error)
 {
     LibUtils::log(LibUtils::fromUtf8Lossy(error + ", the table building is canceled."), LibUtils::Severity::info);
-    // A table cut short must not pass for a complete one: the caller hears of it.
-    throw std::runtime_error(error);
 }
 
-PdfDocument::BlockRowTables PdfDocument::buildBlockRow(const std::vector<PdfTableBlock>& row)
+std::expected<PdfDocument::BlockRowTables, std::string> PdfDocument::buildBlockRow(const std::vector<PdfTableBlock>& row)
 {
     auto widths = BlockTableLayout::blockWidths(row, usableWidth());
     if (!widths)
-        failBlockTable(widths.error());
+        return std::unexpected(widths.error());
 
     BlockRowTables result;
     result.widths = *widths;
@@ -401,24 +476,99 @@ void PdfDocument::drawBlockRow(BlockRowTables& row)
     }
 }
 
-void PdfDocument::addBlockTable(const PdfBlockTableData& data)
+PdfBlockTableOutcome PdfDocument::addBlockTable(const PdfBlockTableData& data)
 {
     const auto measure = [this](const PdfTableCell& cell, double columnWidth) { return cellHeight(cell, columnWidth); };
     const double used = pageHeight() - m_cursorY - m_marginTop;
     const std::vector<BlockTableLayout::Row> rows =
         BlockTableLayout::prepareBlockRows(data, usableHeight(), used, usableWidth(), measure);
 
+    PdfBlockTableOutcome outcome = PdfBlockTableOutcome::Whole;
     for (const BlockTableLayout::Row& row : rows) {
-        BlockRowTables tables = buildBlockRow(row);
-        if (m_cursorY - tables.height <= m_marginBottom) {
-            newPage();
-            tables = buildBlockRow(row);
-            // Leaving the row out would drop results from the report without a word.
-            if (m_cursorY - tables.height <= m_marginBottom)
-                failBlockTable(BlockTableLayout::rowTooTallError);
+        auto tables = buildBlockRow(row);
+        if (!tables) {
+            logBlockTableStop(tables.error());
+            return PdfBlockTableOutcome::RowsLeftOut;
         }
-        drawBlockRow(tables);
+        if (m_cursorY - tables->height > m_marginBottom) {
+            drawBlockRow(*tables);
+            continue;
+        }
+        newPage();
+        tables = buildBlockRow(row);
+        if (tables && m_cursorY - tables->height > m_marginBottom) {
+            drawBlockRow(*tables);
+            continue;
+        }
+        // Taller than a whole page: its longest texts are cut rather than the row left out.
+        if (!drawCutToFit(row)) {
+            logBlockTableStop(BlockTableLayout::rowTooTallError);
+            return PdfBlockTableOutcome::RowsLeftOut;
+        }
+        LibUtils::log(L"A table row is taller than a whole page: its longest texts are cut to fit", LibUtils::Severity::info);
+        outcome = PdfBlockTableOutcome::TextsCut;
     }
+    return outcome;
+}
+
+namespace {
+
+// Every cell of a block table row, for changing its text.
+std::vector<PdfTableCell*> cellsOf(std::vector<PdfTableBlock>& row)
+{
+    std::vector<PdfTableCell*> cells;
+    for (PdfTableBlock& block : row) {
+        std::visit(
+            [&cells](auto& content) {
+                using Content = std::decay_t<decltype(content)>;
+                if constexpr (std::is_same_v<Content, PdfTableCell>) {
+                    cells.push_back(&content);
+                } else if constexpr (std::is_same_v<Content, PdfTableBlock::Cells>) {
+                    for (PdfTableCell& cell : content)
+                        cells.push_back(&cell);
+                } else {
+                    for (auto& gridRow : content)
+                        for (PdfTableCell& cell : gridRow)
+                            cells.push_back(&cell);
+                }
+            },
+            block.content);
+    }
+    return cells;
+}
+
+} // namespace
+
+bool PdfDocument::drawCutToFit(std::vector<PdfTableBlock> row)
+{
+    const std::vector<PdfTableCell*> cells = cellsOf(row);
+    std::vector<std::size_t> kept(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        kept[i] = cells[i]->text.size();
+    const std::vector<std::wstring> texts = [&] {
+        std::vector<std::wstring> original;
+        for (const PdfTableCell* cell : cells)
+            original.push_back(cell->text);
+        return original;
+    }();
+    // Each round the longest text keeps two thirds of its characters; a few dozen rounds bring any
+    // text down to one character.
+    for (int round = 0; round < 200; ++round) {
+        const auto longest = std::ranges::max_element(kept);
+        if (longest == kept.end() || *longest <= 1)
+            return false;
+        const auto index = static_cast<std::size_t>(longest - kept.begin());
+        *longest = std::max<std::size_t>(1, *longest * 2 / 3);
+        cells[index]->text = texts[index].substr(0, *longest) + L"\u2026";
+        auto tables = buildBlockRow(row);
+        if (!tables)
+            return false;
+        if (m_cursorY - tables->height > m_marginBottom) {
+            drawBlockRow(*tables);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<PoDoFo::PdfImage> PdfDocument::loadImage(const std::wstring& path)

@@ -11,6 +11,7 @@
 
 #include <podofo/podofo.h>
 
+#include <expected>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,7 +36,7 @@ public:
     PoDoFo::PdfPage* newPage();
     void addText(const std::wstring& text, const std::optional<PdfFont>& font);
     void addTable(PoDoFo::PdfTableModel& model, int columns, int rows, const double* columnWidths);
-    void addBlockTable(const PdfBlockTableData& data);
+    PdfBlockTableOutcome addBlockTable(const PdfBlockTableData& data);
     void addImage(const std::wstring& path, std::optional<double> width, std::optional<double> height,
                   bool interpolate, PdfAlignment alignment);
     void setHeader(PdfTextArea headerText, const std::wstring& imagePath);
@@ -76,9 +77,17 @@ private:
     double cellHeight(const PdfTableCell& cell, double columnWidth);
     std::vector<double> rowHeights(const PoDoFo::PdfTableModel& model, int columns, int rows,
                                    const std::vector<double>& columnWidths);
-    BlockRowTables buildBlockRow(const std::vector<PdfTableBlock>& row);
+    // The tables of the row, or the data error that stops the table.
+    std::expected<BlockRowTables, std::string> buildBlockRow(const std::vector<PdfTableBlock>& row);
+    // The cell's text cut to the lines that fit a whole page, the last one "\u2026", set in the cut
+    // model; nothing when it fits.
+    template <typename CutModel>
+    void cutToPageHeight(CutModel& cutModel, const PoDoFo::PdfTableModel& model, int col, int row, double columnWidth);
+    // The row drawn on a fresh page, its longest texts cut until it fits there; false when even
+    // cut texts leave it taller than the page.
+    bool drawCutToFit(std::vector<PdfTableBlock> row);
     void drawBlockRow(BlockRowTables& row);
-    [[noreturn]] void failBlockTable(const std::string& error);
+    void logBlockTableStop(const std::string& error);
     void drawFooter(int pageIndex, int pageCount);
     void drawHeader(int pageIndex);
     void writeFile();

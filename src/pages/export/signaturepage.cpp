@@ -38,9 +38,11 @@ QLabel* heading(const QString& text)
     return label;
 }
 
+// Signer and meaning are the users' own texts: markup in them is shown as typed, as it is stored.
 QLabel* plainLabel(const QString& text = {})
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(plainText);
     return label;
 }

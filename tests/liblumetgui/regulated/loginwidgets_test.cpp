@@ -19,12 +19,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <thread>
 
 namespace Korvan::LibLumetGui {
@@ -110,6 +112,28 @@ TEST(LoginButtonTest, ShowsInitialsAndTheUserOnClick)
     EXPECT_TRUE(shown.contains("ann"));
     EXPECT_TRUE(shown.contains("Reviewer"));
     EXPECT_FALSE(shown.contains("jdoe"));
+}
+
+TEST(LoginButtonTest, TheServicesTextsAreShownAsTyped)
+{
+    TestSupport::ensureWidgetApplication();
+    ScriptedDialogs dialogs;
+    LoginButton button;
+    const std::wstring bold = L"<b>x</b>";
+    const std::wstring link = L"<a href=\"https://example.test\">role</a><img src=\"/etc/x.png\">";
+    button.switchLoggedMode(User{bold, bold + L" Doe", {}, link});
+    std::map<QString, Qt::TextFormat> shown;
+    dialogs.queueModal([&](QDialog& dialog) {
+        for (auto* label : dialog.findChildren<QLabel*>())
+            shown[label->text()] = label->textFormat();
+        return 0;
+    });
+    button.button()->click();
+    for (const auto& text : {bold, bold + L" Doe", link}) {
+        const auto it = shown.find(QString::fromStdWString(text));
+        ASSERT_NE(it, shown.end()) << QString::fromStdWString(text).toStdString();
+        EXPECT_EQ(it->second, Qt::PlainText);
+    }
 }
 
 TEST(LoginPopupTest, AnEmptyPasswordSendsNothing)
@@ -208,18 +232,43 @@ public:
             return User{username, username, {}, L"Late"};
         });
     }
+    void abandonLogins() override { ++abandoned; }
     bool isRegulated() override { return true; }
     void onLoginRequired(std::function<void()>) override {}
+
+    std::atomic<int> abandoned{0};
 };
 
-TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
+// A login pop-up over a service that answers only when released, with the wait it allows.
+class SilentLoginTest : public testing::Test
 {
-    TestSupport::ensureWidgetApplication();
+protected:
+    void SetUp() override
+    {
+        TestSupport::ensureWidgetApplication();
+        LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
+        m_saved = LoginPopup::loginTimeout();
+    }
+    void TearDown() override
+    {
+        LoginPopup::setLoginTimeout(m_saved);
+        // The late answer comes after the pop-up gave up: nobody is logged in.
+        service.release = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(holder.currentUser().has_value());
+        LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+    }
+
     SilentService service;
     LibElectronicRecords::UserManagement holder;
-    LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
     ScriptedDialogs dialogs;
-    const auto saved = LoginPopup::loginTimeout();
+
+private:
+    std::chrono::milliseconds m_saved{};
+};
+
+TEST_F(SilentLoginTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
+{
     LoginPopup::setLoginTimeout(std::chrono::milliseconds(50));
     dialogs.queueModal([&](QDialog& dialog) {
         logInWith(dialog, "kelpo");
@@ -227,16 +276,39 @@ TEST(LoginPopupTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
     });
     std::optional<User> user;
     const std::string log = captureLog([&] { user = LoginPopup::askForLogin(nullptr, nullptr); });
-    LoginPopup::setLoginTimeout(saved);
     EXPECT_FALSE(user.has_value());
     ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
     EXPECT_NE(log.find("Login failed: "), std::string::npos);
+    EXPECT_EQ(service.abandoned.load(), 1); // the client is told to drop the late answer
+}
 
-    service.release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(holder.currentUser().has_value());
-    LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+TEST_F(SilentLoginTest, TheWaitShowsACancelThatEndsItAtOnce)
+{
+    LoginPopup::setLoginTimeout(std::chrono::seconds(20));
+    bool waitShown = false;
+    bool logInDisabled = false;
+    bool waitHiddenAfter = false;
+    dialogs.queueModal([&](QDialog& dialog) {
+        QTimer::singleShot(50, &dialog, [&] {
+            waitShown = dialog.findChild<QLabel*>("login_wait_label")->isVisibleTo(&dialog);
+            logInDisabled = !dialog.findChild<QPushButton*>("ok_button")->isEnabled();
+            dialog.findChild<QPushButton*>("cancel_login_button")->click();
+        });
+        logInWith(dialog, "kelpo");
+        waitHiddenAfter = !dialog.findChild<QLabel*>("login_wait_label")->isVisibleTo(&dialog)
+            && dialog.findChild<QPushButton*>("ok_button")->isEnabled();
+        return 0;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<User> user = LoginPopup::askForLogin(nullptr, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(user.has_value());
+    EXPECT_TRUE(waitShown);
+    EXPECT_TRUE(logInDisabled);
+    EXPECT_TRUE(waitHiddenAfter);
+    EXPECT_EQ(service.abandoned.load(), 1);
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 0u); // a cancel is no failure to report
 }
 
 } // namespace

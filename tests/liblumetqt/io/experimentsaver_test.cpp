@@ -263,7 +263,7 @@ TEST_P(ExperimentSaverTest, AFailingStepLeavesTheOldTargetAndNoTemporaryFile)
     const auto writesFine = [](QIODevice* device) { return writeBytes(device, "new"); };
     const std::vector<Case> cases = {
         {"new uid refused", true, [](FakeFileService& f) { f.failNewUid(Failure::error, L"no uid today"); }, writesFine,
-         L"New uid generation failed", "[warning] - New uid generation failedno uid today", false, {"new_uid"}, L""},
+         L"New uid generation failed", "[warning] - New uid generation failed: no uid today", false, {"new_uid"}, L""},
         {"writer error", false, {},
          [](QIODevice* device) {
              (void)writeBytes(device, "half");
@@ -279,7 +279,7 @@ TEST_P(ExperimentSaverTest, AFailingStepLeavesTheOldTargetAndNoTemporaryFile)
          },
          L"Fail to load data for checksum", nullptr, true, {"new_uid"}, L"uid-1"},
         {"registration refused", true, [](FakeFileService& f) { f.failUpdateChecksum(Failure::error, L"database locked"); },
-         writesFine, L"Update checksum failed", "[warning] - Update checksum faileddatabase locked", true,
+         writesFine, L"Update checksum failed", "[warning] - Update checksum failed: database locked", true,
          {"new_uid", "updateChecksum"}, L"uid-1"},
     };
 

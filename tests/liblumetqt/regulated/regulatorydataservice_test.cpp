@@ -187,9 +187,23 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
     const QString badHost = "Invalid host address \"%1\" for the LP950 Data Service in %2 file.";
     const QString badPort = "Invalid port \"%1\" for the LP950 Data Service in %2 file.";
     const QString noHost = "No host address for the LP950 Data Service in %1 file.";
+    const QString badTimeout = "Invalid time-out \"%1\" for the setting \"%2\" of the LP950 Data Service in %3 file: give whole "
+                               "seconds from 1 to 600.";
+    const QString plainHttp = "The host \"%1\" in %2 (setting \"host\" of the group [Network]) is refused: the LP950 Data "
+                              "Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).";
     const std::vector<Row> rows{
-        {"[Network]\nhost=http://10.0.0.5\n", {}},
-        {"[Network]\nhost=records.example.test///\nport=8080\n", {}},
+        {"[Network]\nhost=http://127.0.0.1\n", {}},
+        {"[Network]\nhost=http://127.200.1.9:8080\n", {}},
+        {"[Network]\nhost=http://localhost\nport=8080\n", {}},
+        {"[Network]\nhost=http://LocalHost/\n", {}},
+        {"[Network]\nhost=http://[::1]:8080\n", {}},
+        {"[Network]\nhost=localhost\nport=8080\n", {}},
+        {"[Network]\nhost=http://10.0.0.5\n", plainHttp.arg("http://10.0.0.5", "%1")},
+        {"[Network]\nhost=http://records.example.test\n", plainHttp.arg("http://records.example.test", "%1")},
+        {"[Network]\nhost=records.example.test///\nport=8080\n", plainHttp.arg("records.example.test", "%1")},
+        {"[Network]\nhost=http://128.0.0.1\n", plainHttp.arg("http://128.0.0.1", "%1")},
+        {"[Network]\nhost=http://localhost.example.test\n", plainHttp.arg("http://localhost.example.test", "%1")},
+        {"[Network]\nhost=http://[::2]\n", plainHttp.arg("http://[::2]", "%1")},
         {"[Network]\nhost=https://records.example.test/api/\n", {}},
         {"[Network]\nhost=https://records.example.test:9000\n", {}},
         {"[Network]\nhost=https://records.example.test\nport=\n", {}},
@@ -210,6 +224,11 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
         {"[Network]\nhost=https://records.example.test\nport=-1\n", badPort.arg("-1")},
         {"[Network]\nhost=https://records.example.test:9000\nport=8080\n", badPort.arg("8080")},
         {"[Network]\nhost=https://records.example.test/api\nport=8080\n", badPort.arg("8080")},
+        {"[Network]\nhost=https://records.example.test\nconnectTimeout=5\nrequestTimeout=600\n", {}},
+        {"[Network]\nhost=https://records.example.test\nconnectTimeout=0\n", badTimeout.arg("0", "connectTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=601\n", badTimeout.arg("601", "requestTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=2.5\n", badTimeout.arg("2.5", "requestTimeout")},
+        {"[Network]\nhost=https://records.example.test\nrequestTimeout=-3\n", badTimeout.arg("-3", "requestTimeout")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ini);
@@ -316,6 +335,15 @@ void writeDataServiceIni(const TempFolder& programData, int port, const std::str
                                    "[Network]\nhost=http://127.0.0.1/\nport=" + std::to_string(port) + "\n" + keyFileLine);
 }
 
+// The application's private key, readable by its owner and group as the installation guide asks;
+// the given extra permissions are added.
+void writeKeyFile(const std::filesystem::path& file, std::filesystem::perms extra = std::filesystem::perms::none)
+{
+    using std::filesystem::perms;
+    Korvan::TestSupport::writeFile(file, Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::group_read | extra);
+}
+
 } // namespace
 
 TEST(DataServiceStartUp, InstallsTheClientOfTheConfiguredService)
@@ -326,8 +354,7 @@ TEST(DataServiceStartUp, InstallsTheClientOfTheConfiguredService)
     ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
     writeDataServiceIni(programData, std::stoi(service.baseUrl().substr(service.baseUrl().rfind(':') + 1)), "signingKeyFile=keys/app.pem\n");
     std::filesystem::create_directories(programData.path() / "Hollin" / "keys");
-    Korvan::TestSupport::writeFile(programData.path() / "Hollin" / "keys" / "app.pem",
-                                   Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+    writeKeyFile(programData.path() / "Hollin" / "keys" / "app.pem");
 
     auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
     ASSERT_TRUE(result.has_value()) << result.error().toStdString();
@@ -352,6 +379,10 @@ TEST(DataServiceStartUp, ServiceDownOrKeyMissingIsAClearError)
         {false, "signingKeyFile=app.pem\n", QString::fromUtf8("Unable to connect to the lumet\u00ae Data Service")},
         {true, "signingKeyFile=missing.pem\n", "Unable to read the LP950 Data Service signing key file %1."},
         {true, "signingKeyFile=.\n", "Unable to read the LP950 Data Service signing key file %1."},
+        {true, "signingKeyFile=open.pem\n", "The LP950 Data Service signing key file %1 is open to every account of this computer. "
+                                               "Remove the permissions of the others, for example with: chmod o-rwx %1"},
+        {true, "signingKeyFile=writable.pem\n", "The LP950 Data Service signing key file %1 is open to every account of this computer. "
+                                                   "Remove the permissions of the others, for example with: chmod o-rwx %1"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keyLine);
@@ -362,7 +393,9 @@ TEST(DataServiceStartUp, ServiceDownOrKeyMissingIsAClearError)
         TempFolder programData;
         ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
         writeDataServiceIni(programData, port, row.keyLine);
-        Korvan::TestSupport::writeFile(programData.path() / "Hollin" / "app.pem", Korvan::TestSupport::FakeDataService::applicationKeys().privatePem);
+        writeKeyFile(programData.path() / "Hollin" / "app.pem");
+        writeKeyFile(programData.path() / "Hollin" / "open.pem", std::filesystem::perms::others_read);
+        writeKeyFile(programData.path() / "Hollin" / "writable.pem", std::filesystem::perms::others_write);
         const QString keyName = QString::fromStdString(row.keyLine.substr(row.keyLine.find('=') + 1)).trimmed();
         const QString keyPath = QDir(toQString(programData.path() / "Hollin")).absoluteFilePath(keyName);
 

@@ -131,6 +131,14 @@ const RegisterShot login("regulated_login_popup", [](Gui::MainWindow& window) {
     return popUpPicture(window, form, QSize(450, 300), QStringLiteral("LoginPopupWidget"));
 });
 
+const RegisterShot loginWaiting("regulated_login_popup_waiting", [](Gui::MainWindow& window) {
+    RegulatedScene scene;
+    auto* form = new LibLumetGui::LoginPopup(QStringLiteral("jdoe"));
+    form->findChild<QLineEdit*>(QStringLiteral("password_edit"))->setText(QStringLiteral("secret"));
+    form->showWaiting(true);
+    return popUpPicture(window, form, QSize(450, 300), QStringLiteral("LoginPopupWidget"));
+});
+
 const RegisterShot auditTrail("regulated_audit_trail_viewer", [](Gui::MainWindow& window) {
     RegulatedScene scene;
     LibLumetQt::AuditTrailModel model(&scene.dataSet->experiment());

@@ -111,6 +111,21 @@ TEST_F(SignaturePageTest, AMeaningIsRecordedAndShown)
     EXPECT_EQ(text(page, "signatory_purpose"), "Meaning: Reviewed");
 }
 
+TEST_F(SignaturePageTest, SignerAndMeaningShowTheirMarkupAsTyped)
+{
+    loadWithValidities({1});
+    logIn(L"<b>x</b>", {Permission::ValidateExperiment});
+    SignaturePage page(&data(), nullptr);
+    ASSERT_TRUE(page.adaptor()->sign("<b>x</b>"));
+    emit page.performUpdateContent();
+    for (const char* name : {"signatory_purpose", "signatory_user"}) {
+        const auto* label = page.findChild<QLabel*>(name);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        EXPECT_TRUE(label->text().contains("<b>x</b>")) << name << " " << label->text().toStdString();
+    }
+    EXPECT_EQ(text(page, "signatory_purpose"), "Meaning: <b>x</b>");
+}
+
 TEST_F(SignaturePageTest, ARefusalShowsItsErrorAndAuditsNothing)
 {
     loadWithValidities({1});
