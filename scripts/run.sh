@@ -18,11 +18,19 @@ cmake --build "$build" -j "$(nproc)" --target lp950analysis korvan_demo_archive
 # KORVAN_RUN_BUILD_ONLY=1 stops here, with the program built (scripts/test.sh checks it).
 if [[ "${KORVAN_RUN_BUILD_ONLY:-}" == 1 ]]; then exit 0; fi
 
-# The demo run archive is written once; delete it to write it again.
+# The demo run archives are written once; delete them to write them again. The regulated edition
+# (started with a test service) opens only the one with electronic records.
 archive="$build/demo/demo.zavdata"
+option=()
+for arg in "$@"; do
+  if [[ "$arg" == --fake-regulatory || "$arg" == --squish-regulatory ]]; then
+    archive="$build/demo/demo-regulated.zavdata"
+    option=(--regulated)
+  fi
+done
 if [[ ! -f "$archive" ]]; then
   mkdir -p "$(dirname "$archive")"
-  "$build/tests/korvan_demo_archive" "$archive.part"
+  "$build/tests/korvan_demo_archive" "${option[@]}" "$archive.part"
   mv "$archive.part" "$archive"
 fi
 

@@ -113,6 +113,9 @@ void ChamberDataTable::installColumnDelegates()
 void ChamberDataTable::updateFrozenColumnGeometry()
 {
     m_frozenView->setGeometry(frameWidth(), frameWidth(), columnWidth(0), viewport()->height() + header()->height());
+    // Above the table's own header too, whose scrolled sections would otherwise paint over the
+    // frozen column's header.
+    m_frozenView->raise();
     const int columns = model() != nullptr ? model()->columnCount() : 0;
     for (int c = 1; c < columns; ++c)
         m_frozenView->setColumnHidden(c, true);

@@ -52,23 +52,31 @@ void ColoredHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
     const QVariant foreground = model->headerData(logicalIndex, orientation(), Qt::ForegroundRole);
     painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QBrush().color());
 
+    // Each label wraps at blanks and, when it still does not fit its half of the section, is
+    // written smaller (down to 6 points), so that long titles are not cut off.
+    const QFont previousFont = painter->font();
+    const auto drawFitted = [&](const QRect& area, int flags, const QString& label) {
+        QFont font = previousFont;
+        painter->setFont(font);
+        const auto fits = [&] {
+            const QRect needed = painter->boundingRect(area, flags, label);
+            return needed.height() <= area.height() && needed.width() <= area.width();
+        };
+        while (font.pointSize() > 6 && !fits()) {
+            font.setPointSize(font.pointSize() - 1);
+            painter->setFont(font);
+        }
+        painter->drawText(area, flags, label);
+        painter->setFont(previousFont);
+    };
     QRect upper = rect;
     upper.setBottom(rect.bottom() - rect.height() / 2);
-    const QString upperLabel = model->headerData(logicalIndex, orientation(), upperLabelRole).toString();
-    const QFont previousFont = painter->font();
-    QFont font = previousFont;
-    constexpr int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap;
-    while (font.pointSize() > 6 &&
-           painter->boundingRect(upper, flags, upperLabel).height() > upper.height()) {
-        font.setPointSize(font.pointSize() - 1);
-        painter->setFont(font);
-    }
-    painter->drawText(upper, flags, upperLabel);
-    painter->setFont(previousFont);
+    drawFitted(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap,
+               model->headerData(logicalIndex, orientation(), upperLabelRole).toString());
 
     QRect lower = rect;
     lower.setTop(rect.top() + rect.height() / 2);
-    painter->drawText(lower, Qt::AlignCenter, model->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+    drawFitted(lower, Qt::AlignCenter | Qt::TextWordWrap, model->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
 
     if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
         QPixmap arrow(QStringLiteral(":/images/arrow_down.png"));

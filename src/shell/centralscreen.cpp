@@ -30,7 +30,9 @@
 
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::Gui {
@@ -254,7 +256,17 @@ void CentralScreen::refreshPlotSets()
 QSize CentralScreen::popupSize(int percent) const
 {
     const auto scaled = [percent](int length) { return static_cast<int>(std::lround(length * percent / 100.0)); };
-    return {scaled(width()), scaled(height())};
+    QSize base = size();
+    // Right after start-up the window is asked to be maximised, and the window manager may not have
+    // done it yet: the page is measured by the screen the window is about to fill, not by its size
+    // of the moment, which may run off that screen.
+    const QWidget* top = window();
+    if (top != nullptr && top->isMaximized() && top->screen() != nullptr) {
+        const QSize screen = top->screen()->availableGeometry().size();
+        const int above = mapTo(top, QPoint(0, 0)).y();
+        base = QSize(screen.width(), std::max(0, screen.height() - above));
+    }
+    return {scaled(base.width()), scaled(base.height())};
 }
 
 void CentralScreen::displayHomePage(QStringList recent_files)

@@ -79,11 +79,11 @@ void checkFileEdition(const LibLumetQt::IO::LoadedExperiment& loaded)
 {
     const bool regulated = LibElectronicRecords::isRegulated();
     const bool carriesRecords = loaded.experiment.regulatoryData().has_value();
-    const TWInfos infos;
     if (regulated && !carriesRecords) {
-        throw LibUtils::RuntimeError(QObject::tr("Experimental files generated with %1 are not compatible with %2. Please use %1.")
-                                         .arg(QString::fromStdWString(analysisSoftwareName()), QString::fromStdWString(infos.softwareName))
-                                         .toStdWString());
+        throw LibUtils::RuntimeError(
+            QObject::tr("This file carries no audit trail: the regulated edition of %1 opens only files with electronic records.")
+                .arg(QString::fromStdWString(analysisSoftwareName()))
+                .toStdWString());
     }
     if (carriesRecords && !regulated) {
         throw LibUtils::RuntimeError(

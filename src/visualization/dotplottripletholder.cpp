@@ -23,6 +23,8 @@ Dotplot2dWithZones* asPlot(QWidget* widget)
     return plot;
 }
 
+constexpr int minimumPlotHeight = 220;
+
 } // namespace
 
 DotplotTripletHolder::DotplotTripletHolder(QWidget* parent, bool two_columns)
@@ -43,6 +45,9 @@ void DotplotTripletHolder::initialize(LibLumetQt::Data::ExperimentDataSet* dataS
     for (std::size_t i = 0; i < m_plots.size(); ++i) {
         const int row = static_cast<int>(m_twoColumns ? i % 2 : i);
         const int column = static_cast<int>(m_twoColumns ? i / 2 : 0);
+        // Three plots in a column share the page's height: without a floor of their own, their
+        // axes' hints would make the page taller than a full-HD screen.
+        m_plots[i]->setMinimumHeight(minimumPlotHeight);
         m_grid->addWidget(m_plots[i], row, column);
         asPlot(m_plots[i])->setColorMode(LibLumetQt::ColorModes::Duplex);
     }

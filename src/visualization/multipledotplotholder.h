@@ -379,10 +379,11 @@ protected:
         Expects(renderer != nullptr);
         // Released last, after the shown page is back: the plots then redraw once, as shown.
         const auto held = holdPlotRedraws();
+        const auto ordered = PlotPages::inDisplayOrder(*dataSet, chambers);
         QList<LibLumetQt::ExperimentMvc::RowId> rows;
-        for (const auto chamber : chambers)
+        for (const auto chamber : ordered)
             rows.append(LibLumetQt::ExperimentMvc::RowId(chamber));
-        selectChambers(chambers, rows);
+        selectChambers(ordered, rows);
         const QString folder = PlotPages::makeExportFolder(directory, folderName);
         const int shownPage = navigationPage();
         const auto restore = [this, shownPage] {

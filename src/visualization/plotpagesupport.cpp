@@ -271,6 +271,24 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
     return checkedImagePath(folder, fileName, failureMessage);
 }
 
+QList<LibLumet::Index> inDisplayOrder(const LibLumetQt::Data::ExperimentDataSet& dataSet, QList<LibLumet::Index> chambers)
+{
+    // A chamber under a pooling comes after the pooling's top-level row and before the next one.
+    const auto key = [&dataSet](LibLumet::Index chamber) {
+        const auto sorted = dataSet.sortedIndexOf(chamber);
+        return sorted.parent() ? std::pair(*sorted.parent(), sorted.row() + 1) : std::pair(sorted.row(), std::uint64_t(0));
+    };
+    std::stable_sort(chambers.begin(), chambers.end(),
+                     [&key](LibLumet::Index a, LibLumet::Index b) { return key(a) < key(b); });
+    return chambers;
+}
+
+void ensureRenderableSize(QwtPlot& plot, QSize pictureSize)
+{
+    if (plot.width() <= 0 || plot.height() <= 0)
+        plot.resize(pictureSize);
+}
+
 QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot)
 {
     constexpr double widthMm = 150.0;
@@ -283,6 +301,7 @@ QImage renderPlotPicture(QwtPlotRenderer& renderer, QwtPlot& plot)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
+    ensureRenderableSize(plot, size);
     {
         QPainter painter(&image);
         renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "liblumetqt/display/axisparameter.h"
+#include "liblumetqt/model/index.h"
 #include "liblumetqt/model/plotsets.h"
 
 #include "zoningeditor/plotbounds.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -101,6 +103,15 @@ QString channelImagePath(const QString& folder, const QString& baseName, const Q
 // The same for a channel pair: stem, x channel + 1, stem, y channel + 1.
 QString channelPairImagePath(const QString& folder, const QString& baseName, const QString& stem, std::uint64_t x,
                              std::uint64_t y, const QString& failureMessage);
+
+// The chambers in the order the chamber tables show them (pooled chambers under their pooling's
+// row), so that a picture lays them out as the screen does; ties keep their order.
+QList<LibLumet::Index> inDisplayOrder(const LibLumetQt::Data::ExperimentDataSet& dataSet, QList<LibLumet::Index> chambers);
+
+// A plot on a page never shown was never laid out and may have no size at all, which the renderer
+// takes for nothing to draw: such a plot is given the picture's size (the page's layout gives it
+// its own when the page is shown).
+void ensureRenderableSize(QwtPlot& plot, QSize pictureSize);
 
 // The plot as a picture of 150 by 100 millimetres at 150 dots per inch. Reads the plot's widgets:
 // GUI thread only.

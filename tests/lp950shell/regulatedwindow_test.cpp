@@ -4,6 +4,9 @@
 #include "shell/metatypes.h"
 #include "shell/startup.h"
 
+#include "home/iomenuprocessor.h"
+#include "pages/export/signatureadaptor.h"
+
 #include "liblumetgui/help/helpinfowidget.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/regulated/audittrailviewer.h"
@@ -20,6 +23,8 @@
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
+#include "lp950shell/home/iomenufixture.h"
+#include "support/demoarchive.h"
 #include "support/fakefileservice.h"
 #include "support/stubuserservice.h"
 #include "support/zavrunbuilder.h"
@@ -27,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -141,8 +147,9 @@ TEST_F(RegulatedWindowTest, AFileOfTheOtherEditionIsRefusedWithItsText)
                              "software with CFR 21 part 11 compliance.")
                   .arg(analysis, QString::fromStdWString(Gui::instrumentSystemName()))},
              {Edition::regulated, false,
-              QStringLiteral("Unable to load experiment: Experimental files generated with %1 are not compatible with %2. Please use %1.")
-                  .arg(analysis, QString::fromStdWString(Gui::TWInfos().softwareName))}}) {
+              QStringLiteral("Unable to load experiment: This file carries no audit trail: the regulated edition of %1 opens only "
+                             "files with electronic records.")
+                  .arg(analysis)}}) {
         start(c.edition);
         m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
         open(writeRun(c.withRecords));
@@ -151,6 +158,35 @@ TEST_F(RegulatedWindowTest, AFileOfTheOtherEditionIsRefusedWithItsText)
         EXPECT_EQ(m_window->dataSet()->chamberCount(), 0u);
         m_window.reset();
     }
+}
+
+TEST_F(RegulatedWindowTest, TheRegulatedDemoIsSignedAndReported)
+{
+    start(Edition::regulated);
+    m_holder.setUser(User{L"ann", L"Ann", {}, L"Super User"});
+    const QString demo = m_folder.filePath("demo.zavdata");
+    TestSupport::writeDemoArchive(demo.toStdString(), true);
+    open(demo);
+    ASSERT_EQ(m_window->dataSet()->chamberCount(), 16u);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
+
+    auto* adaptor = m_window->findChild<Gui::SignatureAdaptor*>();
+    ASSERT_NE(adaptor, nullptr);
+    ASSERT_TRUE(adaptor->sign(QStringLiteral("Reviewed")));
+
+    TestSupport::UrlCatcher viewer;
+    const QString pdf = m_folder.filePath("demo.pdf");
+    m_dialogs.queueFile(pdf);
+    m_window->ioMenuProcessor()->ioPdfReportSave({true, true});
+    m_window->ioMenuProcessor()->waitForReport();
+    ASSERT_GE(m_dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+    EXPECT_EQ(m_dialogs.last(ScriptedDialogs::Kind::Message).text, "The PDF report has been successfully generated.");
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+    // Sixteen chamber pages with their images.
+    EXPECT_GT(written.size(), 100'000);
+    EXPECT_EQ(viewer.opened.size(), 1);
 }
 
 TEST_F(RegulatedWindowTest, AnUnverifiableFileIsNotOpened)

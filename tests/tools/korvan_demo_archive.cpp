@@ -1,102 +1,23 @@
-// Writes a demo run archive (".zavdata") for trying the application by hand: two chips of eight
-// analysed chambers over four channels, each chamber pictured droplet by droplet in every channel,
-// a dilution series with clear positive and negative clusters and some rain, two negative
-// controls, a pooled pair and an assay naming the targets.
-// The content depends on nothing but this file: every run writes the same archive.
+// Writes the demo run archive (".zavdata") for trying the application by hand; with --regulated
+// the archive carries electronic records, for the regulated edition.
 //
-//   korvan_demo_archive <output path>
+//   korvan_demo_archive [--regulated] <output path>
 
-#include "support/zavrunbuilder.h"
+#include "support/demoarchive.h"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
-
-using Korvan::TestSupport::clusteredDroplets;
-using Korvan::TestSupport::ZavChamber;
-using Korvan::TestSupport::ZavRunBuilder;
-using nlohmann::json;
-
-namespace {
-
-// The droplets packed as on a chip (every other row shifted by half a droplet) and pictured in
-// every channel, so that the chamber images show the droplets their marks point at.
-void placeInPicture(ZavChamber& chamber)
-{
-    // Wide enough apart that the image page's droplet marks (radius 4 on this chip type) do not
-    // cover each other.
-    constexpr int pitch = 9;
-    constexpr int rowPitch = 8;
-    constexpr int margin = 6;
-    int width = 0;
-    int height = 0;
-    for (auto& droplet : chamber.droplets) {
-        const int column = droplet.x / 10;
-        const int row = droplet.y / 10;
-        droplet.x = margin + column * pitch + (row % 2) * pitch / 2;
-        droplet.y = margin + row * rowPitch;
-        width = std::max(width, droplet.x + margin);
-        height = std::max(height, droplet.y + margin);
-    }
-    chamber.imageWidth = width;
-    chamber.imageHeight = height;
-    for (const std::uint64_t channel : {0, 1, 2, 3})
-        chamber.channelPixels[channel] = Korvan::TestSupport::dropletPicture(chamber.droplets, channel, width, height, 3);
-}
-
-} // namespace
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: korvan_demo_archive <output.zavdata>\n";
+    const bool regulated = argc == 3 && std::string(argv[1]) == "--regulated";
+    if (argc != 2 && !regulated) {
+        std::cerr << "usage: korvan_demo_archive [--regulated] <output.zavdata>\n";
         return 2;
     }
     try {
-        ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}}, 3);
-        builder.experimentField("author", "Demo operator")
-            .experimentField("std_experiment_name", "Four-plex demo")
-            .experimentField("regulatory_id", "DEMO-0001");
-        builder.assay(1, json::array({{{"hardware_index", 0}, {"fluorophore", "FAM"}, {"target", "EGFR"}},
-                                      {{"hardware_index", 1}, {"fluorophore", "HEX"}, {"target", "KRAS"}},
-                                      {{"hardware_index", 2}, {"fluorophore", "ROX"}, {"target", "BRAF"}},
-                                      {{"hardware_index", 3}, {"fluorophore", "ATTO-590"}, {"target", "RNaseP"}}}));
-        builder.sample(1, {{"sample_name", "Patient 1"}, {"sample_type", "Unknown"}});
-        builder.sample(2, {{"sample_name", "Standard"}, {"sample_type", "Known"}, {"dilution", 10.0}});
-        builder.sample(3, {{"sample_name", "NTC"}, {"sample_type", "NegativeControl"}});
-        builder.sample(4, {{"sample_name", "Patient 2"}, {"sample_type", "Unknown"}, {"context", "replicate"}});
-
-        const json flags = json::array({{{"name", "Droplet count"}, {"value", "0.92"}, {"color", "Green"}},
-                                        {{"name", "Focus"}, {"value", "0.81"}, {"color", "Green"}}});
-        std::uint32_t seed = 2024;
-        for (const std::uint64_t chip : {0, 1}) {
-            builder.chip(chip, "DEMO-CHIP-" + std::to_string(chip + 1));
-            int place = 0;
-            for (const char row : {'A', 'B', 'C', 'D'}) {
-                for (const int column : {1, 2}) {
-                    const std::string id = std::string(1, row) + std::to_string(column);
-                    ZavChamber chamber;
-                    chamber.assayId = 1;
-                    chamber.flags = flags;
-                    chamber.imageValue = static_cast<std::uint16_t>(60 + 20 * place);
-                    const bool control = chip == 1 && row == 'D';
-                    const double scale = control ? 0.0 : 1.0 / (1 << (place % 4));
-                    chamber.sampleId = control ? 3 : (chip == 0 ? (place < 4 ? 1 : 2) : 4);
-                    if (chip == 0 && row == 'A')
-                        chamber.poolingId = 1;
-                    if (place == 5) {
-                        chamber.generalFlag = "Yellow";
-                        chamber.flags[1] = {{"name", "Focus"}, {"value", "0.42"}, {"color", "Yellow"}};
-                    }
-                    chamber.droplets = clusteredDroplets(15000, {{0, 0.35 * scale}, {1, 0.20 * scale}, {2, 0.10 * scale}, {3, 0.50 * scale}},
-                                                         seed++, control ? 0.0 : 0.02);
-                    placeInPicture(chamber);
-                    builder.chamber(chip, id, chamber);
-                    ++place;
-                }
-            }
-        }
-        builder.write(argv[1]);
+        Korvan::TestSupport::writeDemoArchive(argv[argc - 1], regulated);
     } catch (const std::exception& e) {
         std::cerr << "korvan_demo_archive: " << e.what() << "\n";
         return 1;

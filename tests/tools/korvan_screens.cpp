@@ -75,7 +75,10 @@ int main(int argc, char** argv)
         return 1;
     }
     Gui::MainWindow window;
-    window.resize(1600, 1000);
+    // A full-HD screen, with the minimum the application gives its window (so that the pages'
+    // own hints do not make the picture taller than the screen).
+    window.setMinimumSize(1000, 563);
+    window.resize(1920, 1080);
     window.show();
     QApplication::processEvents();
     window.openExperiment(QString::fromLocal8Bit(arguments[1].c_str()));

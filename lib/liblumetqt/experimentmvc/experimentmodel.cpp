@@ -358,15 +358,17 @@ void ExperimentModel::endRemoveChamberRows()
     endRemoveRows();
 }
 
+// The population columns end where the post-processing columns begin: a population's columns go in
+// and out there, not at the end of the row.
 void ExperimentModel::beginAppendPopulationColumns()
 {
-    const int n = columnCount();
+    const int n = gsl::narrow<int>(baseColumnCount());
     beginInsertColumns(QModelIndex(), n, n + 7);
 }
 
 void ExperimentModel::beginRemovePopulationColumns()
 {
-    const int n = columnCount();
+    const int n = gsl::narrow<int>(baseColumnCount());
     beginRemoveColumns(QModelIndex(), n - 8, n - 1);
 }
 

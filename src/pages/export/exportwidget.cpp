@@ -184,6 +184,8 @@ QBoxLayout* ExportWidget::makeElementsLayout()
     auto* directoryColumn = new QVBoxLayout();
     m_directoryEdit = new QLineEdit(defaultDirectory(), this);
     m_directoryEdit->setObjectName(QStringLiteral("directory_edit"));
+    // A folder typed by the user is as much a choice as one browsed to: the next show keeps it.
+    connect(m_directoryEdit, &QLineEdit::textEdited, this, [this](const QString& text) { m_chosenDirectory = text; });
     directoryColumn->addWidget(m_directoryEdit);
     auto* browse = new QPushButton(tr("Browse"), this);
     browse->setObjectName(QStringLiteral("browse_button"));

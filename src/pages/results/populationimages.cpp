@@ -1,6 +1,7 @@
 #include "pages/results/populationimages.h"
 
 #include "pages/results/abstractviewresultsplot.h"
+#include "visualization/plotpagesupport.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 
@@ -64,6 +65,8 @@ QString exportPopulationImages(const PopulationImageExport& target, const LibLum
         for (int population = 0; population < names.size(); ++population) {
             target.showPopulation(population);
             const QString path = folder + QDir::separator() + fileName(names[population]) + QStringLiteral(".png");
+            // 150 by 100 millimetres at 150 dots per inch.
+            PlotPages::ensureRenderableSize(*target.plot, QSize(886, 591));
             renderer->renderDocument(target.plot, path, QSizeF(150, 100), 150);
             // The renderer reports nothing: a file that is not there was not written.
             if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)

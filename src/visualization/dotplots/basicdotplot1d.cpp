@@ -3,6 +3,7 @@
 #include "visualization/dotplots/chambernameaxis2.h"
 #include "visualization/dotplots/plotsettingswidget.h"
 #include "visualization/dotplots/redrawlog.h"
+#include "visualization/dotplots/spacedscaledraw.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
 #include "liblumetgui/dialogs/guardedcall.h"
@@ -71,9 +72,9 @@ void BasicDotplot1d::setHighlightColor(const QColor& color)
 
 QColor BasicDotplot1d::curveColor(std::size_t colorClass) const
 {
-    auto extraction = m_extraction;
-    extraction.setHighlightColor(m_highlightColor);
-    return extraction.curveColor(colorClass);
+    // The curves are made before the points are extracted: the colours follow the plot's channel
+    // and mode as they are now, not as the last extraction left them.
+    return configuredExtraction().curveColor(colorClass);
 }
 
 QString BasicDotplot1d::fileNamePrefix() const
@@ -390,7 +391,7 @@ void BasicDotplot1d::setupXAxis(const std::vector<int>& offsets, const QList<dou
         delete m_chamberAxis;
         m_chamberAxis = nullptr;
         plotLayout()->setAlignCanvasToScale(QwtPlot::xBottom, false);
-        setAxisScaleDraw(QwtPlot::xBottom, new QwtScaleDraw);
+        setAxisScaleDraw(QwtPlot::xBottom, new SpacedScaleDraw);
         setAxisAutoScale(QwtPlot::xBottom, true);
         setAxisTitle(QwtPlot::xBottom, makeAxisTitle(tr("Cumulated droplet index")));
         replot();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qwt_scale_draw.h>
+#include "visualization/dotplots/spacedscaledraw.h"
 
 #include <QString>
 
@@ -9,8 +9,9 @@
 namespace Korvan::Gui::Visualization::Dotplots {
 
 // Writes a row's label at its position on the axis; every other tick stays unlabelled, so that
-// zooming never shows numbers between the rows.
-class ChamberNameAxis : public QwtScaleDraw
+// zooming never shows numbers between the rows. With many rows, labels that would overlap are
+// left out.
+class ChamberNameAxis : public SpacedScaleDraw
 {
 public:
     QwtText label(double value) const override;

@@ -428,6 +428,33 @@ TEST_F(ItemModelsTest, PostProcessingColumnsPerKind)
     EXPECT_EQ(model()->headerData(26 + 5, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), cnv.targets[1].color);
 }
 
+// Under an applied analysis the population columns sit before the analysis's own: a population
+// added or removed is announced there, so that the result table shows the new one's columns.
+TEST_F(ItemModelsTest, APopulationAddedUnderAnAnalysisIsAnnouncedBeforeItsColumns)
+{
+    namespace Post = LibLumetQt::PostProcessors;
+    Post::Cnv cnv;
+    Post::addTarget(cnv, LibLumetQt::Population::Index(0));
+    dataSet.temporaryPostProcessor() = cnv;
+    dataSet.experiment().applyTemporary();
+    dataSet.modelSet().resetModels(false);
+    ASSERT_EQ(model()->columnCount(), 26 + 5);
+    QSignalSpy inserted(model(), &QAbstractItemModel::columnsInserted);
+    QSignalSpy removed(model(), &QAbstractItemModel::columnsRemoved);
+    const int shownBefore = dataSet.resultsFilterModel()->columnCount();
+
+    const auto added = dataSet.addPopulation();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.front().at(1).toInt(), 26);
+    EXPECT_EQ(inserted.front().at(2).toInt(), 33);
+    EXPECT_EQ(dataSet.resultsFilterModel()->columnCount(), shownBefore + 8);
+
+    dataSet.removePopulation(added);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.front().at(1).toInt(), 26);
+    EXPECT_EQ(dataSet.resultsFilterModel()->columnCount(), shownBefore);
+}
+
 TEST_F(ItemModelsTest, SetterValuesAndTheValidityAuditSentence)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include "pages/setup/compensationwidget2d.h"
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
+#include "visualization/dotplots/abstractplot.h"
 #include "visualization/matrixwidget.h"
 
 #include "guisupport/scripteddialogs.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +55,18 @@ std::unique_ptr<CompensationComputationWidget> wizardWithControls(MainWindow& wi
     }
     wizard->resize(1280, 768);
     return wizard;
+}
+
+// The wizard's plots queue their redraws: the picture waits for them (ten seconds at most), as the
+// user's eye does.
+void drawPlots()
+{
+    QElapsedTimer timer;
+    timer.start();
+    do
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (timer.elapsed() < 100 ||
+           (Korvan::Gui::Visualization::Dotplots::AbstractPlot::redrawsPending() && timer.elapsed() < 10000));
 }
 
 Korvan::Screens::RegisterShot page("compensation_page_editing", [](MainWindow& window) {
@@ -89,7 +103,7 @@ Korvan::Screens::RegisterShot thresholds("compensation_wizard_thresholds", [](Ma
     dialogs.queueQuestionAnswer(QMessageBox::Yes);
     wizard->show();
     wizard->chamberStep()->validateButton()->click();
-    QApplication::processEvents();
+    drawPlots();
     if (wizard->currentWidget() != wizard->thresholdStep()) {
         std::cerr << "compensation_wizard_thresholds: the chamber step was not validated\n";
         return QPixmap();

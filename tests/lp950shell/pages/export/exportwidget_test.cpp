@@ -356,7 +356,7 @@ TEST_F(ExportWidgetTest, TheResearchEditionOffersNoSignatureAndTheWorkbookIsAlwa
     EXPECT_FALSE(tabs.tabWidget()->tabBar()->isTabVisible(1));
 }
 
-TEST_F(ExportWidgetTest, TheBrowsedFolderSurvivesLeavingThePage)
+TEST_F(ExportWidgetTest, TheBrowsedOrTypedFolderSurvivesLeavingThePage)
 {
     load(experimentWithImages(L"ExpA", {L"S1"}));
     auto* edit = widget().findChild<QLineEdit*>("directory_edit");
@@ -375,6 +375,13 @@ TEST_F(ExportWidgetTest, TheBrowsedFolderSurvivesLeavingThePage)
     widget().hide();
     widget().show();
     EXPECT_EQ(edit->text(), m_target);
+
+    // Typed by the user.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("/data/exports"));
+    widget().hide();
+    widget().show();
+    EXPECT_EQ(edit->text(), QStringLiteral("/data/exports"));
 }
 
 TEST_F(ExportWidgetTest, PlotErrorsAndLateStepFailuresAreReported)
