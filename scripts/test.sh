@@ -17,4 +17,5 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+# Under a decimal comma: a number written or read through the process locale fails a test.
+LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
