@@ -111,13 +111,17 @@ TEST_F(ExporterTest, ADecimalCommaLocaleChangesNoByteOfTheTables)
         exportAll("Comma");
     }
     EXPECT_EQ(readText(folder.file("Comma/Exp 7_Results.csv")), golden("Exp 7_Results.csv"));
+    // The export time may have moved on by a second between the two.
+    const auto timeless = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"), "<time>");
+    };
     std::size_t csvFiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.file("Point"))) {
         const auto name = entry.path().filename();
         SCOPED_TRACE(name.string());
         if (name.extension() == ".csv") {
             ++csvFiles;
-            EXPECT_EQ(readText(folder.file("Comma") / name), readText(entry.path()));
+            EXPECT_EQ(timeless(readText(folder.file("Comma") / name)), timeless(readText(entry.path())));
             continue;
         }
         auto comma = TestSupport::readZipEntries(folder.file("Comma/Comma.xlsx"));
@@ -125,6 +129,10 @@ TEST_F(ExporterTest, ADecimalCommaLocaleChangesNoByteOfTheTables)
         // The only entry that may differ: the time the workbook was made.
         comma.erase("docProps/core.xml");
         point.erase("docProps/core.xml");
+        for (auto& [name, text] : comma)
+            text = timeless(text);
+        for (auto& [name, text] : point)
+            text = timeless(text);
         EXPECT_EQ(comma, point);
         EXPECT_TRUE(std::regex_search(point.at("xl/worksheets/sheet3.xml"), std::regex("<v>[0-9]+\\.[0-9]+</v>")))
             << "the results hold reals with decimals";
