@@ -10,6 +10,7 @@
 #include "liblumetgui/resources/guiresources.h"
 #include "liblumetgui/shell/applicationsettings.h"
 #include "liblumetgui/shell/guiconfiguration.h"
+#include "liblumetgui/widgets/numberediting.h"
 #include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/regulated/brandfolders.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -143,6 +145,10 @@ int runApplication(int argc, char** argv)
     {
         QApplication application(argc, argv);
         application.setApplicationName(applicationName);
+        // Every number the window shows or takes (plot axes, spin boxes, validators) has the
+        // point and no grouping, as in the tables, reports and files: a German axis label
+        // "40.000" beside a matrix cell "0.1000000" would read as forty.
+        QLocale::setDefault(numberEditingLocale());
         initShellResources();
 
         const TWInfos infos;
