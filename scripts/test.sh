@@ -17,7 +17,8 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+# Under a decimal comma: a number written or read through the process locale fails a test.
+LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
 
 # --- The program a user starts ------------------------------------------------------------------
 # run.sh reuses a folder that test builds configured with the test services: the program it builds

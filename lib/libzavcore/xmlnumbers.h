@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libutils/numbertext.h"
+
 #include <boost/optional.hpp>
 
 #include <charconv>
@@ -34,6 +36,10 @@ boost::optional<T> parseNumber(const std::basic_string<Char>& text)
         ++begin;
     if (begin == end)
         return boost::none;
+    if constexpr (std::is_same_v<T, double>) {
+        const auto value = LibUtils::parseReal(std::string_view(narrow).substr(begin, end - begin));
+        return value ? boost::optional<double>(*value) : boost::none;
+    }
     T value{};
     const char* first = narrow.data() + begin;
     const char* last = narrow.data() + end;
@@ -61,13 +67,13 @@ struct StrictNumberTranslator
 template <typename T>
 std::string numberText(T value)
 {
-    char buffer[64];
-    std::to_chars_result result;
-    if constexpr (std::is_floating_point_v<T>)
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    else
-        result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    if constexpr (std::is_floating_point_v<T>) {
+        return LibUtils::generalText(static_cast<double>(value), 17);
+    } else {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
 }
 
 } // namespace Korvan::LibZavCore::Xml

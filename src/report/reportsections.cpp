@@ -12,6 +12,7 @@
 #include "liblumetqt/model/twinfos.h"
 #include "liblumetqt/zoning/zoning.h"
 
+#include "libutils/numbertext.h"
 #include "libutils/runtimeerror.h"
 
 #include <QAbstractItemModel>
@@ -21,11 +22,8 @@
 
 #include <gsl/assert>
 
-#include <iomanip>
-#include <locale>
 #include <map>
 #include <set>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -63,10 +61,7 @@ ResultTables::Row joined(ResultTables::Row label, ResultTables::Row values)
 // "%f" of the C library, without its dependence on the process's locale.
 std::wstring sixDecimals(double value)
 {
-    std::wostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << std::fixed << std::setprecision(6) << value;
-    return stream.str();
+    return LibUtils::fixedWideText(value);
 }
 
 bool hasNestedLoop(const LibLumetQt::ThermocyclingProgram& program)

@@ -2,6 +2,7 @@
 
 #include "liblumetqt/display/displayhelpers.h"
 #include "liblumetqt/display/fontfamilies.h"
+#include "libutils/numbertext.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -9,9 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 namespace Korvan::Tarnwell {
@@ -82,11 +80,7 @@ std::wstring formatFixed(double value, int decimals)
         return L"nan";
     if (std::isinf(value))
         return value < 0 ? L"-inf" : L"inf";
-    // The classic locale keeps "." whatever locale the process or the user runs.
-    std::wostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << std::fixed << std::setprecision(decimals) << value;
-    std::wstring text = trimTrailingZeros(stream.str());
+    std::wstring text = trimTrailingZeros(LibUtils::fixedWideText(value, decimals));
     if (text == L"-0")
         text = L"0";
     return text;

@@ -11,6 +11,7 @@
 #include "liblumetgui/shell/applicationsettings.h"
 #include "liblumetgui/shell/guiconfiguration.h"
 #include "liblumetqt/display/fontfamilies.h"
+#include "liblumetgui/widgets/numberediting.h"
 #include "liblumetqt/model/twinfos.h"
 
 #include "liblumetqt/regulated/brandfolders.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -161,6 +163,10 @@ int runApplication(int argc, char** argv)
     {
         QApplication application(argc, argv);
         application.setApplicationName(applicationName);
+        // Every number the window shows or takes (plot axes, spin boxes, validators) has the
+        // point and no grouping, as in the tables, reports and files: a German axis label
+        // "40.000" beside a matrix cell "0.1000000" would read as forty.
+        QLocale::setDefault(numberEditingLocale());
         initShellResources();
 
         const TWInfos infos;

@@ -7,6 +7,7 @@
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/shell/stylesheetregistry.h"
 #include "liblumetgui/shell/widgethelpers.h"
+#include "liblumetgui/widgets/numberediting.h"
 #include "liblumetgui/widgets/togglablebutton.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/display/displayhelpers.h"
@@ -175,7 +176,7 @@ QWidget* Dotplot3dWidget::makeSettingsWidget()
     };
 
     const auto sizeBox = [](const QString& name, float value) {
-        auto* box = new QDoubleSpinBox;
+        auto* box = new DecimalSpinBox;
         box->setObjectName(name);
         box->setRange(1.0, 20.0);
         box->setValue(static_cast<double>(value));
@@ -230,7 +231,7 @@ QWidget* Dotplot3dWidget::makeSettingsWidget()
         addRow(first, row.source, source);
 
         for (int end = 0; end < 2; ++end) {
-            auto* box = new QSpinBox;
+            auto* box = new WholeNumberSpinBox;
             box->setObjectName(row.name + (end == 0 ? QStringLiteral("min_sp") : QStringLiteral("max_sp")));
             box->setRange(0, boundMaximum);
             box->setValue(spinBoxValue(end == 0 ? axes[i].min : axes[i].max));

@@ -1,6 +1,7 @@
 #include "visualization/matrixwidget.h"
 
 #include "liblumetgui/widgets/channeldependentparameterwidget.h"
+#include "liblumetgui/widgets/numberediting.h"
 #include "liblumetqt/model/datamodelconstants.h"
 
 #include <gsl/assert>
@@ -107,7 +108,7 @@ void MatrixWidget::buildSpinBoxes()
 {
     for (int column = 0; column < m_size; ++column) {
         for (int row = 0; row <= m_size; ++row) {
-            auto* box = new QDoubleSpinBox(this);
+            auto* box = new DecimalSpinBox(this);
             box->setMinimumWidth(100);
             box->setMinimumHeight(20);
             box->setObjectName(objectName() + QLatin1Char('_') + QString::number(column) + QLatin1Char('_') + QString::number(row));

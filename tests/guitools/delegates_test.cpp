@@ -7,6 +7,7 @@
 #include "guitools/delegates/stringdelegate.h"
 #include "guitools/delegates/typedelegate.h"
 #include "guitools/widgets/coloreditor.h"
+#include "support/decimalcommalocale.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -15,11 +16,13 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QValidator>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace Korvan::LumetGui::Tarnwell {
 namespace {
@@ -117,6 +120,36 @@ TEST_F(DelegatesTest, DilutionEditorRefusesZero)
     EXPECT_DOUBLE_EQ(editor->value(), DillutionDelegate::minimumFactor);
     delegate.setModelData(editor, &model, model.index(0, 0));
     EXPECT_DOUBLE_EQ(model.data(model.index(0, 0)).toDouble(), DillutionDelegate::minimumFactor);
+}
+
+// A dilution or reference concentration typed key by key reaches the model as typed under either
+// locale; a comma keeps the value the editor opened with (the editor's range would otherwise make
+// "0,5" the 5 of grouped digits), and the table shows the value with a point.
+TEST_F(DelegatesTest, DilutionEditorTakesWhatIsTypedWithAPointUnderEitherLocale)
+{
+    const std::pair<const char*, double> cases[] = {{"0.5", 0.5}, {"1234.5", 1234.5}, {"0,5", 2.5}, {"1,234.5", 2.5}};
+    for (const bool comma : {false, true}) {
+        std::optional<TestSupport::DecimalCommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        DillutionDelegate delegate;
+        EXPECT_EQ(delegate.displayText(0.1, QLocale()), QStringLiteral("0.1"));
+        for (const auto& [typed, value] : cases) {
+            SCOPED_TRACE(std::string(typed) + (comma ? " under a decimal comma" : " in the C locale"));
+            QWidget parent;
+            auto* editor = qobject_cast<QDoubleSpinBox*>(delegate.createEditor(&parent, option, QModelIndex()));
+            ASSERT_NE(editor, nullptr);
+            QStandardItemModel model(1, 1);
+            model.setData(model.index(0, 0), 2.5);
+            delegate.setEditorData(editor, model.index(0, 0));
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            delegate.setModelData(editor, &model, model.index(0, 0));
+            EXPECT_EQ(model.data(model.index(0, 0)).toDouble(), value);
+        }
+    }
 }
 
 TEST_F(DelegatesTest, CheckBoxTogglesOnReleaseOfEditableItemsOnly)

@@ -1,5 +1,7 @@
 #include "support/pdftools.h"
 
+#include "libutils/numbertext.h"
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -87,7 +89,14 @@ std::vector<PdfWord> pdfWords(const std::filesystem::path& file, int page)
     std::istringstream lines(run("pdftotext -bbox" + pageRange(page) + " " + quoted(file) + " -"));
     const auto attribute = [](const std::string& line, const std::string& name) {
         const std::size_t at = line.find(name + "=\"");
-        return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
+        if (at == std::string::npos)
+            return 0.0;
+        const std::size_t start = at + name.size() + 2;
+        const std::size_t end = line.find('"', start);
+        const auto value = Korvan::LibUtils::parseReal(std::string_view(line).substr(start, end - start));
+        if (!value)
+            throw std::runtime_error("pdftotext wrote a coordinate that is no number: " + line);
+        return *value;
     };
     std::vector<PdfWord> words;
     for (std::string line; std::getline(lines, line);) {

@@ -18,12 +18,14 @@
 #include "screens/sectionpagetour.h"
 
 #include "liblumetgui/resources/guiresources.h"
+#include "liblumetgui/widgets/numberediting.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/regulated/regulatorydataservice.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,6 +54,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Gui::registerMetaTypes();
     QApplication application(argc, argv);
+    // As the start-up does: numbers in the window have the point whatever the user's locale.
+    QLocale::setDefault(Gui::numberEditingLocale());
     Gui::initShellResources();
     auto services = LibLumetQt::RegulatoryDataService::setUpRegulatoryService(false, {}, {}, &application);
     if (!services) {

@@ -1,6 +1,7 @@
 #include "guitools/delegates/dillutiondelegate.h"
 
 #include "liblumetgui/resources/guiresources.h"
+#include "liblumetgui/widgets/numberediting.h"
 
 #include <QDoubleSpinBox>
 
@@ -32,7 +33,7 @@ QString spinBoxStyleSheet()
 QWidget* DillutionDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     LibLumetGui::initResources();
-    auto* editor = new QDoubleSpinBox(parent);
+    auto* editor = new Gui::DecimalSpinBox(parent);
     editor->setMinimum(minimumFactor);
     editor->setMaximum(std::numeric_limits<double>::max());
     editor->setFocusPolicy(Qt::StrongFocus);
@@ -52,6 +53,13 @@ void DillutionDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     auto* spinBox = qobject_cast<QDoubleSpinBox*>(editor);
     Expects(spinBox != nullptr);
     model->setData(index, spinBox->value(), Qt::EditRole);
+}
+
+QString DillutionDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    if (value.type() == QVariant::Double)
+        return QString::number(value.toDouble(), 'g', 6);
+    return AbstractDelegate::displayText(value, locale);
 }
 
 } // namespace Korvan::LumetGui::Tarnwell::ExperimentMvc::Delegates

@@ -18,6 +18,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // A number as its editor shows it, with '.' whatever the system locale.
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 } // namespace Korvan::LumetGui::Tarnwell::ExperimentMvc::Delegates

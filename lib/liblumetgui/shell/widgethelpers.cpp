@@ -1,6 +1,7 @@
 #include "liblumetgui/shell/widgethelpers.h"
 
 #include "liblumetgui/resources/guiresources.h"
+#include "liblumetgui/widgets/numberediting.h"
 
 #include "liblumetqt/model/datamodelconstants.h"
 
@@ -33,7 +34,7 @@ void makeStyledButton(QPushButton* button, const QString& iconPath, QSize size)
 QLineEdit* makeIntLineEdit()
 {
     auto* edit = new QLineEdit;
-    edit->setValidator(new QIntValidator(0, 65535, edit));
+    edit->setValidator(new WholeNumberValidator(0, 65535, edit));
     edit->setMaxLength(5);
     edit->setFixedWidth(100);
     edit->setStyleSheet(QStringLiteral("font-size: 16px; font: bold; margin-left: 10px; margin-right: 25px;"));

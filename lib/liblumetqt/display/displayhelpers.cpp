@@ -1,12 +1,13 @@
 #include "liblumetqt/display/displayhelpers.h"
 
+#include "libutils/numbertext.h"
+
 #include <QMetaObject>
 #include <QObject>
 
 #include <gsl/assert>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -25,11 +26,7 @@ namespace {
 // and what is stored are the same number.
 double withDecimals(double x, int decimals)
 {
-    std::array<char, 400> text{};
-    const auto printed = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
-    double value = x;
-    std::from_chars(text.data(), printed.ptr, value);
-    return value;
+    return LibUtils::parseReal(LibUtils::fixedText(x, decimals)).value_or(x);
 }
 
 } // namespace

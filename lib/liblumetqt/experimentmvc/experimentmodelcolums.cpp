@@ -173,7 +173,11 @@ SetterReturnType setReferenceConcentration(Experiment&, Chamber& chamber, Channe
 {
     if (!isStandard(chamber, channel))
         return SetterReturnType::Refused;
-    const double concentration = value.toDouble();
+    // A text that is not a whole number ("1,5", "abc") is refused rather than read as 0.
+    bool ok = false;
+    const double concentration = value.toDouble(&ok);
+    if (!ok)
+        return SetterReturnType::Refused;
     auto& settings = chamber.channelData.at(channel);
     settings.referenceConcentration = concentration;
     return SetterReturnType::Changed;

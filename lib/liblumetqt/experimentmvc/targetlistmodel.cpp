@@ -231,7 +231,13 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
                 }
                 if constexpr (std::is_same_v<T, PostProcessors::Cnv>) {
                     if (column == 3) {
-                        QString text = value.toString();
+                        const QString text = value.toString();
+                        // The editor takes a decimal comma as well as a point; anything else that
+                        // is not a number is refused rather than read as 0.
+                        bool ok = text.isEmpty();
+                        const double typed = ok ? 0.0 : QString(text).replace(',', '.').toDouble(&ok);
+                        if (!ok)
+                            return false;
                         const std::wstring before =
                             target.cn_ref ? QString::asprintf("%f", *target.cn_ref).toStdWString() : L"none";
                         const std::wstring after = text.isEmpty() ? L"none" : wide(text);
@@ -240,7 +246,7 @@ bool TargetListModel::edit(std::size_t row, int column, const QVariant& value, i
                         if (text.isEmpty())
                             target.cn_ref.reset();
                         else
-                            target.cn_ref = text.replace(',', '.').toDouble();
+                            target.cn_ref = typed;
                         return true;
                     }
                 }

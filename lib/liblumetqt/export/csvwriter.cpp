@@ -1,5 +1,6 @@
 #include "liblumetqt/export/csvwriter.h"
 
+#include "libutils/numbertext.h"
 #include "libutils/textconversion.h"
 
 #include <QIODevice>
@@ -7,7 +8,6 @@
 #include <gsl/assert>
 
 #include <cmath>
-#include <cstdio>
 #include <regex>
 #include <stdexcept>
 
@@ -102,9 +102,7 @@ std::string realText(double value)
         return "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
+    return LibUtils::fixedText(value);
 }
 
 std::wstring csvSafeText(const std::wstring& text)

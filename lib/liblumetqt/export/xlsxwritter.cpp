@@ -1,5 +1,6 @@
 #include "liblumetqt/export/xlsxwritter.h"
 
+#include "libutils/numbertext.h"
 #include "libutils/textconversion.h"
 
 #include <gsl/assert>
@@ -87,9 +88,15 @@ void XlsxWritter::save()
 {
     Expects(m_workbook->workbook != nullptr);
     auto* workbook = m_workbook->workbook;
-    // Closing frees the workbook whatever the outcome.
-    m_workbook->workbook = nullptr;
-    const auto error = workbook_close(workbook);
+    lxw_error error = LXW_NO_ERROR;
+    {
+        // The library prints every number of the workbook (cells, column widths) here, with the C
+        // library's printf.
+        const LibUtils::ClassicNumericScope classicNumbers;
+        // Closing frees the workbook whatever the outcome.
+        m_workbook->workbook = nullptr;
+        error = workbook_close(workbook);
+    }
     std::error_code ec;
     if (error == LXW_NO_ERROR) {
         std::filesystem::rename(m_workbook->temporaryPath, std::filesystem::path(m_path), ec);

@@ -1,5 +1,6 @@
 #include "liblumetqt/model/imageanalysisconfig.h"
 
+#include "libutils/numbertext.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
@@ -118,15 +119,15 @@ std::string numberText(T value)
         if (std::isinf(value))
             return value > 0 ? ".inf" : "-.inf";
     }
-    std::array<char, 64> buffer{};
-    std::to_chars_result result;
-    if constexpr (std::is_same_v<T, double>)
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 17);
-    else if constexpr (std::is_same_v<T, float>)
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 9);
-    else
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    if constexpr (std::is_same_v<T, double>) {
+        return LibUtils::generalText(value, 17);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return LibUtils::generalText(static_cast<double>(value), 9);
+    } else {
+        std::array<char, 32> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        return std::string(buffer.data(), result.ptr);
+    }
 }
 
 std::string valueText(bool value) { return value ? "true" : "false"; }

@@ -1,6 +1,7 @@
 #include "liblumetqt/readerexperiment/experiment.h"
 
 #include "liblumetqt/model/datamodelconstants.h"
+#include "libutils/numbertext.h"
 #include "libutils/runtimeerror.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ QString translated(const char* text)
 std::wstring printed(double value)
 {
     // The "%f" form: six decimals.
-    return std::to_wstring(value);
+    return LibUtils::fixedWideText(value);
 }
 
 std::wstring printed(std::optional<double> value)

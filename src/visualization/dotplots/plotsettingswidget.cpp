@@ -2,6 +2,8 @@
 
 #include "visualization/dotplots/clickableslider.h"
 
+#include "liblumetgui/widgets/numberediting.h"
+
 #include "liblumetqt/model/datamodelconstants.h"
 
 #include <QCheckBox>
@@ -64,7 +66,7 @@ QLabel* sectionTitle(const QString& text)
 
 QDoubleSpinBox* boundBox(const QString& name, double value)
 {
-    auto* box = new QDoubleSpinBox;
+    auto* box = new DecimalSpinBox;
     box->setObjectName(name);
     box->setRange(-1.0, std::numeric_limits<double>::max());
     box->setDecimals(2);

@@ -3,6 +3,7 @@
 
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
+#include "support/decimalcommalocale.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,19 @@ TEST(CompensationFile, WritesTheNormalisedTextAndLoadsItUnderTheFileName)
     const std::wstring accented = wide(folder.path()) + L"/Kompensation \u00e9t\u00e9 \u4e2d.lmm";
     writeCompensationFile(accented, c, {{0, 1}, {1, 1}});
     EXPECT_EQ(loadCompensationWithName(accented, {{0, 1}, {1, 1}}).name, L"Kompensation \u00e9t\u00e9 \u4e2d.lmm");
+}
+
+TEST(CompensationFile, IsWrittenAndReadWithAPointUnderADecimalComma)
+{
+    Korvan::TestSupport::DecimalCommaLocale comma;
+    if (!comma.installed())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const TempFolder folder;
+    const auto path = folder.file("spill.lmm");
+    writeCompensationFile(wide(path), Compensation({1, 0.1, 1234.5, 1, 10, 0.25}), {{0, 1}, {1, 1}});
+    EXPECT_EQ(Korvan::TestSupport::readFile(path),
+              R"({"is_normalized":true,"rotation":[1.0,0.1,1234.5,1.0],"translation":[10.0,0.25]})");
+    expectCoefficients(readCompensationFile(wide(path), {{0, 1}, {1, 1}}), {1, 0.1, 1234.5, 1, 10, 0.25});
 }
 
 TEST(CompensationFile, FailuresToWriteAreReportedAndLeaveTheOldFile)

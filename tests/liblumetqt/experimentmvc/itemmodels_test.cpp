@@ -286,6 +286,9 @@ TEST_F(ItemModelsTest, TargetListEditsWriteTheirAuditSentences)
     set.setTemporaryPostProcessor(cnv);
     auto* targets = set.targetListModel();
     ASSERT_EQ(targets->rowCount(), 1);
+    // What is not one number is refused, not read as 0 or as its first part.
+    for (const char* text : {"abc", "2.5.1", "2,5x", "1,234.5"})
+        EXPECT_FALSE(targets->setData(targets->index(0, 3), text)) << text;
     EXPECT_TRUE(targets->setData(targets->index(0, 3), "2,5"));
     EXPECT_TRUE(targets->setData(targets->index(0, 3), ""));
     EXPECT_TRUE(targets->setData(targets->index(0, 2), 1));

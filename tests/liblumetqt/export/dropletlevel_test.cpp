@@ -5,6 +5,7 @@
 #include "liblumetqt/zoning/populationchannels.h"
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
+#include "support/decimalcommalocale.h"
 #include "support/experimentfixtures.h"
 #include "support/tempfolder.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 using namespace Korvan;
@@ -82,6 +84,25 @@ TEST_F(DropletLevelTest, FilesPerChamberAndPopulation)
     EXPECT_EQ(linesOf(raw("Exp_C1_A1_Ch2 __POS_RawData.csv")), (std::vector<std::string>{header, second5, second6}));
     EXPECT_EQ(linesOf(raw("Exp_C1_A1_Ch2 __NEG_RawData.csv")), (std::vector<std::string>{header, dark0, dark1}));
     EXPECT_EQ(linesOf(raw("Exp_C1_A2_RawData.csv")).size(), 8u);
+}
+
+TEST_F(DropletLevelTest, ADecimalCommaLocaleChangesNoByteOfTheFiles)
+{
+    dataSet.setCompensationName(L"matrix");
+    LibLumetQt::IO::Exporter(&dataSet, exportDirectory(), false, false).writeDropletLevelData();
+    std::map<std::filesystem::path, std::string> point;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.is_regular_file())
+            point[entry.path()] = TestSupport::readFile(entry.path());
+    {
+        TestSupport::DecimalCommaLocale comma;
+        if (!comma.installed())
+            GTEST_SKIP() << "no locale with a decimal comma installed";
+        LibLumetQt::IO::Exporter(&dataSet, exportDirectory(), false, false).writeDropletLevelData();
+    }
+    ASSERT_EQ(point.size(), 30u);
+    for (const auto& [path, text] : point)
+        EXPECT_EQ(TestSupport::readFile(path), text) << path;
 }
 
 TEST_F(DropletLevelTest, CompensatedFolderOnlyWhileACompensationIsApplied)

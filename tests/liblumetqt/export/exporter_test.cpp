@@ -7,6 +7,7 @@
 #include "liblumetqt/model/twinfos.h"
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
+#include "support/decimalcommalocale.h"
 #include "support/tempfolder.h"
 #include "support/zipreader.h"
 
@@ -84,6 +85,59 @@ TEST_F(ExporterTest, ResultsCsvMatchesItsGoldenFile)
     const auto csv = readText(folder.file("Run 12/Exp 7_Results.csv"));
     EXPECT_EQ(csv, golden("Exp 7_Results.csv")) << csv;
     EXPECT_FALSE(std::filesystem::exists(folder.file("Run 12/Run 12.xlsx")));
+}
+
+// Every table, as CSV files and as a workbook, written once in the C locale and once under a
+// decimal comma: the files are the same byte for byte.
+TEST_F(ExporterTest, ADecimalCommaLocaleChangesNoByteOfTheTables)
+{
+    const Korvan::Gui::TWInfos infos;
+    const auto exportAll = [&](const std::string& name) {
+        Exporter exporter(&dataSet, exportFolder(name), true, true);
+        exporter.writeExperimentContextData(infos);
+        exporter.writeChamberContextData(infos);
+        exporter.writeResults();
+        exporter.writeZoningData();
+        exporter.writePopulationData();
+        exporter.writeQcIndicators();
+        exporter.writeAdvancedQcData();
+        exporter.save();
+    };
+    exportAll("Point");
+    {
+        TestSupport::DecimalCommaLocale comma;
+        if (!comma.installed())
+            GTEST_SKIP() << "no locale with a decimal comma installed";
+        exportAll("Comma");
+    }
+    EXPECT_EQ(readText(folder.file("Comma/Exp 7_Results.csv")), golden("Exp 7_Results.csv"));
+    // The export time may have moved on by a second between the two.
+    const auto timeless = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"), "<time>");
+    };
+    std::size_t csvFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("Point"))) {
+        const auto name = entry.path().filename();
+        SCOPED_TRACE(name.string());
+        if (name.extension() == ".csv") {
+            ++csvFiles;
+            EXPECT_EQ(timeless(readText(folder.file("Comma") / name)), timeless(readText(entry.path())));
+            continue;
+        }
+        auto comma = TestSupport::readZipEntries(folder.file("Comma/Comma.xlsx"));
+        auto point = TestSupport::readZipEntries(entry.path());
+        // The only entry that may differ: the time the workbook was made.
+        comma.erase("docProps/core.xml");
+        point.erase("docProps/core.xml");
+        for (auto& [name, text] : comma)
+            text = timeless(text);
+        for (auto& [name, text] : point)
+            text = timeless(text);
+        EXPECT_EQ(comma, point);
+        EXPECT_TRUE(std::regex_search(point.at("xl/worksheets/sheet3.xml"), std::regex("<v>[0-9]+\\.[0-9]+</v>")))
+            << "the results hold reals with decimals";
+    }
+    EXPECT_GE(csvFiles, 7u);
 }
 
 TEST(ResultsCellsTest, DisplayRoundingOfChamberCells)

@@ -3,13 +3,16 @@
 #include "guisupport/widgetapplication.h"
 
 #include "libutils/runtimeerror.h"
+#include "support/decimalcommalocale.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Korvan::Gui::Visualization {
@@ -92,6 +95,44 @@ TEST_F(MatrixWidgetTest, ValuesOutsideTheRangesAreClampedAndSingularMatricesRefu
         FAIL() << "a singular matrix was accepted";
     } catch (const LibUtils::RuntimeError& error) {
         EXPECT_EQ(error.message(), L"Matrix is not invertible");
+    }
+}
+
+// Typed key by key, as a user does, whatever the user's locale: a value with a point is that
+// value; a comma keeps the previous value rather than being dropped ("0,25" read as 25).
+TEST_F(MatrixWidgetTest, TypedValuesReachTheMatrixAsTypedUnderEitherLocale)
+{
+    struct Case
+    {
+        int column;
+        int row;
+        const char* typed;
+        double translation;
+        double coefficient;
+        QString shown;
+    };
+    const Case cases[] = {
+        {1, 1, "0.25", 0.0, 0.25, "0.2500000"},   {1, 1, "-0.125", 0.0, -0.125, "-0.1250000"},
+        {1, 1, "0,25", 0.0, 0.0, "0.0000000"},    {0, 0, "1234.5", 1234.5, 0.0, "1234.50"},
+        {0, 0, "1,5", 0.0, 0.0, "0.00"},          {0, 0, "1.234,5", 0.0, 0.0, "0.00"},
+    };
+    for (const bool comma : {false, true}) {
+        std::optional<TestSupport::DecimalCommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (comma ? " under a decimal comma" : " in the C locale"));
+            MatrixWidget widget(2);
+            auto* box = widget.spinBox(c.column, c.row);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(box->text(), c.shown);
+            const auto matrix = widget.matrix();
+            EXPECT_EQ(matrix.translation(0), c.translation);
+            EXPECT_EQ(matrix.matrixValue(1, 0), c.coefficient);
+        }
     }
 }
 

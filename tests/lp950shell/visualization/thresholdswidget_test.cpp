@@ -7,6 +7,7 @@
 #include "liblumetqt/zoning/polygons.h"
 #include "liblumetqt/zoning/zoning.h"
 #include "libutils/runtimeerror.h"
+#include "support/decimalcommalocale.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace Korvan;
@@ -96,6 +98,31 @@ TEST_F(ThresholdsWidgetTest, TextsThatAreNoThresholdAreNeverReported)
     edit->clear();
     QTest::keyClicks(edit, "123456");
     EXPECT_EQ(edit->text(), "12345");
+}
+
+// Typed key by key under either locale: digits are the threshold; a point or a comma, which the
+// system locale's validator took for digit grouping and the editor then read as 0, is never
+// reported.
+TEST_F(ThresholdsWidgetTest, TypedThresholdsReachTheZoningAsTypedUnderEitherLocale)
+{
+    load({0, 2, 4});
+    const std::pair<const char*, std::size_t> cases[] = {{"1234", 1234}, {"1.234", 1000}, {"1,234", 1000}, {"12.5", 1000}};
+    for (const bool comma : {false, true}) {
+        std::optional<TestSupport::DecimalCommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        for (const auto& [typed, threshold] : cases) {
+            SCOPED_TRACE(std::string(typed) + (comma ? " under a decimal comma" : " in the C locale"));
+            panel();
+            Zoning::setZoningThreshold(dataSet.experiment().temporaryZoning(), 2, Index(0), 1000);
+            QLineEdit* edit = m_panel->editor(2)->lineEdit();
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 2, Index(0)), threshold);
+        }
+    }
 }
 
 TEST_F(ThresholdsWidgetTest, ApplyMakesTheAppliedZoningTheTemporaryOne)

@@ -8,6 +8,7 @@
 #include "libelectronicrecords/regulatorydatafile.h"
 #include "libutils/filenamecomponent.h"
 #include "libutils/log.h"
+#include "libutils/numbertext.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
@@ -402,9 +403,7 @@ void writeReaderExperimentArchive(ArchiveWriter& writer)
         throw LibUtils::RuntimeError(L"unable to write the archive's directory");
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%f", elapsed.count());
-    LibUtils::log(L"ziping done in " + LibUtils::fromUtf8(seconds) + L"s", LibUtils::Severity::trace);
+    LibUtils::log(L"ziping done in " + LibUtils::fixedWideText(elapsed.count()) + L"s", LibUtils::Severity::trace);
 }
 
 } // namespace Korvan::LibLumetQt::IO

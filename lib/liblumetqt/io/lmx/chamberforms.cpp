@@ -51,8 +51,8 @@ std::map<std::uint64_t, Data::ChamberChannelData> readChamberFormChannels(const 
         Data::ChamberChannelData data;
         data.sampleType = channelTypeFromString(texts.sampleType);
         if (channelTypeToString(data.sampleType) == L"S")
-            data.referenceConcentration = std::stod(texts.concentration);
-        data.dilutionFactor = std::stod(texts.dilution);
+            data.referenceConcentration = FormTree::realNumber(texts.concentration);
+        data.dilutionFactor = FormTree::realNumber(texts.dilution);
         const auto number = static_cast<std::int64_t>(FormTree::unsignedNumber(texts.number));
         const std::int64_t channel = version == 1 && fluorophores.size() == 3 ? 2 * number - 2 : number - 1;
         if (channel < 0 || !isValidChannelId(static_cast<std::size_t>(channel)))

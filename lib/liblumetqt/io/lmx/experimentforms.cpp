@@ -158,7 +158,7 @@ ScanningFormContent readScanningForm(const std::wstring& text)
         const Tree document = FormTree::parseForm(text);
         const Tree& root = document.get_child("ScanningForm");
         ScanningFormContent content;
-        content.focus = std::stod(FormTree::attribute(root, "ZValue"));
+        content.focus = FormTree::realNumber(FormTree::attribute(root, "ZValue"));
         const std::uint64_t version = formVersion(root);
         const Tree& channels = root.get_child("Channels");
         const std::size_t count = childCount(channels, "Channel");

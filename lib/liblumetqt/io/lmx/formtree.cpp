@@ -1,12 +1,16 @@
 #include "liblumetqt/io/lmx/formtree.h"
 
+#include "libutils/numbertext.h"
 #include "libutils/textconversion.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 
-#include <cstdio>
+#include <charconv>
 #include <sstream>
+#include <cmath>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 namespace Korvan::LibLumetQt::IO::FormTree {
 
@@ -14,11 +18,14 @@ namespace {
 
 const std::string attributes = "<xmlattr>";
 
-std::string printed(const char* format, double value)
+std::string_view trimmed(std::string_view text)
 {
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    return std::string(buffer, static_cast<std::size_t>(length));
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace
@@ -70,12 +77,12 @@ std::string documentText(const Tree& document)
 
 std::string realText(double value)
 {
-    return printed("%.17g", value);
+    return LibUtils::generalText(value, 17);
 }
 
 std::string zValueText(float value)
 {
-    return printed("%.3g", static_cast<double>(value));
+    return LibUtils::generalText(static_cast<double>(value), 3);
 }
 
 Tree parseForm(const std::wstring& text)
@@ -119,7 +126,22 @@ std::optional<std::wstring> optionalWideText(const Tree& element, const std::str
 
 std::uint64_t unsignedNumber(const std::string& text)
 {
-    return std::stoull(text);
+    const std::string_view digits = trimmed(text);
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
+        throw std::out_of_range("\"" + text + "\" is beyond the whole numbers of 64 bits");
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size())
+        throw std::invalid_argument("\"" + text + "\" is not a whole number");
+    return value;
+}
+
+double realNumber(const std::string& text)
+{
+    const auto value = LibUtils::parseReal(text);
+    if (!value || !std::isfinite(*value))
+        throw std::invalid_argument("\"" + text + "\" is not a finite number");
+    return *value;
 }
 
 } // namespace Korvan::LibLumetQt::IO::FormTree

@@ -41,8 +41,11 @@ std::optional<std::string> optionalAttribute(const Tree& element, const std::str
 std::wstring wideText(const Tree& element, const std::string& name);
 std::optional<std::wstring> optionalWideText(const Tree& element, const std::string& name);
 
-// An unsigned decimal number as the standard conversion reads it; throws std::invalid_argument or
-// std::out_of_range.
+// Numbers of attributes, with '.' as the decimal point whatever the locale. The whole text must be
+// the number (blanks around it allowed): "12x", "0,1" or "nan" throw std::invalid_argument, a
+// whole number beyond 64 bits std::out_of_range. An unsigned number takes digits only; a real
+// must be finite.
 std::uint64_t unsignedNumber(const std::string& text);
+double realNumber(const std::string& text);
 
 } // namespace Korvan::LibLumetQt::IO::FormTree

@@ -4,12 +4,14 @@
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
+#include "support/decimalcommalocale.h"
 #include "support/streamcapture.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace IO = Korvan::LibLumetQt::IO;
@@ -255,4 +257,56 @@ TEST(LmxDisplayResults, EveryQualityFlagCounts)
     EXPECT_EQ(quality.indicators.size(), 2U);
     EXPECT_EQ(quality.indicators.at(L"Focus"), (std::pair<std::wstring, std::wstring>{L"Yellow", L"3"}));
     EXPECT_ANY_THROW(IO::readDisplayResults(L"<DisplayResults><QualityFlags/></DisplayResults>"));
+}
+
+// Under a decimal comma, as a Qt application runs for many users: the numbers of the forms keep
+// their point, and a number with anything around it is refused, never read as its first part.
+TEST(LmxForms, NumbersAreReadWholeWithAPointUnderADecimalCommaLocale)
+{
+    Korvan::TestSupport::DecimalCommaLocale comma;
+    if (!comma.installed())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct Case
+    {
+        std::wstring text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {L"0.1", 0.1}, {L"1234.5", 1234.5}, {L" 2.5 ", 2.5}, {L"+1e3", 1000.0}, {L"0,1", {}}, {L"1,234.5", {}},
+        {L"0.1x", {}},  {L"12 34", {}},      {L"", {}},        {L"nan", {}},      {L"inf", {}}, {L"0x10", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.text));
+        const std::wstring dilution = L"<Fluorophore FluorophoreID=\"1\" SampleType=\"U\" StandardConcentration=\"100\" "
+                                      L"DilutionFactor=\"" + c.text + L"\"/>";
+        const std::wstring concentration = chamberFluorophore(1, L"S", c.text);
+        const std::wstring scanning = L"<ScanningForm Version=\"2\" ZValue=\"" + c.text + L"\"><Channels/></ScanningForm>";
+        if (c.value) {
+            EXPECT_EQ(IO::readChamberFormChannels(chamberForm(L"", dilution)).at(0).dilutionFactor, *c.value);
+            EXPECT_EQ(IO::readChamberFormChannels(chamberForm(L"", concentration)).at(0).referenceConcentration, *c.value);
+            EXPECT_EQ(IO::readScanningForm(scanning).focus, *c.value);
+        } else {
+            EXPECT_THROW(IO::readChamberFormChannels(chamberForm(L"", dilution)), std::invalid_argument);
+            EXPECT_THROW(IO::readChamberFormChannels(chamberForm(L"", concentration)), std::invalid_argument);
+            EXPECT_THROW(IO::readScanningForm(scanning), std::invalid_argument);
+        }
+    }
+}
+
+TEST(LmxForms, WholeNumbersAreReadWholeAndPositive)
+{
+    struct Case
+    {
+        std::string text;
+        std::optional<std::uint64_t> value;
+    };
+    const Case cases[] = {{"12", 12}, {" 7 ", 7}, {"12x", {}}, {"-1", {}}, {"+3", {}}, {"1.0", {}}, {"", {}}, {"0x10", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.value)
+            EXPECT_EQ(IO::FormTree::unsignedNumber(c.text), *c.value);
+        else
+            EXPECT_THROW(IO::FormTree::unsignedNumber(c.text), std::invalid_argument);
+    }
+    EXPECT_THROW(IO::FormTree::unsignedNumber("18446744073709551616"), std::out_of_range);
 }

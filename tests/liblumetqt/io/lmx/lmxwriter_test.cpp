@@ -1,9 +1,12 @@
 #include "liblumetqt/io/lmx/archivewriter.h"
+#include "liblumetqt/io/lmx/chamberforms.h"
+#include "liblumetqt/io/lmx/experimentforms.h"
 #include "liblumetqt/io/lmx/lmxarchivereader.h"
 #include "liblumetqt/readerexperiment/experiment.h"
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
+#include "support/decimalcommalocale.h"
 #include "support/readerexperimentfixtures.h"
 #include "support/streamcapture.h"
 #include "support/tempfolder.h"
@@ -144,6 +147,53 @@ TEST(LmxWriter, FormsAreWrittenInTheirGoldenForm)
     const WrittenArchive zoomedArchive(zoomed);
     EXPECT_NE(zoomedArchive.text(L"ScanningForm.xml").find("ZValue=\"1.23e+03\""), std::string::npos);
     EXPECT_NE(zoomedArchive.text(L"ExperimentDetails.xml").find("<Timestamp>--</Timestamp>"), std::string::npos);
+}
+
+TEST(LmxWriter, RealsAreWrittenAndReadBackWithAPointUnderADecimalCommaLocale)
+{
+    Korvan::TestSupport::DecimalCommaLocale comma;
+    if (!comma.installed())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct Case
+    {
+        double concentration;
+        double dilution;
+        float focus;
+        std::string concentrationText;
+        std::string dilutionText;
+        std::string focusText;
+        double focusRead;
+    };
+    const Case cases[] = {
+        {0.1, 1234.5, 0.5F, "0.10000000000000001", "1234.5", "0.5", 0.5},
+        {1234.5, 0.1, 1234.5F, "1234.5", "0.10000000000000001", "1.23e+03", 1230.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dilutionText);
+        Reader::Experiment experiment(lumbra, {{0, Reader::Channel{L"FAM", L"t", true}}}, c.focus);
+        for (std::uint64_t chip = 0; chip < Reader::chipsPerHolder; ++chip)
+            experiment.setChipId(0, chip, L"C" + std::to_wstring(chip));
+        experiment.setChamberChannelData({0, 0, 0}, 0, {3, c.concentration, c.dilution});
+        const WrittenArchive archive(experiment);
+
+        std::string form;
+        for (const auto& name : archive.names()) {
+            const std::string text = archive.text(name);
+            if (name.ends_with(L"ChamberForm.xml") && text.find("SampleType=\"S\"") != std::string::npos)
+                form = text;
+        }
+        EXPECT_NE(form.find("StandardConcentration=\"" + c.concentrationText + "\" DilutionFactor=\"" + c.dilutionText + "\""),
+                  std::string::npos)
+            << form;
+        const auto channels = IO::readChamberFormChannels(Utils::fromUtf8(form));
+        ASSERT_EQ(channels.count(0), 1u);
+        EXPECT_EQ(channels.at(0).referenceConcentration, c.concentration);
+        EXPECT_EQ(channels.at(0).dilutionFactor, c.dilution);
+
+        const std::string scanning = archive.text(L"ScanningForm.xml");
+        EXPECT_NE(scanning.find("ZValue=\"" + c.focusText + "\""), std::string::npos) << scanning;
+        EXPECT_EQ(IO::readScanningForm(Utils::fromUtf8(scanning)).focus, c.focusRead);
+    }
 }
 
 TEST(LmxWriter, EveryChipAndChamberGetsItsFormsWhateverItsFlags)

@@ -4,6 +4,7 @@
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
+#include "support/decimalcommalocale.h"
 #include "support/streamcapture.h"
 
 #include <QPolygonF>
@@ -669,6 +670,26 @@ TEST(LmaDocument, ANumberThatIsNotFiniteIsRefusedBeforeWriting)
     const auto read = readLmaDocument(writeLmaDocument(largest, Index(0)));
     ASSERT_TRUE(read);
     expectSameZoning(read->zoning, largest.zoning, Index(0));
+}
+
+TEST(LmaDocument, DocumentsAreWrittenAndReadTheSameUnderADecimalComma)
+{
+    std::vector<std::string> texts;
+    for (const auto& c : generatedDocuments())
+        texts.push_back(writeLmaDocument(c.document, c.chamber));
+    Korvan::TestSupport::DecimalCommaLocale comma;
+    if (!comma.installed())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    std::size_t i = 0;
+    for (const auto& c : generatedDocuments()) {
+        SCOPED_TRACE(c.name);
+        const std::string text = writeLmaDocument(c.document, c.chamber);
+        EXPECT_EQ(text, texts.at(i++));
+        const auto [logged, read] = readLogged(text);
+        ASSERT_TRUE(read) << logged;
+        expectSameZoning(read->zoning, c.document.zoning, c.chamber);
+        EXPECT_EQ(read->postProcessor, c.document.postProcessor);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "liblumetqt/io/settingsfiles/plotsettingsfile.h"
+#include "support/decimalcommalocale.h"
 
 #include <gsl/narrow>
 
@@ -50,6 +51,15 @@ std::string with(const std::function<void(json&)>& change)
 
 TEST(PlotSettingsFile, TheExampleIsWrittenAsTheCheckedInText)
 {
+    EXPECT_EQ(writePlotSettings(examplePlotSets()), dataFile("example.lmp"));
+    EXPECT_EQ(readPlotSettings(dataFile("example.lmp")), examplePlotSets());
+}
+
+TEST(PlotSettingsFile, TheExampleIsWrittenAndReadTheSameUnderADecimalComma)
+{
+    Korvan::TestSupport::DecimalCommaLocale comma;
+    if (!comma.installed())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
     EXPECT_EQ(writePlotSettings(examplePlotSets()), dataFile("example.lmp"));
     EXPECT_EQ(readPlotSettings(dataFile("example.lmp")), examplePlotSets());
 }
