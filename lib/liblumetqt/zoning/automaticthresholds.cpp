@@ -100,26 +100,34 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
         Counts& next = offsets[c];
         const auto& droplets = *chambers[c];
         if (!droplets.ragged()) {
-            // Uncompensated values are the columns themselves; compensated ones are un-mixed
-            // over a copy of the columns, as the pipeline's buffers are.
-            std::vector<std::uint64_t> compensated;
-            std::vector<std::uint64_t*> compensatedColumns;
+            // Uncompensated values are the columns themselves; compensated ones are un-mixed a
+            // block at a time in a scratch copy kept by each thread, so that a call writes into
+            // memory already mapped (a fresh copy per chamber faulted in every page of it).
+            constexpr std::size_t block = 2048;
+            thread_local std::vector<std::uint64_t> scratch;
+            std::vector<std::uint64_t*> scratchColumns(droplets.channelCount());
             if (compensate) {
-                compensated.resize(droplets.size() * droplets.channelCount());
-                for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
-                    compensatedColumns.push_back(compensated.data() + column * droplets.size());
-                    std::copy_n(droplets.column(column), droplets.size(), compensatedColumns.back());
+                scratch.resize(std::max(scratch.size(), block * droplets.channelCount()));
+                for (std::size_t column = 0; column < droplets.channelCount(); ++column)
+                    scratchColumns[column] = scratch.data() + column * block;
+            }
+            for (std::size_t start = 0; start < droplets.size(); start += block) {
+                const std::size_t count = std::min(block, droplets.size() - start);
+                if (compensate) {
+                    for (std::size_t column = 0; column < droplets.channelCount(); ++column)
+                        std::copy_n(droplets.column(column) + start, count, scratchColumns[column]);
+                    compensation.applyToColumns(scratchColumns, count);
                 }
-                compensation.applyToColumns(compensatedColumns, droplets.size());
+                for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+                    const auto channel = droplets.channels()[column];
+                    const auto* values = compensate ? scratchColumns[column] : droplets.column(column) + start;
+                    double* out = listOf[channel] + next[channel] + start;
+                    for (std::size_t i = 0; i < count; ++i)
+                        out[i] = static_cast<double>(values[i]);
+                }
             }
-            for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
-                const auto channel = droplets.channels()[column];
-                const auto* values = compensate ? compensatedColumns[column] : droplets.column(column);
-                double* out = listOf[channel] + next[channel];
-                for (std::size_t i = 0; i < droplets.size(); ++i)
-                    out[i] = static_cast<double>(values[i]);
+            for (const auto channel : droplets.channels())
                 next[channel] += droplets.size();
-            }
             return;
         }
         for (const LibLumet::Droplet& droplet : droplets) {
