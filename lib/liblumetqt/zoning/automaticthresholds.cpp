@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,14 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const LibLumet::Compensation& compensation,
                                                                       const std::vector<std::uint64_t>& channels)
 {
+    std::map<std::uint64_t, std::vector<double>> lists;
+    compensatedChannelValues(experiment, compensation, channels, lists);
+    return lists;
+}
+
+void compensatedChannelValues(const Data::Experiment& experiment, const LibLumet::Compensation& compensation,
+                              const std::vector<std::uint64_t>& channels, std::map<std::uint64_t, std::vector<double>>& lists)
+{
     constexpr std::size_t channelIds = LibLumet::FluorescenceMap::maxChannelId + 1;
     std::vector<const LibLumet::DropletColumns*> chambers;
     for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber)
@@ -47,7 +56,12 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     // the values per chamber and channel are counted (compensation keeps a droplet's channels),
     // then each chamber writes from its offsets.
     using Counts = std::array<std::size_t, channelIds>;
-    std::vector<Counts> offsets(chambers.size(), Counts{});
+    // Kept by the calling thread: at 2 kB a chamber, fresh offsets would be mapped anew at every
+    // call. The tasks reach them through this reference (a thread-local name in a task would be
+    // the task thread's own).
+    thread_local std::vector<Counts> keptOffsets;
+    auto& offsets = keptOffsets;
+    offsets.assign(chambers.size(), Counts{});
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         if (!chambers[c]->ragged()) {
             for (const auto channel : chambers[c]->channels())
@@ -67,16 +81,23 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
             totals[channel] += std::exchange(counts[channel], totals[channel]);
     }
 
-    std::map<std::uint64_t, std::vector<double>> lists;
+    // Lists kept from an earlier call keep their storage: a list as long as before or longer is
+    // only shortened, which neither allocates nor writes.
+    const auto totalOf = [&](std::uint64_t channel) { return channel < channelIds ? totals[channel] : 0; };
+    std::erase_if(lists, [&](const auto& entry) {
+        return totalOf(entry.first) == 0 && std::find(channels.begin(), channels.end(), entry.first) == channels.end();
+    });
     for (const std::uint64_t channel : channels)
         lists[channel];
-    std::array<double*, channelIds> listOf{};
     for (std::size_t channel = 0; channel < channelIds; ++channel) {
-        if (totals[channel] != 0) {
-            auto& list = lists[channel];
-            list.resize(totals[channel]);
+        if (totals[channel] != 0)
+            lists[channel];
+    }
+    std::array<double*, channelIds> listOf{};
+    for (auto& [channel, list] : lists) {
+        list.resize(totalOf(channel));
+        if (channel < channelIds)
             listOf[channel] = list.data();
-        }
     }
 
     // An identity changes nothing whatever its size ("no compensation" may be held at another
@@ -138,14 +159,22 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                 listOf[channel][next[channel]++] = static_cast<double>(value);
         }
     });
-    return lists;
 }
 
 std::map<std::uint64_t, std::uint64_t> automaticChannelThresholds(const Data::Experiment& experiment,
                                                                   const LibLumet::Compensation& compensation,
                                                                   const std::vector<std::uint64_t>& channels)
 {
-    const auto lists = compensatedChannelValues(experiment, compensation, channels);
+    // The lists of the last call are kept for the next: gathering a run's values again then
+    // writes into memory already mapped rather than faulting in tens of megabytes at every call
+    // (which took longer than the gathering itself). A call made while another holds them gathers
+    // into lists of its own.
+    static std::mutex keptLock;
+    static std::map<std::uint64_t, std::vector<double>> kept;
+    std::unique_lock lock(keptLock, std::try_to_lock);
+    std::map<std::uint64_t, std::vector<double>> own;
+    auto& lists = lock.owns_lock() ? kept : own;
+    compensatedChannelValues(experiment, compensation, channels, lists);
     std::vector<std::pair<std::uint64_t, const std::vector<double>*>> work;
     for (const auto& [channel, values] : lists)
         work.emplace_back(channel, &values);
