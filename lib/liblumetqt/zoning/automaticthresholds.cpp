@@ -57,11 +57,11 @@ void compensatedChannelValues(const Data::Experiment& experiment, const LibLumet
     // then each chamber writes from its offsets.
     using Counts = std::array<std::size_t, channelIds>;
     // Kept by the calling thread: at 2 kB a chamber, fresh offsets would be mapped anew at every
-    // call. The tasks reach them through this reference (a thread-local name in a task would be
-    // the task thread's own).
+    // call. The tasks reach them through a plain pointer taken here (the thread-local's own name,
+    // or a reference to it, in a task may reach the task thread's own).
     thread_local std::vector<Counts> keptOffsets;
-    auto& offsets = keptOffsets;
-    offsets.assign(chambers.size(), Counts{});
+    keptOffsets.assign(chambers.size(), Counts{});
+    Counts* const offsets = keptOffsets.data();
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         if (!chambers[c]->ragged()) {
             for (const auto channel : chambers[c]->channels())
@@ -76,9 +76,9 @@ void compensatedChannelValues(const Data::Experiment& experiment, const LibLumet
         }
     });
     Counts totals{};
-    for (auto& counts : offsets) {
+    for (std::size_t c = 0; c < chambers.size(); ++c) {
         for (std::size_t channel = 0; channel < channelIds; ++channel)
-            totals[channel] += std::exchange(counts[channel], totals[channel]);
+            totals[channel] += std::exchange(offsets[c][channel], totals[channel]);
     }
 
     // Lists kept from an earlier call keep their storage: a list as long as before or longer is
