@@ -130,7 +130,7 @@ CompensationWidget* CentralScreen::makeCompensationPage()
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::plotSetsChanged, page, &CompensationWidget::loadNewPlotSets);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::compensationApplied, page, &CompensationWidget::updateLabels);
     connect(m_dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, page, [this, page] {
-        page->processNewChannelConfiguration(m_dataSet->axisParameters());
+        page->processNewChannelConfiguration(LibLumetQt::Data::axisParametersOf(m_dataSet));
         page->onNewCompensation(m_dataSet->pipeline().compensation());
         page->onExperimentLoaded();
     });
