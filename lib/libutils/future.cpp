@@ -1,12 +1,9 @@
 #include "libutils/future.h"
+#include "libutils/platform.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/log/core/core.hpp>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 #include <algorithm>
 #include <thread>
@@ -15,25 +12,13 @@ namespace Korvan::LibUtils::Futures {
 
 namespace {
 
-// The processors this process may run on. The machine's count overstates them when the process is
-// bound to a few (taskset, a container's CPU set): a pool of one thread per processor of the
-// machine then outnumbers the processors and its workers crowd out the window's thread.
-unsigned usableProcessors()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-    return std::thread::hardware_concurrency();
-}
-
 class Pool
 {
 public:
     Pool()
-        : m_size(std::max(2U, usableProcessors()))
+        // One thread per processor the process may use: one per processor of the machine would
+        // outnumber the processors of a process bound to a few, and crowd out the window's thread.
+        : m_size(std::max(2U, Platform::usableProcessors()))
         , m_pool(m_size)
     {
         // Tasks may log while the pool is joined at exit; the logging core must outlive the pool,
