@@ -9,10 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 
@@ -38,6 +41,14 @@ const Experiment& fullRun()
 
 using Korvan::Bench::statusKilobytes;
 
+// Page faults the process has taken so far, served without reading from disk.
+long minorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_AutomaticChannelThresholds(benchmark::State& state)
 {
     const Experiment& experiment = fullRun();
@@ -45,10 +56,15 @@ void BM_AutomaticChannelThresholds(benchmark::State& state)
     // Resets the peak resident size, so that the peak below is that of the thresholds alone.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double baseline = statusKilobytes("VmRSS");
+    // The first call maps what later calls may reuse: it stays out of the count of page faults.
+    benchmark::DoNotOptimize(Korvan::LibLumetQt::automaticChannelThresholds(experiment, compensation, {0, 1, 2}));
+    const long faultsBefore = minorPageFaults();
     for (auto _ : state) {
         auto thresholds = Korvan::LibLumetQt::automaticChannelThresholds(experiment, compensation, {0, 1, 2});
         benchmark::DoNotOptimize(thresholds);
     }
+    state.counters["page_faults_per_call"] =
+        static_cast<double>(minorPageFaults() - faultsBefore) / static_cast<double>(state.iterations());
     state.counters["peak_extra_MB"] = (statusKilobytes("VmHWM") - baseline) / 1024.0;
     state.counters["droplets"] = static_cast<double>(96 * 25'000);
 }
@@ -58,15 +74,22 @@ BENCHMARK(BM_AutomaticChannelThresholds)->Unit(benchmark::kMillisecond)->Iterati
 
 namespace {
 
-// The gathering of the compensated values alone, to tell it from the clustering.
+// The gathering of the compensated values alone, to tell it from the clustering: into the lists
+// of the previous call, as the thresholds gather them.
 void BM_CompensatedChannelValues(benchmark::State& state)
 {
     const Experiment& experiment = fullRun();
     const Korvan::LibLumet::Compensation compensation({1, 0.12, 0.03, 0.05, 1, 0.2, 0.01, 0.07, 1, 100, 120, 90});
+    // The first call maps what every call reuses: it stays out of the count of page faults.
+    std::map<std::uint64_t, std::vector<double>> lists;
+    Korvan::LibLumetQt::compensatedChannelValues(experiment, compensation, {0, 1, 2}, lists);
+    const long faultsBefore = minorPageFaults();
     for (auto _ : state) {
-        auto lists = Korvan::LibLumetQt::compensatedChannelValues(experiment, compensation, {0, 1, 2});
+        Korvan::LibLumetQt::compensatedChannelValues(experiment, compensation, {0, 1, 2}, lists);
         benchmark::DoNotOptimize(lists);
     }
+    state.counters["page_faults_per_call"] =
+        static_cast<double>(minorPageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CompensatedChannelValues)->Unit(benchmark::kMillisecond)->Iterations(5);
 

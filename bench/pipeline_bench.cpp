@@ -5,6 +5,8 @@
 #include "liblumetqt/zoning/zonelistcounts.h"
 #include "liblumetqt/zoning/zoning.h"
 
+#include "streaming.h"
+
 #include "support/dropletfixtures.h"
 #include "support/polygonfixtures.h"
 #include "support/experimentfixtures.h"
@@ -179,36 +181,14 @@ Data::Experiment runExperiment(std::size_t channelCount)
     return experiment;
 }
 
-// Every position and value of a chamber's droplets summed, read as the chamber holds them: by
-// droplet, or column by column.
-template <typename Droplets>
-std::uint64_t streamFields(const Droplets& droplets)
-{
-    std::uint64_t sum = 0;
-    if constexpr (requires { droplets.column(0); }) {
-        for (std::size_t i = 0; i < droplets.size(); ++i)
-            sum += static_cast<std::uint64_t>(droplets.x(i)) + static_cast<std::uint64_t>(droplets.y(i));
-        for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
-            const auto* values = droplets.column(column);
-            for (std::size_t i = 0; i < droplets.size(); ++i)
-                sum += values[i];
-        }
-    } else {
-        for (const auto& droplet : droplets) {
-            sum += static_cast<std::uint64_t>(droplet.x) + static_cast<std::uint64_t>(droplet.y);
-            for (const auto& [channel, value] : droplet.fluo)
-                sum += value;
-        }
-    }
-    return sum;
-}
+
 
 // A full re-classification of 96 chambers of 25,000 seven-channel droplets (exclusion,
 // compensation, zoning and each droplet's zone list, then each chamber's droplets counted by zone
 // list and zone as the statistics count them) on the given number of threads, against
 // streaming the droplet fields once: a plain loop summing the positions and values of every
-// droplet as the loaded run holds them, on one thread, in the same benchmark. Target on two threads:
-// ratio <= 10.
+// droplet as the loaded run holds them, a chamber a task on the same threads ("ratio", target on
+// two threads <= 10) and on one thread ("ratio_one_thread"), in the same benchmark.
 void BM_ReclassificationAgainstStreaming(benchmark::State& state)
 {
     constexpr std::size_t channelCount = 7;
@@ -231,13 +211,18 @@ void BM_ReclassificationAgainstStreaming(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     double classifySeconds = 0;
     double streamSeconds = 0;
+    double oneThreadSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         std::uint64_t sum = 0;
         for (std::size_t c = 0; c < chamberCount; ++c)
-            sum += streamFields(experiment.chamber(Index(c)).droplets());
+            sum += Korvan::Bench::streamFields(experiment.chamber(Index(c)).droplets());
         benchmark::DoNotOptimize(sum);
+        const auto streamed = Clock::now();
+        oneThreadSeconds += std::chrono::duration<double>(streamed - start).count();
+        benchmark::DoNotOptimize(Korvan::Bench::streamInParallel(chamberCount, [&](std::size_t c) { return Korvan::Bench::streamFields(experiment.chamber(Index(c)).droplets()); }));
         const auto between = Clock::now();
+        streamSeconds += std::chrono::duration<double>(between - streamed).count();
         set.resumeUpdates();
         set.suspendUpdates();
         std::vector<std::vector<std::size_t>> zoneCounts(chamberCount);
@@ -248,13 +233,14 @@ void BM_ReclassificationAgainstStreaming(benchmark::State& state)
         });
         benchmark::DoNotOptimize(zoneCounts.data());
         const auto end = Clock::now();
-        streamSeconds += std::chrono::duration<double>(between - start).count();
         classifySeconds += std::chrono::duration<double>(end - between).count();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["classify_ms"] = 1000 * classifySeconds / iterations;
     state.counters["stream_ms"] = 1000 * streamSeconds / iterations;
+    state.counters["stream_one_thread_ms"] = 1000 * oneThreadSeconds / iterations;
     state.counters["ratio"] = classifySeconds / streamSeconds;
+    state.counters["ratio_one_thread"] = classifySeconds / oneThreadSeconds;
 }
 BENCHMARK(BM_ReclassificationAgainstStreaming)
     ->ArgNames({"threads"})

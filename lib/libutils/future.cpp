@@ -1,4 +1,5 @@
 #include "libutils/future.h"
+#include "libutils/platform.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -15,7 +16,9 @@ class Pool
 {
 public:
     Pool()
-        : m_size(std::max(2U, std::thread::hardware_concurrency()))
+        // One thread per processor the process may use: one per processor of the machine would
+        // outnumber the processors of a process bound to a few, and crowd out the window's thread.
+        : m_size(std::max(2U, Platform::usableProcessors()))
         , m_pool(m_size)
     {
         // Tasks may log while the pool is joined at exit; the logging core must outlive the pool,

@@ -22,4 +22,13 @@ std::wstring executableName();
 // bytes already; invalid UTF-8 is kept byte for byte, so that a path still opens.
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 
+// The processors this process may run on: fewer than the machine has when the process is bound
+// to some (taskset, a container's processor set). At least 1.
+unsigned usableProcessors();
+
+// Puts the calling thread behind the window's thread and the task pools when they want the same
+// processor, for long work in the background (loading, a report) that the window must not queue
+// behind on a machine of few processors. It stays so: an ordinary thread cannot take it back.
+void lowerThisThreadsPriority();
+
 } // namespace Korvan::LibUtils::Platform

@@ -15,6 +15,7 @@
 #include "liblumetqt/io/settingsfiles/settingsfileio.h"
 
 #include "libutils/log.h"
+#include "libutils/platform.h"
 #include "libutils/runtimeerror.h"
 
 #include <QDesktopServices>
@@ -284,6 +285,9 @@ void IoMenuProcessor::ioPdfReportSave(Tarnwell::PdfReportSettings settings)
         const SingleFileExporter* exporter = m_exporter.get();
         m_reportPending = true;
         m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [exporter, settings, path]() -> ReportResult {
+            // The report hands each chamber's pictures to the window's thread and waits: that
+            // thread comes first when both want the processor.
+            LibUtils::Platform::lowerThisThreadsPriority();
             try {
                 exporter->runPdfReport(path, settings);
                 return path;

@@ -237,7 +237,7 @@ void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter> parameters)
 
 void CentralScreen::processNewChannelConfiguration()
 {
-    const auto parameters = m_dataSet->axisParameters();
+    const auto parameters = LibLumetQt::Data::axisParametersOf(m_dataSet);
     m_analysePage->processNewChannelConfiguration(parameters);
     m_explorePage->processNewChannelConfiguration(parameters);
     m_compensationPage->processNewChannelConfiguration(parameters);

@@ -26,6 +26,7 @@
 #include "libelectronicrecords/regulatoryservices.h"
 
 #include "libutils/log.h"
+#include "libutils/platform.h"
 #include "libutils/runtimeerror.h"
 #include "libutils/textconversion.h"
 
@@ -117,7 +118,11 @@ void CentralScreen::startTask(std::function<ConcurrentTaskResult()> task)
     // never overlap it, and its result (a failed save) must still be shown.
     waitForTask();
     m_resultPending = true;
-    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(task)));
+    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [task = std::move(task)] {
+        // A load or a compensation runs long beside a window that must keep answering.
+        LibUtils::Platform::lowerThisThreadsPriority();
+        return task();
+    }));
 }
 
 CentralScreen::ConcurrentTaskResult CentralScreen::runTask(const QString& logText, const QString& title, int kind,

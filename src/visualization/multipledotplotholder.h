@@ -249,7 +249,7 @@ protected:
     // used, what the plot shows now.
     void appendPageWithNewChannels()
     {
-        const auto parameters = dataSet->axisParameters();
+        const auto parameters = LibLumetQt::Data::axisParametersOf(dataSet);
         auto channels = dataSet->channelIds();
         std::sort(channels.begin(), channels.end());
         std::vector<std::uint64_t> used;
@@ -305,7 +305,7 @@ protected:
             PlotPages::defaultPages(plotSets, dataSet->channelIds());
             store = true;
         }
-        const auto parameters = dataSet->axisParameters();
+        const auto parameters = LibLumetQt::Data::axisParametersOf(dataSet);
         for (auto& page : plotSets) {
             for (auto& [cell, entry] : page)
                 store = PlotPages::completeBounds(entry, parameters) || store;
@@ -392,7 +392,7 @@ protected:
         };
         try {
             Plot* plot = plotAt(Cell{0, 0});
-            const auto parameters = dataSet->axisParameters();
+            const auto parameters = LibLumetQt::Data::axisParametersOf(dataSet);
             PlotPages::PictureWriter writer;
             for (const auto& parameter : parameters) {
                 plot->setChannel(parameter.channelId);

@@ -28,10 +28,12 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 
 namespace Korvan::LibLumetQt::Data {
 
@@ -968,7 +970,50 @@ QAbstractItemModel* ExperimentDataSet::targetListModel() const { return m_modelS
 QAbstractItemModel* ExperimentDataSet::populationModel() const { return m_modelSet->populationModel(); }
 QAbstractItemModel* ExperimentDataSet::zoneModel() const { return m_modelSet->zoneModel(); }
 
-QList<AxisParameter> axisParametersOf(const ExperimentDataSet* dataSet) { return dataSet->axisParameters(); }
+QList<AxisParameter> axisParametersOf(const ExperimentDataSet* dataSet)
+{
+    // Every plot of a page being loaded asks in turn, each answer a walk over every buffered
+    // droplet: the last answer is kept while it holds. Buffered values change only with a
+    // rebuild, and every rebuild is followed by a recount of the statistics, which moves their
+    // revision on; the labels follow the compensation and the channels' names. The data set is
+    // watched, so that another at the same address never meets this one's answer.
+    struct Kept
+    {
+        QPointer<const ExperimentDataSet> dataSet;
+        std::uint64_t revision = 0;
+        std::size_t chambers = 0;
+        LibLumet::CompensationWithName compensation;
+        std::vector<std::pair<std::uint64_t, std::wstring>> channels;
+        QList<AxisParameter> parameters;
+    };
+    static std::mutex keptLock;
+    static Kept kept;
+    const auto channelsOf = [&] {
+        std::vector<std::pair<std::uint64_t, std::wstring>> channels;
+        for (const auto& [id, channel] : dataSet->experiment().channels())
+            channels.emplace_back(id, channel.fluorophore);
+        return channels;
+    };
+    const auto holds = [&](const Kept& answer) {
+        return answer.dataSet == dataSet && answer.revision == dataSet->populationStatisticsComputer().revision()
+            && answer.chambers == dataSet->pipeline().chamberCount() && answer.compensation == dataSet->pipeline().compensation()
+            && answer.channels == channelsOf();
+    };
+    {
+        const std::lock_guard lock(keptLock);
+        if (holds(kept))
+            return kept.parameters;
+    }
+    Kept answer{dataSet, dataSet->populationStatisticsComputer().revision(), dataSet->pipeline().chamberCount(),
+                dataSet->pipeline().compensation(), channelsOf(), {}};
+    auto parameters = dataSet->axisParameters();
+    answer.parameters = parameters;
+    // Kept only when nothing moved on meanwhile.
+    const std::lock_guard lock(keptLock);
+    if (holds(answer))
+        kept = std::move(answer);
+    return parameters;
+}
 bool hasExperimentOf(const ExperimentDataSet* dataSet) { return dataSet->hasExperiment(); }
 QReadWriteLock& lock(const ExperimentDataSet* dataSet) { return dataSet->lock(); }
 std::size_t pipelineChamberCount(const ExperimentDataSet* dataSet) { return dataSet->pipeline().chamberCount(); }

@@ -109,12 +109,13 @@ ExportTable advancedQcTable(const Data::ExperimentDataSet& dataSet)
             appendThresholds(row, experiment.thresholds().thresholds(position), channels);
             appendThresholds(row, std::get<Zoning::PosNegThreshold>(zoning).thresholds(position), channels);
         }
+        const auto separabilities = Data::populationSeparabilities(dataSet, position);
         for (std::size_t p = 0; p < dataSet.populationCount(); ++p) {
             const Population::Index population(p);
             std::wstring dimensions;
             for (const auto channel : Zoning::populationChannels(zoning, dataSet.population(population)))
                 dimensions += (dimensions.empty() ? L"" : L",") + std::to_wstring(channel + 1);
-            const auto separability = Data::populationSeparability(dataSet, position, population);
+            const auto& separability = separabilities[p];
             row.emplace_back(dimensions);
             row.emplace_back(separability.separability);
             row.push_back(meansCell(separability.positiveMeans));

@@ -26,8 +26,14 @@ struct PopulationSeparability
     double negativeStandardDeviation = 0;
 };
 
-// Walks the chamber's buffer once. Contract: valid chamber and population positions.
+// Walks the chamber's buffer twice (centres, then distances). Contract: valid chamber and
+// population positions.
 PopulationSeparability populationSeparability(const ExperimentDataSet& dataSet, LibLumet::Index chamber,
                                               Population::Index population);
+
+// Every population's separability in the chamber, in population order, from the same two walks
+// over its buffer for all of them; each result is exactly what populationSeparability gives.
+// Contract: a valid chamber position.
+std::vector<PopulationSeparability> populationSeparabilities(const ExperimentDataSet& dataSet, LibLumet::Index chamber);
 
 } // namespace Korvan::LibLumetQt::Data

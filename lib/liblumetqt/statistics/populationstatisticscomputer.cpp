@@ -17,6 +17,38 @@
 
 namespace Korvan::LibLumetQt::Data {
 
+namespace {
+
+// A population's statistics in a chamber, its separability already known.
+PopulationStatistics statisticsWith(const ExperimentDataSet& dataSet, const PopulationStatisticsComputer::ChamberStatistics& entry,
+                                    LibLumet::Index chamber, Population::Index population, double separability)
+{
+    const auto& definition = dataSet.population(population);
+    const double volume = dataSet.chamberDropletVolume(chamber).value_or(dataSet.dropletVolume());
+    // Zone lists are as current as the buffers: the union of the population's zones counts every
+    // droplet once, however many of its zones hold it.
+    const auto counts = Zoning::countPopulation(entry.zoneLists, definition, dataSet.zoneCount());
+
+    PopulationStatistics statistics;
+    statistics.positives = counts.positives;
+    statistics.negatives = counts.negatives;
+    const auto k = gsl::narrow<double>(counts.positives);
+    const auto n = gsl::narrow<double>(counts.positives + counts.negatives);
+    statistics.concentration = LibLumet::poissonConcentration(volume, k, n);
+    statistics.concentrationMin = LibLumet::poissonConcentrationLower(volume, k, n);
+    statistics.concentrationMax = LibLumet::poissonConcentrationUpper(volume, k, n);
+    statistics.relativeUncertainty = LibLumet::poissonRelativeUncertainty(volume, k, n);
+    statistics.separability = separability;
+    const double factor = dataSet.dilutionFactor(chamber, population).value_or(1.0);
+    statistics.dilutedConcentration = factor * statistics.concentration;
+    statistics.dilutedConcentrationMin = factor * statistics.concentrationMin;
+    statistics.dilutedConcentrationMax = factor * statistics.concentrationMax;
+    statistics.dilutedRelativeUncertainty = statistics.relativeUncertainty;
+    return statistics;
+}
+
+} // namespace
+
 PopulationStatisticsComputer::PopulationStatisticsComputer(ExperimentDataSet* dataSet)
     : QObject(dataSet)
     , m_dataSet(dataSet)
@@ -36,9 +68,11 @@ void PopulationStatisticsComputer::computeAll()
         auto& entry = m_chambers[position];
         entry.dropletCount = m_dataSet->pipeline().bufferModel().buffer(position).droplets().size();
         entry.populations.resize(populations);
-        tbb::parallel_for(std::size_t{0}, populations, [&](std::size_t population) {
-            entry.populations[population] = computeStatistics(LibLumet::Index(position), Population::Index(population));
-        });
+        // The separability of every population from the same walks over the chamber's droplets.
+        const auto separabilities = populationSeparabilities(*m_dataSet, LibLumet::Index(position));
+        for (std::size_t population = 0; population < populations; ++population)
+            entry.populations[population] = statisticsWith(*m_dataSet, entry, LibLumet::Index(position), Population::Index(population),
+                                                           separabilities[population].separability);
     });
     for (std::size_t population = 0; population < populations; ++population)
         emit populationUpdated(Population::Index(population));
@@ -77,30 +111,7 @@ PopulationStatistics PopulationStatisticsComputer::computeStatistics(LibLumet::I
     Expects(population.position < m_dataSet->populationCount());
     Expects(chamber.position < m_dataSet->chamberCount() && chamber.position < m_chambers.size());
     Expects(chamber.position < m_dataSet->pipeline().chamberCount());
-
-    const auto& entry = m_chambers[chamber.position];
-    const auto& definition = m_dataSet->population(population);
-    const double volume = m_dataSet->chamberDropletVolume(chamber).value_or(m_dataSet->dropletVolume());
-    // Zone lists are as current as the buffers: the union of the population's zones counts every
-    // droplet once, however many of its zones hold it.
-    const auto counts = Zoning::countPopulation(entry.zoneLists, definition, m_dataSet->zoneCount());
-
-    PopulationStatistics statistics;
-    statistics.positives = counts.positives;
-    statistics.negatives = counts.negatives;
-    const auto k = gsl::narrow<double>(counts.positives);
-    const auto n = gsl::narrow<double>(counts.positives + counts.negatives);
-    statistics.concentration = LibLumet::poissonConcentration(volume, k, n);
-    statistics.concentrationMin = LibLumet::poissonConcentrationLower(volume, k, n);
-    statistics.concentrationMax = LibLumet::poissonConcentrationUpper(volume, k, n);
-    statistics.relativeUncertainty = LibLumet::poissonRelativeUncertainty(volume, k, n);
-    statistics.separability = separabilityScore(chamber, population);
-    const double factor = m_dataSet->dilutionFactor(chamber, population).value_or(1.0);
-    statistics.dilutedConcentration = factor * statistics.concentration;
-    statistics.dilutedConcentrationMin = factor * statistics.concentrationMin;
-    statistics.dilutedConcentrationMax = factor * statistics.concentrationMax;
-    statistics.dilutedRelativeUncertainty = statistics.relativeUncertainty;
-    return statistics;
+    return statisticsWith(*m_dataSet, m_chambers[chamber.position], chamber, population, separabilityScore(chamber, population));
 }
 
 double PopulationStatisticsComputer::separabilityScore(LibLumet::Index chamber, Population::Index population) const

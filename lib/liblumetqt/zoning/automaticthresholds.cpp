@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,14 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const LibLumet::Compensation& compensation,
                                                                       const std::vector<std::uint64_t>& channels)
 {
+    std::map<std::uint64_t, std::vector<double>> lists;
+    compensatedChannelValues(experiment, compensation, channels, lists);
+    return lists;
+}
+
+void compensatedChannelValues(const Data::Experiment& experiment, const LibLumet::Compensation& compensation,
+                              const std::vector<std::uint64_t>& channels, std::map<std::uint64_t, std::vector<double>>& lists)
+{
     constexpr std::size_t channelIds = LibLumet::FluorescenceMap::maxChannelId + 1;
     std::vector<const LibLumet::DropletColumns*> chambers;
     for (auto chamber = experiment.chambersBegin(); chamber != experiment.chambersEnd(); ++chamber)
@@ -47,7 +56,12 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
     // the values per chamber and channel are counted (compensation keeps a droplet's channels),
     // then each chamber writes from its offsets.
     using Counts = std::array<std::size_t, channelIds>;
-    std::vector<Counts> offsets(chambers.size(), Counts{});
+    // Kept by the calling thread: at 2 kB a chamber, fresh offsets would be mapped anew at every
+    // call. The tasks reach them through a plain pointer taken here (the thread-local's own name,
+    // or a reference to it, in a task may reach the task thread's own).
+    thread_local std::vector<Counts> keptOffsets;
+    keptOffsets.assign(chambers.size(), Counts{});
+    Counts* const offsets = keptOffsets.data();
     tbb::parallel_for(std::size_t{0}, chambers.size(), [&](std::size_t c) {
         if (!chambers[c]->ragged()) {
             for (const auto channel : chambers[c]->channels())
@@ -62,21 +76,28 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
         }
     });
     Counts totals{};
-    for (auto& counts : offsets) {
+    for (std::size_t c = 0; c < chambers.size(); ++c) {
         for (std::size_t channel = 0; channel < channelIds; ++channel)
-            totals[channel] += std::exchange(counts[channel], totals[channel]);
+            totals[channel] += std::exchange(offsets[c][channel], totals[channel]);
     }
 
-    std::map<std::uint64_t, std::vector<double>> lists;
+    // Lists kept from an earlier call keep their storage: a list as long as before or longer is
+    // only shortened, which neither allocates nor writes.
+    const auto totalOf = [&](std::uint64_t channel) { return channel < channelIds ? totals[channel] : 0; };
+    std::erase_if(lists, [&](const auto& entry) {
+        return totalOf(entry.first) == 0 && std::find(channels.begin(), channels.end(), entry.first) == channels.end();
+    });
     for (const std::uint64_t channel : channels)
         lists[channel];
-    std::array<double*, channelIds> listOf{};
     for (std::size_t channel = 0; channel < channelIds; ++channel) {
-        if (totals[channel] != 0) {
-            auto& list = lists[channel];
-            list.resize(totals[channel]);
+        if (totals[channel] != 0)
+            lists[channel];
+    }
+    std::array<double*, channelIds> listOf{};
+    for (auto& [channel, list] : lists) {
+        list.resize(totalOf(channel));
+        if (channel < channelIds)
             listOf[channel] = list.data();
-        }
     }
 
     // An identity changes nothing whatever its size ("no compensation" may be held at another
@@ -100,26 +121,34 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
         Counts& next = offsets[c];
         const auto& droplets = *chambers[c];
         if (!droplets.ragged()) {
-            // Uncompensated values are the columns themselves; compensated ones are un-mixed
-            // over a copy of the columns, as the pipeline's buffers are.
-            std::vector<std::uint64_t> compensated;
-            std::vector<std::uint64_t*> compensatedColumns;
+            // Uncompensated values are the columns themselves; compensated ones are un-mixed a
+            // block at a time in a scratch copy kept by each thread, so that a call writes into
+            // memory already mapped (a fresh copy per chamber faulted in every page of it).
+            constexpr std::size_t block = 2048;
+            thread_local std::vector<std::uint64_t> scratch;
+            std::vector<std::uint64_t*> scratchColumns(droplets.channelCount());
             if (compensate) {
-                compensated.resize(droplets.size() * droplets.channelCount());
-                for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
-                    compensatedColumns.push_back(compensated.data() + column * droplets.size());
-                    std::copy_n(droplets.column(column), droplets.size(), compensatedColumns.back());
+                scratch.resize(std::max(scratch.size(), block * droplets.channelCount()));
+                for (std::size_t column = 0; column < droplets.channelCount(); ++column)
+                    scratchColumns[column] = scratch.data() + column * block;
+            }
+            for (std::size_t start = 0; start < droplets.size(); start += block) {
+                const std::size_t count = std::min(block, droplets.size() - start);
+                if (compensate) {
+                    for (std::size_t column = 0; column < droplets.channelCount(); ++column)
+                        std::copy_n(droplets.column(column) + start, count, scratchColumns[column]);
+                    compensation.applyToColumns(scratchColumns, count);
                 }
-                compensation.applyToColumns(compensatedColumns, droplets.size());
+                for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
+                    const auto channel = droplets.channels()[column];
+                    const auto* values = compensate ? scratchColumns[column] : droplets.column(column) + start;
+                    double* out = listOf[channel] + next[channel] + start;
+                    for (std::size_t i = 0; i < count; ++i)
+                        out[i] = static_cast<double>(values[i]);
+                }
             }
-            for (std::size_t column = 0; column < droplets.channelCount(); ++column) {
-                const auto channel = droplets.channels()[column];
-                const auto* values = compensate ? compensatedColumns[column] : droplets.column(column);
-                double* out = listOf[channel] + next[channel];
-                for (std::size_t i = 0; i < droplets.size(); ++i)
-                    out[i] = static_cast<double>(values[i]);
+            for (const auto channel : droplets.channels())
                 next[channel] += droplets.size();
-            }
             return;
         }
         for (const LibLumet::Droplet& droplet : droplets) {
@@ -130,14 +159,22 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                 listOf[channel][next[channel]++] = static_cast<double>(value);
         }
     });
-    return lists;
 }
 
 std::map<std::uint64_t, std::uint64_t> automaticChannelThresholds(const Data::Experiment& experiment,
                                                                   const LibLumet::Compensation& compensation,
                                                                   const std::vector<std::uint64_t>& channels)
 {
-    const auto lists = compensatedChannelValues(experiment, compensation, channels);
+    // The lists of the last call are kept for the next: gathering a run's values again then
+    // writes into memory already mapped rather than faulting in tens of megabytes at every call
+    // (which took longer than the gathering itself). A call made while another holds them gathers
+    // into lists of its own.
+    static std::mutex keptLock;
+    static std::map<std::uint64_t, std::vector<double>> kept;
+    std::unique_lock lock(keptLock, std::try_to_lock);
+    std::map<std::uint64_t, std::vector<double>> own;
+    auto& lists = lock.owns_lock() ? kept : own;
+    compensatedChannelValues(experiment, compensation, channels, lists);
     std::vector<std::pair<std::uint64_t, const std::vector<double>*>> work;
     for (const auto& [channel, values] : lists)
         work.emplace_back(channel, &values);

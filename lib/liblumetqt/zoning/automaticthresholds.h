@@ -30,9 +30,16 @@ std::map<std::uint64_t, std::vector<double>> compensatedChannelValues(const Data
                                                                       const LibLumet::Compensation& compensation,
                                                                       const std::vector<std::uint64_t>& channels);
 
+// The same into `lists`, whatever they held: lists kept from an earlier call lend their storage,
+// so that gathering the same run again maps no new memory.
+void compensatedChannelValues(const Data::Experiment& experiment, const LibLumet::Compensation& compensation,
+                              const std::vector<std::uint64_t>& channels, std::map<std::uint64_t, std::vector<double>>& lists);
+
 // computeCompensationThreshold of each channel's compensatedChannelValues; 0 for a channel with
 // fewer than two droplets. All values of a channel are clustered at once; the channels are
-// clustered in parallel, and the error of the lowest failing channel is the one thrown.
+// clustered in parallel, and the error of the lowest failing channel is the one thrown. The lists
+// of values are kept until the next call (the memory of one list of doubles per channel and
+// droplet).
 std::map<std::uint64_t, std::uint64_t> automaticChannelThresholds(const Data::Experiment& experiment,
                                                                   const LibLumet::Compensation& compensation,
                                                                   const std::vector<std::uint64_t>& channels);

@@ -121,7 +121,7 @@ QWidget* CompensationThresholdSelectionWidget::makeChannelBox(std::uint64_t chan
     plot->setColorMode(3);
     plot->setThresholds(m_calibration->thresholds, true);
     m_plots.append(plot);
-    plot->updateAxis(m_dataSet->axisParameters());
+    plot->updateAxis(LibLumetQt::Data::axisParametersOf(m_dataSet));
     layout->addWidget(plot);
     connect(plot, &Visualization::Dotplots::ManualDotplot1d::thresholdMoved, this, [this, channel](double value) {
         LibLumetGui::guardedCall(this, [&] { onThresholdChangedInPlots(channel, LibLumetQt::roundNarrowToSize(value)); });

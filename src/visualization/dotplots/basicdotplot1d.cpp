@@ -18,6 +18,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
+#include <qwt_series_data.h>
 #include <qwt_scale_widget.h>
 
 #include <gsl/narrow>
@@ -30,6 +31,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -128,6 +130,22 @@ Dotplot1dExtraction BasicDotplot1d::configuredExtraction() const
     return extraction;
 }
 
+namespace {
+
+// Points whose bounding rectangle was found beside them, off the window's thread: Qwt would
+// otherwise walk every point for it on that thread when it first lays the plot out.
+class KnownBoundsSeries : public QwtPointSeriesData
+{
+public:
+    KnownBoundsSeries(const QVector<QPointF>& points, const QRectF& bounds)
+        : QwtPointSeriesData(points)
+    {
+        d_boundingRect = bounds;
+    }
+};
+
+} // namespace
+
 void BasicDotplot1d::extractDataForCurves(const std::vector<LibLumet::Index>& chambers)
 {
     const auto pipelineChambers = LibLumetQt::Data::pipelineChamberCount(dataSet());
@@ -149,8 +167,12 @@ void BasicDotplot1d::showPoints(const std::vector<LibLumet::Index>& chambers, co
     m_chamberAxis = new ChamberNameAxis2;
     QList<double> minorTicks;
     const auto majorTicks = chamberAxisTicks(chambers, minorTicks);
-    for (std::size_t k = 0; k < colorClassCount; ++k)
-        curve(k)->setSamples(m_points[k]);
+    for (std::size_t k = 0; k < colorClassCount; ++k) {
+        // Points installed with their bounds by a stepped redraw stay as they are.
+        const auto* held = dynamic_cast<const KnownBoundsSeries*>(curve(k)->data());
+        if (held == nullptr || held->samples().constData() != m_points[k].constData())
+            curve(k)->setSamples(m_points[k]);
+    }
 
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
         auto* separator = new QwtPlotMarker;
@@ -187,6 +209,8 @@ struct BasicDotplot1d::SteppedRedraw
     struct Joined
     {
         CurveSet points;
+        // Each curve's bounding rectangle, as Qwt finds it.
+        std::array<QRectF, colorClassCount> bounds;
         std::exception_ptr failure;
         bool done = false;
     };
@@ -331,6 +355,8 @@ void BasicDotplot1d::joinExtractedChambers()
                               plot = QPointer<BasicDotplot1d>(this), id = stepped.id]() mutable {
         try {
             joined->points = joinChamberPoints(chambers);
+            for (std::size_t k = 0; k < colorClassCount; ++k)
+                joined->bounds[k] = qwtBoundingRect(QwtPointSeriesData(joined->points[k]));
         } catch (...) {
             joined->failure = std::current_exception();
         }
@@ -358,6 +384,8 @@ void BasicDotplot1d::finishSteppedRedraw()
     recreateCurves();
     // The old points go with the curves that shared them.
     m_points = std::move(stepped->joined->points);
+    for (std::size_t k = 0; k < colorClassCount; ++k)
+        curve(k)->setData(new KnownBoundsSeries(m_points[k], stepped->joined->bounds[k]));
     m_extraction = stepped->extraction;
     showPoints(stepped->chambers, stepped->offsets);
     replot();

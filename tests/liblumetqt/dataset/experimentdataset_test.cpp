@@ -5,6 +5,7 @@
 #include "liblumetqt/experimentmvc/sortingmodel.h"
 #include "liblumetqt/statistics/poisson.h"
 #include "liblumetqt/statistics/populationstatisticscomputer.h"
+#include "liblumetqt/compensation/compensation.h"
 #include "libutils/runtimeerror.h"
 #include "support/datasetfixtures.h"
 #include "support/experimentfixtures.h"
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -412,4 +414,34 @@ TEST(DataSetSaving, SavesAuditAndKeepEverythingOnFailure)
     EXPECT_EQ(names.count(), 0);
     EXPECT_EQ(set.experiment().auditTrail().size(), entries);
     TestSupport::SaveServices::runDeferredDeletes();
+}
+
+// The axes a plot asks for are kept between requests; whatever changes the buffered values or the
+// labels gives the axes of the data as they now are.
+TEST_F(DataSetTest, KeptAxesFollowEveryChangeOfTheValuesAndLabels)
+{
+    const auto expectCurrent = [&](const char* after) {
+        EXPECT_EQ(LibLumetQt::Data::axisParametersOf(&dataSet), dataSet.axisParameters()) << after;
+        EXPECT_EQ(LibLumetQt::Data::axisParametersOf(&dataSet), dataSet.axisParameters()) << after << ", asked again";
+    };
+    dataSet.loadExperiment(loadedRun({{10, 100}, {20, 100}}));
+    expectCurrent("a load");
+    const auto loaded = LibLumetQt::Data::axisParametersOf(&dataSet);
+    dataSet.setCompensation({L"spill", LibLumet::Compensation({1, 0.5, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})});
+    expectCurrent("a compensation");
+    EXPECT_NE(LibLumetQt::Data::axisParametersOf(&dataSet), loaded);
+    dataSet.setExlusionPolygons(LibLumet::Index(0), {LibUtils::Polygon({{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}})});
+    expectCurrent("an exclusion area over a whole chamber");
+    dataSet.loadExperiment(loadedRun({{5, 50}}, {0, 2}));
+    expectCurrent("another load");
+
+    // Another data set in the place of this one.
+    auto first = std::make_unique<ExperimentDataSet>();
+    first->loadExperiment(loadedRun({{10, 100}}));
+    const auto firstAxes = LibLumetQt::Data::axisParametersOf(first.get());
+    first.reset();
+    auto second = std::make_unique<ExperimentDataSet>();
+    second->loadExperiment(loadedRun({{10, 100}}, {0, 2}));
+    EXPECT_EQ(LibLumetQt::Data::axisParametersOf(second.get()), second->axisParameters());
+    EXPECT_NE(LibLumetQt::Data::axisParametersOf(second.get()), firstAxes);
 }

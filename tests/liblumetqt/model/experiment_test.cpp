@@ -392,6 +392,44 @@ TEST(AutomaticChannelThresholds, CompensatedListsHoldEachDropletsCompensatedValu
     EXPECT_EQ(compensatedChannelValues(experiment, compensation, {0, 2, 3}), expected);
 }
 
+// Lists kept from an earlier call, of another run or other channels, longer or shorter, end as a
+// fresh gathering's; chambers longer than the blocks the compensation runs in are among them.
+TEST(AutomaticChannelThresholds, GatheringIntoKeptListsGivesWhatAFreshGatheringGives)
+{
+    const Korvan::LibLumet::Compensation compensation({1, 0.12, 0.03, 0.05, 1, 0.2, 0.01, 0.07, 1, 100, 120, 90});
+    const auto runOf = [](const std::vector<std::size_t>& sizes, const std::vector<std::uint64_t>& channels) {
+        Experiment experiment = experimentOver(channels);
+        const std::vector<std::size_t> ids(channels.begin(), channels.end());
+        for (std::size_t c = 0; c < sizes.size(); ++c)
+            experiment.addChamber(chamberWithDroplets(L"C1", L"A" + std::to_wstring(c), channels,
+                                                      Korvan::TestSupport::randomDroplets(sizes[c], ids, std::uint32_t(c + 7))));
+        return experiment;
+    };
+    // Enough chambers for the gathering's tasks to run on several threads.
+    std::vector<std::size_t> sizes{5001, 17, 2048};
+    sizes.resize(64, 300);
+    const Experiment run = runOf(sizes, {0, 2, 3});
+    const auto fresh = compensatedChannelValues(run, compensation, {0, 2, 3, 6});
+    struct Case
+    {
+        const char* what;
+        std::map<std::uint64_t, std::vector<double>> kept;
+    };
+    std::vector<Case> cases{
+        {"nothing kept", {}},
+        {"a longer run of other channels", compensatedChannelValues(runOf({9000}, {0, 1, 2, 4}), Korvan::LibLumet::Compensation(4), {0, 1, 2, 4})},
+        {"a shorter run", compensatedChannelValues(runOf({10, 10}, {0, 2, 3}), compensation, {0, 2, 3})},
+        {"the same run", fresh},
+        {"lists of channels beyond any droplet's", {{300, {1.0, 2.0}}, {6, std::vector<double>(3, 9.0)}}},
+    };
+    for (auto& [what, kept] : cases) {
+        compensatedChannelValues(run, compensation, {0, 2, 3, 6}, kept);
+        EXPECT_EQ(kept, fresh) << what;
+    }
+    EXPECT_EQ(automaticChannelThresholds(run, compensation, {0, 2, 3}), automaticChannelThresholds(run, compensation, {0, 2, 3}))
+        << "the kept lists serve the next call";
+}
+
 // "No compensation" may be an identity held at another channel count: it changes nothing. A real
 // matrix that does not fit the droplets is refused with an error instead of stopping the program.
 TEST(Experiment, AutomaticThresholdsTakeAnIdentityOfAnySizeAndRefuseAMatrixThatDoesNotFit)

@@ -76,6 +76,10 @@ QImage readPngImage(QDataStream& stream)
     if (declared && !LibImageProcessing::isDecodableImageSize(*declared))
         throwDamagedFile(L"a chamber image declares " + std::to_wstring(declared->width) + L"x" + std::to_wstring(declared->height) +
                          L" pixels, more than an image can have here.");
+    // An empty picture is how a chamber without an image of a channel is stored: it reads back
+    // null without a decoder that would report a zero width as an error.
+    if (declared && (declared->width == 0 || declared->height == 0))
+        return QImage();
     QImage image;
     image.loadFromData(bytes, "PNG");
     return image;

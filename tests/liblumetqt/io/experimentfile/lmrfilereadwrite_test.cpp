@@ -4,6 +4,7 @@
 
 #include "libutils/runtimeerror.h"
 
+#include "support/dropletfixtures.h"
 #include "support/experimentfixtures.h"
 #include "support/fakefileservice.h"
 #include "support/legacyexperimentwriter.h"
@@ -238,6 +239,30 @@ TEST_P(ExperimentFileTest, AnExperimentWithoutChambers)
     EXPECT_EQ(back.experiment.chamberCount(), 0u);
     EXPECT_TRUE(back.exclusionPolygons.empty());
     expectSameExperiment(experiment, back.experiment);
+}
+
+TEST_P(ExperimentFileTest, EmptyChannelImagesReadBackQuietly)
+{
+    // Chambers without images store an empty picture for each channel.
+    Data::Experiment experiment = Korvan::TestSupport::experimentOver({0, 2, 4});
+    for (int c = 0; c < 3; ++c)
+        experiment.addChamber(Korvan::TestSupport::chamberWithDroplets(L"chip", L"A" + std::to_wstring(c), {0, 2, 4},
+                                                                       Korvan::TestSupport::randomDroplets(20, {0, 2, 4}, 7)));
+    const fs::path target = folder.file("no-images.lmr");
+    LmrFileReadWrite::write(experiment, {}, std::vector<Korvan::LibUtils::PolygonContainer_t>(3), qpath(target));
+
+    // The image decoder writes its errors straight to the standard error stream, as Qt does its
+    // warnings.
+    ::testing::internal::CaptureStderr();
+    const LoadedExperiment back = LmrFileReadWrite::read(qpath(target));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QString::fromStdString(printed).indexOf(QStringLiteral("error"), 0, Qt::CaseInsensitive), -1)
+        << "an empty picture is not an error:\n" << printed;
+    ASSERT_EQ(back.experiment.chamberCount(), 3u);
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (const auto& [channel, image] : back.experiment.chamber(Index(c)).images())
+            EXPECT_TRUE(image.isNull()) << "chamber " << c << ", channel " << channel;
+    }
 }
 
 TEST_P(ExperimentFileResearchTest, ACompensationOfAnotherSizeIsSavedOnlyAsAnIdentity)
