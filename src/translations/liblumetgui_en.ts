@@ -176,6 +176,14 @@
         <source>Login failed</source>
         <translation>Login failed</translation>
     </message>
+    <message>
+        <source>Waiting for the data service...</source>
+        <translation>Waiting for the data service...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::LibLumetGui::PopUpWidget</name>

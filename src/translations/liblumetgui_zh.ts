@@ -176,6 +176,14 @@
         <source>Login failed</source>
         <translation>登录失败</translation>
     </message>
+    <message>
+        <source>Waiting for the data service...</source>
+        <translation>正在等待数据服务...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::LibLumetGui::PopUpWidget</name>

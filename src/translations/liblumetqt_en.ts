@@ -301,6 +301,21 @@
     </message>
 </context>
 <context>
+    <name>LmaDocument</name>
+    <message>
+        <source>The analysis settings cannot be written: %1 is not a finite number.</source>
+        <translation>The analysis settings cannot be written: %1 is not a finite number.</translation>
+    </message>
+    <message>
+        <source>a point of the polygon of zone %1</source>
+        <translation>a point of the polygon of zone %1</translation>
+    </message>
+    <message>
+        <source>the reference copy number of target %1</source>
+        <translation>the reference copy number of target %1</translation>
+    </message>
+</context>
+<context>
     <name>PoolingManager</name>
     <message>
         <source>A pooling can not contain the same chamber twice.</source>
@@ -442,6 +457,18 @@
     <message>
         <source>Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.</source>
         <translation>Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.</translation>
+    </message>
+    <message>
+        <source>The LP950 Data Service signing key file %1 is open to every account of this computer. Remove the permissions of the others, for example with: chmod o-rwx %1</source>
+        <translation>The LP950 Data Service signing key file %1 is open to every account of this computer. Remove the permissions of the others, for example with: chmod o-rwx %1</translation>
+    </message>
+    <message>
+        <source>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) is refused: the LP950 Data Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).</source>
+        <translation>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) is refused: the LP950 Data Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).</translation>
+    </message>
+    <message>
+        <source>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</source>
+        <translation>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</translation>
     </message>
 </context>
 <context>

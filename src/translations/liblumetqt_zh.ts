@@ -301,6 +301,21 @@
     </message>
 </context>
 <context>
+    <name>LmaDocument</name>
+    <message>
+        <source>The analysis settings cannot be written: %1 is not a finite number.</source>
+        <translation>无法写入分析设置：%1 不是有限数值。</translation>
+    </message>
+    <message>
+        <source>a point of the polygon of zone %1</source>
+        <translation>区域 %1 的多边形中的一个点</translation>
+    </message>
+    <message>
+        <source>the reference copy number of target %1</source>
+        <translation>靶标 %1 的参照拷贝数</translation>
+    </message>
+</context>
+<context>
     <name>PoolingManager</name>
     <message>
         <source>A pooling can not contain the same chamber twice.</source>
@@ -442,6 +457,18 @@
     <message>
         <source>Impossible to perform a linkage analysis when using polygons, please review the zoning parameters.</source>
         <translation>使用多边形时无法进行连锁分析，请检查分区参数。</translation>
+    </message>
+    <message>
+        <source>The LP950 Data Service signing key file %1 is open to every account of this computer. Remove the permissions of the others, for example with: chmod o-rwx %1</source>
+        <translation>LP950 数据服务的签名密钥文件 %1 对本计算机的所有账户开放。请移除其他用户的权限，例如：chmod o-rwx %1</translation>
+    </message>
+    <message>
+        <source>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) is refused: the LP950 Data Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).</source>
+        <translation>%2 中的主机“%1”（[Network] 组的“host”设置）被拒绝：LP950 数据服务须通过 https 访问，http 仅限本计算机（localhost、127.0.0.0/8 或 ::1）。</translation>
+    </message>
+    <message>
+        <source>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</source>
+        <translation>%3 文件中 LP950 数据服务的设置“%2”的超时值“%1”无效：请填写 1 到 %4 之间的整秒数。</translation>
     </message>
 </context>
 <context>

@@ -880,6 +880,14 @@ Do you want to save it before opening another one?</translation>
         <source>Confirm that the application shall be closed without saving. All modifications not saved will be lost</source>
         <translation>Confirm that the application shall be closed without saving. All modifications not saved will be lost</translation>
     </message>
+    <message>
+        <source>You are not allowed to add chambers to this experiment.</source>
+        <translation>You are not allowed to add chambers to this experiment.</translation>
+    </message>
+    <message>
+        <source>You are not allowed to load a compensation into this experiment.</source>
+        <translation>You are not allowed to load a compensation into this experiment.</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::Gui::MenuLabel</name>
@@ -943,20 +951,6 @@ Do you want to save it before opening another one?</translation>
         <translation>
             <numerusform>%n chamber selected</numerusform>
             <numerusform>%n chambers selected</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>Korvan::Gui::PlaceholderPage</name>
-    <message>
-        <source>This page is not available in this version.</source>
-        <translation>This page is not available in this version.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n chamber row(s) selected</source>
-        <translation>
-            <numerusform>%n chamber row selected</numerusform>
-            <numerusform>%n chamber rows selected</numerusform>
         </translation>
     </message>
 </context>
@@ -2023,10 +2017,6 @@ Double-click on any axis to edit the bound values.</translation>
         <translation>No</translation>
     </message>
     <message>
-        <source>Experimental files generated with %1 are not compatible with %2. Please use %1.</source>
-        <translation>Experimental files generated with %1 are not compatible with %2. Please use %1.</translation>
-    </message>
-    <message>
         <source>Premium Edition experimental files are not compatible with %1. Please use a %2 software with CFR 21 part 11 compliance.</source>
         <translation>Premium Edition experimental files are not compatible with %1. Please use a %2 software with CFR 21 part 11 compliance.</translation>
     </message>
@@ -2075,8 +2065,8 @@ Double-click on any axis to edit the bound values.</translation>
         <translation>Copy Image</translation>
     </message>
     <message>
-        <source>The test services are not part of this build.</source>
-        <translation>The test services are not part of this build.</translation>
+        <source>This file carries no audit trail: the regulated edition of %1 opens only files with electronic records.</source>
+        <translation>This file carries no audit trail: the regulated edition of %1 opens only files with electronic records.</translation>
     </message>
 </context>
 <context>

@@ -873,6 +873,14 @@ Do you want to save it before opening another one?</source>
         <source>Confirm that the application shall be closed without saving. All modifications not saved will be lost</source>
         <translation>确认不保存即关闭应用程序。所有未保存的修改都将丢失</translation>
     </message>
+    <message>
+        <source>You are not allowed to add chambers to this experiment.</source>
+        <translation>您无权向此实验添加腔室。</translation>
+    </message>
+    <message>
+        <source>You are not allowed to load a compensation into this experiment.</source>
+        <translation>您无权向此实验加载补偿。</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::Gui::MenuLabel</name>
@@ -935,19 +943,6 @@ Do you want to save it before opening another one?</source>
         <source>%n chamber(s) selected</source>
         <translation>
             <numerusform>已选择 %n 个腔室</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>Korvan::Gui::PlaceholderPage</name>
-    <message>
-        <source>This page is not available in this version.</source>
-        <translation>此版本中没有此页面。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n chamber row(s) selected</source>
-        <translation>
-            <numerusform>已选择 %n 行腔室</numerusform>
         </translation>
     </message>
 </context>
@@ -2008,10 +2003,6 @@ Double-click on any axis to edit the bound values.</source>
         <translation>否</translation>
     </message>
     <message>
-        <source>Experimental files generated with %1 are not compatible with %2. Please use %1.</source>
-        <translation>由 %1 生成的实验文件与 %2 不兼容。请使用 %1。</translation>
-    </message>
-    <message>
         <source>Premium Edition experimental files are not compatible with %1. Please use a %2 software with CFR 21 part 11 compliance.</source>
         <translation>高级版实验文件与 %1 不兼容。请使用符合 CFR 21 Part 11 的 %2 软件。</translation>
     </message>
@@ -2060,8 +2051,8 @@ Double-click on any axis to edit the bound values.</source>
         <translation>复制图像</translation>
     </message>
     <message>
-        <source>The test services are not part of this build.</source>
-        <translation>此版本不包含测试服务。</translation>
+        <source>This file carries no audit trail: the regulated edition of %1 opens only files with electronic records.</source>
+        <translation>此文件不含审计追踪：%1 的合规版仅打开带有电子记录的文件。</translation>
     </message>
 </context>
 <context>
