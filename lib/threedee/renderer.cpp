@@ -23,7 +23,12 @@
 
 #include <gsl/assert>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +36,37 @@
 namespace Korvan::ThreeDee {
 
 namespace {
+
+// Qt 3D's OpenGL renderer deadlocks when its window goes before the render thread has taken the
+// lock of its initialisation: the shutdown holds that lock while it waits for the thread, and the
+// thread waits for the lock. The thread runs straight from its start into that lock, so once it has
+// been seen asleep it holds the lock or is past it, and the shutdown is safe. A busy machine can
+// keep the fresh thread off a processor long enough for a window closed at once to meet it.
+bool renderThreadsAsleep()
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || !name.starts_with("Qt3DRender::Ren"))
+            continue;
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        const auto end = stat.rfind(") ");
+        if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'S')
+            return false;
+    }
+    return true;
+}
+
+void waitForRenderThreadsToSettle()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!renderThreadsAsleep() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 
 const QColor tickColor(165, 165, 165);
 const QColor wireframeColor(250, 200, 0);
@@ -113,6 +149,7 @@ Renderer::Renderer(QScreen* screen)
 Renderer::~Renderer()
 {
     restoreCursor();
+    waitForRenderThreadsToSettle();
 }
 
 void Renderer::buildAxis(const AxisStyle& style)
