@@ -1,7 +1,8 @@
 # Precompiled headers: the standard library, Qt, Boost and GoogleTest headers that most files of a
-# target include are parsed once per target rather than once per file, which was more than half of
-# each file's compile time. Only headers from outside the project are listed, so that editing our own
-# headers never rebuilds a precompiled header. Off with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
+# target include are parsed once rather than once per file, which was more than half of each file's
+# compile time. Only headers from outside the project are listed, so that editing our own headers
+# never rebuilds a precompiled header. A precompiled header takes 100-330 MB on disk, so only the
+# targets with many files have one. Off with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
 set(korvan_pch_std <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <memory> <optional>
     <stdexcept> <string> <utility> <vector>)
 set(korvan_pch_core <QObject> <QString> <QStringList> <QList> <QCoreApplication>)
@@ -13,14 +14,20 @@ set(korvan_pch_widgets <QWidget> <QApplication> <QLabel> <QPushButton> <QBoxLayo
 set(korvan_pch_tests <gtest/gtest.h> <QTest> <QSignalSpy>)
 
 # korvan_precompile(<kind> <targets>...): kind is core, gui (Qt GUI without widgets, and the
-# libraries' Boost headers) or widgets; test executables add GoogleTest and QtTest (and the Boost
-# headers, which the test support brings). Targets not built in this configuration are skipped.
+# libraries' Boost headers), widgets, or shell (widgets for users of the shell library, whose Qwt
+# series store copy must come first); a test executable adds GoogleTest and QtTest. Test
+# executables cannot share one: each compiles in its own fixture folder, a macro GCC checks.
+# Targets not built in this configuration are skipped.
 function(korvan_precompile kind)
-  set(headers ${korvan_pch_std} ${korvan_pch_core})
-  if(kind STREQUAL "gui" OR kind STREQUAL "widgets")
+  set(headers "")
+  if(kind STREQUAL "shell" AND KORVAN_QWT_SERIES_STORE_FIX)
+    list(APPEND headers "${KORVAN_QWT_SERIES_STORE_FIX}")
+  endif()
+  list(APPEND headers ${korvan_pch_std} ${korvan_pch_core})
+  if(NOT kind STREQUAL "core")
     list(APPEND headers ${korvan_pch_gui} ${korvan_pch_boost})
   endif()
-  if(kind STREQUAL "widgets")
+  if(kind STREQUAL "widgets" OR kind STREQUAL "shell")
     list(APPEND headers ${korvan_pch_widgets})
   endif()
   foreach(target IN LISTS ARGN)
@@ -33,12 +40,12 @@ function(korvan_precompile kind)
       list(REMOVE_DUPLICATES target_headers)
     endif()
     target_precompile_headers(${target} PRIVATE ${target_headers})
+    set_target_properties(${target} PROPERTIES KORVAN_PRECOMPILED ON)
   endforeach()
 endfunction()
 
-korvan_precompile(core libutils libhttpclient libelectronicrecords libpdfgenerator
-                  test_libutils test_libhttpclient test_libelectronicrecords test_libpdfgenerator)
-korvan_precompile(gui libzavcore liblumetqt report testsupport threedee korvan_bench
-                  test_libzavcore test_liblumetqt test_report test_threedee)
-korvan_precompile(widgets liblumetgui guitools zoningeditor lp950shell korvan_screens korvan_gui_bench
-                  test_liblumetgui test_guitools test_zoningeditor test_lp950shell)
+# The targets of more than ten files.
+korvan_precompile(core libutils libelectronicrecords test_libutils)
+korvan_precompile(gui libzavcore liblumetqt testsupport test_liblumetqt test_libzavcore)
+korvan_precompile(widgets liblumetgui test_liblumetgui)
+korvan_precompile(shell lp950shell korvan_screens test_lp950shell)
