@@ -11,7 +11,9 @@ function(korvan_add_suite_tests target)
   set(executable "$<TARGET_FILE:${target}>")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "if(EXISTS [==[${executable}]==])
-  if(NOT EXISTS [==[${ctest_file}]==] OR [==[${executable}]==] IS_NEWER_THAN [==[${ctest_file}]==])
+  if(NOT EXISTS [==[${ctest_file}]==] OR [==[${executable}]==] IS_NEWER_THAN [==[${ctest_file}]==]
+     OR [==[${include_file}]==] IS_NEWER_THAN [==[${ctest_file}]==]
+     OR [==[${CMAKE_SOURCE_DIR}/cmake/KorvanListSuites.cmake]==] IS_NEWER_THAN [==[${ctest_file}]==])
     set(KORVAN_SUITE_EXECUTABLE [==[${executable}]==])
     set(KORVAN_SUITE_CTEST_FILE [==[${ctest_file}]==])
     set(KORVAN_SUITE_PROPERTIES [==[${ARG_PROPERTIES}]==])
