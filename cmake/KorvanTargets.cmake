@@ -17,7 +17,18 @@ function(korvan_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# korvan_test_suite(<library>): one GoogleTest executable for tests/<library>/, discovered by ctest.
+include(KorvanSuiteTests)
+
+# korvan_sanitizer_suppressions(<target>): in the sanitizer build, the leak checker of a test program
+# passes over the known leaks inside third-party libraries (tests/sanitizer/leaksuppressions.cpp).
+function(korvan_sanitizer_suppressions target)
+  if(KORVAN_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer/leaksuppressions.cpp)
+  endif()
+endfunction()
+
+# korvan_test_suite(<library>): one GoogleTest executable for tests/<library>/; ctest runs it one
+# GoogleTest suite per entry (see KorvanSuiteTests.cmake).
 function(korvan_test_suite lib)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.h)
@@ -30,8 +41,6 @@ function(korvan_test_suite lib)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # Fixture files live beside the tests; the folder is compiled in, so a test runs from anywhere.
   target_compile_definitions(${target} PRIVATE KORVAN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${lib}/data")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  korvan_sanitizer_suppressions(${target})
+  korvan_add_suite_tests(${target} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

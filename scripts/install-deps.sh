@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
+  # the linker of the large test executables
+  lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 5 and the plotting and 3D libraries

@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR=1
 # and a program a user starts must never hold them. Only a few files depend on the choice, so
 # switching back and forth costs little.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_BUILD_TESTS=ON -DKORVAN_TEST_SERVICES=OFF \
-  ${KORVAN_CMAKE_ARGS:-}
+  -DKORVAN_REGULATED_EDITION=OFF ${KORVAN_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)" --target lp950analysis korvan_demo_archive
 # KORVAN_RUN_BUILD_ONLY=1 stops here, with the program built (scripts/test.sh checks it).
 if [[ "${KORVAN_RUN_BUILD_ONLY:-}" == 1 ]]; then exit 0; fi

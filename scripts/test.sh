@@ -12,7 +12,9 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_SERVICES=ON ${KORVAN_CMAKE_ARGS:-}
+# Line tables only: backtraces keep file and line, the build is much cheaper. A developer's own
+# -DKORVAN_DEBUG_INFO=full in KORVAN_CMAKE_ARGS comes later and wins.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_SERVICES=ON -DKORVAN_REGULATED_EDITION=OFF -DKORVAN_DEBUG_INFO=lines ${KORVAN_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
@@ -21,12 +23,10 @@ cd "$build"
 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
 
 # --- The program a user starts ------------------------------------------------------------------
-# run.sh reuses a folder that test builds configured with the test services: the program it builds
-# there must refuse the test switches. The folder builds the regulated edition, which keeps that
-# edition compiling.
+# run.sh reuses this folder with the test services switched off: the program it builds there must
+# refuse the test switches. It is built here as the regulated edition, which keeps that edition
+# compiling; only the few files that depend on either choice are compiled again.
 cd "$root"
-program_build="$build-program"
-cmake -S . -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_SERVICES=ON ${KORVAN_CMAKE_ARGS:-}
-KORVAN_BUILD_DIR="$program_build" KORVAN_RUN_BUILD_ONLY=1 \
+KORVAN_BUILD_DIR="$build" KORVAN_RUN_BUILD_ONLY=1 \
   KORVAN_CMAKE_ARGS="${KORVAN_CMAKE_ARGS:-} -DKORVAN_REGULATED_EDITION=ON" bash "$root/scripts/run.sh"
-bash "$root/scripts/check-no-test-services.sh" "$program_build/src/LP950Analysis"
+bash "$root/scripts/check-no-test-services.sh" "$build/src/LP950Analysis"

@@ -1,6 +1,3 @@
-// oneTBB before any Qt header: Qt's "emit" keyword clashes with a name in its headers.
-#include <tbb/parallel_for.h>
-
 #include "liblumetqt/statistics/populationstatisticscomputer.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
@@ -10,6 +7,12 @@
 
 #include <gsl/assert>
 #include <gsl/narrow>
+
+// Qt's emit macro would rewrite a oneTBB member of the same name.
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/parallel_for.h>
+#pragma pop_macro("emit")
 
 #include <algorithm>
 #include <cmath>
