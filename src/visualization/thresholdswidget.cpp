@@ -126,7 +126,13 @@ ThresholdsWidget::ThresholdsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet,
         updateWidgetsVisbility();
 }
 
-ThresholdsWidget::~ThresholdsWidget() = default;
+ThresholdsWidget::~ThresholdsWidget()
+{
+    // An editor that holds the focus finishes its editing when the children are destroyed, after
+    // this part of the widget is gone: its value must not reach the data set from a dying page.
+    for (auto& [channel, editor] : m_editors)
+        disconnect(editor, nullptr, this, nullptr);
+}
 
 QPushButton* ThresholdsWidget::makeButton(const QString& text, const QString& objectName, bool checkedStyle)
 {

@@ -13,7 +13,8 @@ namespace Korvan::Gui::ActionState {
 class ActionStateManager
 {
 public:
-    enum ActionState { DisplayHelpPopup = 0, CopyToClipboard = 1, SaveAsImage = 2, SaveAsVectorImage = 3 };
+    // A fixed underlying type: an unknown value asked of the table is refused, not undefined.
+    enum ActionState : int { DisplayHelpPopup = 0, CopyToClipboard = 1, SaveAsImage = 2, SaveAsVectorImage = 3 };
 
     static ActionStateManager& instance();
 

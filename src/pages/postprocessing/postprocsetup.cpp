@@ -81,7 +81,7 @@ PostProcSetup::PostProcSetup(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidg
     connect(m_resetButton, &QPushButton::clicked, this, [this] { LibLumetGui::guardedCall(this, [this] { resetChanges(); }); });
     const auto relay = [this](auto typesSlot, auto settingsSlot) {
         return [this, typesSlot, settingsSlot] {
-            LibLumetGui::guardedCall(this, [&] {
+            LibLumetGui::guardedCall(this, [this, typesSlot, settingsSlot] {
                 (m_types->*typesSlot)();
                 (m_settings->*settingsSlot)();
             });

@@ -100,6 +100,25 @@ TEST_F(ThresholdsWidgetTest, TextsThatAreNoThresholdAreNeverReported)
     EXPECT_EQ(edit->text(), "12345");
 }
 
+// A page closed while an editor holds an unfinished value: the editor finishes its editing as it
+// goes, after the panel itself is gone, and that value reaches neither the zoning nor the trail.
+TEST_F(ThresholdsWidgetTest, AValueLeftInAnEditorWhenThePanelGoesChangesNothing)
+{
+    load({0, 2, 4});
+    panel();
+    QLineEdit* edit = m_panel->editor(2)->lineEdit();
+    QApplication::setActiveWindow(m_panel.get());
+    edit->setFocus();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no focus to the editor";
+    edit->selectAll();
+    edit->setText(QStringLiteral("1300"));
+    const auto before = auditTrail().size();
+    m_panel.reset();
+    EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 2, Index(0)), 1000u);
+    EXPECT_EQ(auditTrail().size(), before);
+}
+
 // Typed key by key under either locale: digits are the threshold; a point or a comma, which the
 // system locale's validator took for digit grouping and the editor then read as 0, is never
 // reported.
