@@ -19,15 +19,13 @@ cmake --build "$build" -j "$(nproc)" --target lp950analysis korvan_demo_archive
 if [[ "${KORVAN_RUN_BUILD_ONLY:-}" == 1 ]]; then exit 0; fi
 
 # The demo run archives are written once; delete them to write them again. The regulated edition
-# (started with a test service) opens only the one with electronic records.
+# opens only the one with electronic records (an empty audit trail).
 archive="$build/demo/demo.zavdata"
 option=()
-for arg in "$@"; do
-  if [[ "$arg" == --fake-regulatory || "$arg" == --squish-regulatory ]]; then
-    archive="$build/demo/demo-regulated.zavdata"
-    option=(--regulated)
-  fi
-done
+if grep -q '^KORVAN_REGULATED_EDITION:BOOL=ON$' "$build/CMakeCache.txt"; then
+  archive="$build/demo/demo-regulated.zavdata"
+  option=(--regulated)
+fi
 if [[ ! -f "$archive" ]]; then
   mkdir -p "$(dirname "$archive")"
   "$build/tests/korvan_demo_archive" "${option[@]}" "$archive.part"
