@@ -23,6 +23,7 @@
 
 #include "zoningeditor/plotitempolygon.h"
 
+#include "lp950shell/shell/windowfixture.h"
 #include "lp950shell/visualization/queuedredraws.h"
 
 #include "guisupport/scripteddialogs.h"
@@ -56,19 +57,14 @@ using TestSupport::ScriptedDialogs;
 
 namespace {
 
-class SessionRoadTest : public ::testing::Test
+class SessionRoadTest : public TestSupport::WindowFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::ensureWidgetApplication();
-        Gui::registerMetaTypes();
-        Gui::initShellResources();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
-        m_window = std::make_unique<MainWindow>();
+        WindowFixture::SetUp();
         m_window->resize(1600, 900);
     }
-    void TearDown() override { m_window.reset(); }
 
     // Three chambers of 200 droplets over channels 0, 1 and 2, positive in about half of them.
     QString writeRun()
@@ -89,8 +85,7 @@ protected:
 
     void open(const QString& path)
     {
-        m_window->openExperiment(path);
-        m_window->centralScreen()->waitForTask();
+        WindowFixture::open(path);
         ASSERT_GT(dataSet()->chamberCount(), 0u);
     }
 
@@ -130,10 +125,6 @@ protected:
         return analyse != nullptr ? analyse->plotsWidget() : nullptr;
     }
 
-    QTemporaryDir m_folder;
-    LibElectronicRecords::Testing::InstalledStub m_services{false};
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 // The droplets of a chamber inside the square [low, high] in both channels.
