@@ -197,15 +197,24 @@ bool centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClas
     for (std::size_t column = 0; column < channels; ++column) {
         const std::uint64_t* value = values.columns[column];
         std::fill(partial.begin(), partial.end(), 0);
+        std::uint64_t* first = partial.data();
+        std::uint64_t* second = first + stride;
+        std::uint64_t* third = second + stride;
+        std::uint64_t* fourth = third + stride;
         std::size_t i = 0;
         for (; i + copies <= n; i += copies) {
             // Asked for well ahead, the values arrive while the sums go on.
             if (i % 8 == 0 && i + 128 < n)
                 __builtin_prefetch(value + i + 128);
-            for (std::size_t c = 0; c < copies; ++c) {
-                partial[c * stride + listOf[i + c]] += value[i + c];
-                allBits |= value[i + c];
-            }
+            const std::uint64_t a = value[i];
+            const std::uint64_t b = value[i + 1];
+            const std::uint64_t c = value[i + 2];
+            const std::uint64_t d = value[i + 3];
+            first[listOf[i]] += a;
+            second[listOf[i + 1]] += b;
+            third[listOf[i + 2]] += c;
+            fourth[listOf[i + 3]] += d;
+            allBits |= (a | b) | (c | d);
         }
         for (; i < n; ++i) {
             partial[listOf[i]] += value[i];
@@ -264,128 +273,150 @@ void convert(const std::uint64_t* from, std::size_t count, double* to)
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = std::uint64_t __attribute__((vector_size(16)));
 
-Pair loadPair(const double* from)
+// Two populations with as many channels, one a lane of every vector; a population left without a
+// partner shares its pair with itself, the second lane's terms all +0 and thrown away.
+struct WalkPair
 {
-    Pair pair;
-    std::memcpy(&pair, from, sizeof pair);
-    return pair;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    bool alone = false;
+};
+
+std::vector<WalkPair> pairedByChannelCount(const std::vector<PopulationWalk>& walks)
+{
+    std::map<std::size_t, std::vector<std::size_t>> byCount;
+    for (std::size_t p = 0; p < walks.size(); ++p)
+        byCount[walks[p].columns.size()].push_back(p);
+    std::vector<WalkPair> pairs;
+    for (const auto& [count, members] : byCount) {
+        for (std::size_t k = 0; k < members.size(); k += 2) {
+            const bool alone = k + 1 == members.size();
+            pairs.push_back({members[k], alone ? members[k] : members[k + 1], alone});
+        }
+    }
+    return pairs;
 }
 
 // Second walk: the distances to the centres, every sum in droplet order. The chamber goes by
-// blocks that stay in the first-level cache: the block's values as doubles, then per population
-// its terms (a distance, or +0 off the side, which leaves a sum as it is: every term is >= 0),
-// two droplets at a time, and last the sums, one running sum a lane.
+// blocks whose values, made doubles once, stay in the first-level cache for every population;
+// two populations go at once, each in a lane of the vector registers that hold their running
+// sums. A droplet off a side adds +0 to that side's sums, which leaves them as they are (every
+// term is >= 0): the walk does not branch on a droplet's side.
 template <bool BelowTwoTo63>
 void spreadsByBlocks(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes, const ChamberValues& values)
 {
-    constexpr std::size_t block = 128;
-    const std::size_t populations = walks.size();
-    // Lanes past the populations' hold +0 terms throughout.
-    constexpr std::size_t chunk = 16;
-    const std::size_t lanes = (3 * populations + chunk - 1) / chunk * chunk;
+    constexpr std::size_t block = 256;
     std::vector<std::size_t> read;
     for (const auto& walk : walks)
         read.insert(read.end(), walk.columns.begin(), walk.columns.end());
     std::sort(read.begin(), read.end());
     read.erase(std::unique(read.begin(), read.end()), read.end());
-    // Per population and class, the bits that keep a term on each side.
-    std::vector<std::uint64_t> onPositive(populations * classes.count(), 0);
-    std::vector<std::uint64_t> onNegative(populations * classes.count(), 0);
-    for (std::size_t list = 0; list < classes.count(); ++list) {
-        for (std::size_t p = 0; p < populations; ++p) {
-            onPositive[p * classes.count() + list] = std::uint64_t{0} - (classes.sides(list)[p] == positive);
-            onNegative[p * classes.count() + list] = std::uint64_t{0} - (classes.sides(list)[p] == negative);
+
+    const auto pairs = pairedByChannelCount(walks);
+    // Per pair and class, the bits that keep a term on each side.
+    std::vector<PairBits> onPositive(pairs.size() * classes.count());
+    std::vector<PairBits> onNegative(pairs.size() * classes.count());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        for (std::size_t list = 0; list < classes.count(); ++list) {
+            const Side* side = classes.sides(list);
+            const auto bitsOf = [&](std::size_t p, Side wanted) { return std::uint64_t{0} - (side[p] == wanted); };
+            const std::uint64_t secondLane = pairs[k].alone ? 0 : ~std::uint64_t{0};
+            onPositive[k * classes.count() + list] = PairBits{bitsOf(pairs[k].first, positive), bitsOf(pairs[k].second, positive) & secondLane};
+            onNegative[k * classes.count() + list] = PairBits{bitsOf(pairs[k].first, negative), bitsOf(pairs[k].second, negative) & secondLane};
         }
     }
+    // Per pair: the positive spreads, negative spreads and separations.
+    std::vector<Pair> sums(pairs.size() * 3, Pair{0, 0});
 
     std::vector<double> converted(values.columns.size() * block, 0.0);
-    std::vector<double> terms(block * lanes, 0.0);
-    std::vector<double> sums(lanes, 0.0);
-    for (std::size_t first = 0; first < values.count; first += block) {
-        const std::size_t m = std::min(block, values.count - first);
+    for (std::size_t start = 0; start < values.count; start += block) {
+        const std::size_t m = std::min(block, values.count - start);
         for (const auto column : read) {
-            convert<BelowTwoTo63>(values.columns[column] + first, m, converted.data() + column * block);
+            convert<BelowTwoTo63>(values.columns[column] + start, m, converted.data() + column * block);
             // The next block's values, asked for now: the work on this block hides their wait.
-            if (first + 2 * block <= values.count) {
+            if (start + 2 * block <= values.count) {
                 for (std::size_t j = 0; j < block; j += 8)
-                    __builtin_prefetch(values.columns[column] + first + block + j);
+                    __builtin_prefetch(values.columns[column] + start + block + j);
             }
         }
-        // Pairs of droplets; an odd block's last pair reads a stale slot, whose terms go unread.
-        const std::uint32_t* listOf = classes.ofEach().data() + first;
-        const std::uint32_t lastList = listOf[m - 1];
-        for (std::size_t p = 0; p < populations; ++p) {
-            const auto& walk = walks[p];
-            const std::uint64_t* positiveBits = onPositive.data() + p * classes.count();
-            const std::uint64_t* negativeBits = onNegative.data() + p * classes.count();
-            double* term = terms.data() + p;
-            const auto fill = [&](const auto& distance) {
-                for (std::size_t j = 0; j < m; j += 2) {
-                    const auto toPositive = std::bit_cast<PairBits>(distance(j, walk.centres[0].data()));
-                    const auto toNegative = std::bit_cast<PairBits>(distance(j, walk.centres[1].data()));
-                    const std::uint32_t next = j + 1 < m ? listOf[j + 1] : lastList;
-                    const PairBits positives = {positiveBits[listOf[j]], positiveBits[next]};
-                    const PairBits negatives = {negativeBits[listOf[j]], negativeBits[next]};
-                    const auto spreadTerms = std::bit_cast<Pair>(toPositive & positives);
-                    const auto negativeTerms = std::bit_cast<Pair>(toNegative & negatives);
-                    const auto separationTerms = std::bit_cast<Pair>(toPositive & negatives);
-                    term[j * lanes] = spreadTerms[0];
-                    term[j * lanes + populations] = negativeTerms[0];
-                    term[j * lanes + 2 * populations] = separationTerms[0];
-                    term[(j + 1) * lanes] = spreadTerms[1];
-                    term[(j + 1) * lanes + populations] = negativeTerms[1];
-                    term[(j + 1) * lanes + 2 * populations] = separationTerms[1];
+        const std::uint32_t* listOf = classes.ofEach().data() + start;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            const auto& first = walks[pairs[k].first];
+            const auto& second = walks[pairs[k].second];
+            const PairBits* positiveBits = onPositive.data() + k * classes.count();
+            const PairBits* negativeBits = onNegative.data() + k * classes.count();
+            Pair spread = sums[3 * k];
+            Pair negativeSpread = sums[3 * k + 1];
+            Pair separation = sums[3 * k + 2];
+            const auto walk = [&](const auto& toPositive, const auto& toNegative) {
+                for (std::size_t j = 0; j < m; ++j) {
+                    const auto positiveDistance = std::bit_cast<PairBits>(toPositive(j));
+                    const auto negativeDistance = std::bit_cast<PairBits>(toNegative(j));
+                    const PairBits positives = positiveBits[listOf[j]];
+                    const PairBits negatives = negativeBits[listOf[j]];
+                    spread += std::bit_cast<Pair>(positiveDistance & positives);
+                    negativeSpread += std::bit_cast<Pair>(negativeDistance & negatives);
+                    separation += std::bit_cast<Pair>(positiveDistance & negatives);
                 }
             };
             // In one channel a distance is the difference's magnitude: the square root of a
             // rounded square gives back exactly that in binary floating point (no square comes
             // near the range's ends here). The squares are summed from zero in channel order.
-            const std::size_t d = walk.columns.size();
+            const std::size_t d = first.columns.size();
+            const auto valuesOf = [&](std::size_t channel) {
+                return std::pair{converted.data() + first.columns[channel] * block, converted.data() + second.columns[channel] * block};
+            };
+            const auto centreOf = [&](std::size_t side, std::size_t channel) {
+                return Pair{first.centres[side][channel], second.centres[side][channel]};
+            };
             if (d == 1) {
-                const double* x = converted.data() + walk.columns[0] * block;
-                constexpr std::uint64_t magnitudeBits = ~std::uint64_t{0} >> 1;
-                const PairBits magnitude = {magnitudeBits, magnitudeBits};
-                fill([x, magnitude](std::size_t j, const double* centre) {
-                    return std::bit_cast<Pair>(std::bit_cast<PairBits>(loadPair(x + j) - centre[0]) & magnitude);
-                });
+                const auto [x, u] = valuesOf(0);
+                const auto distanceTo = [x, u](Pair centre) {
+                    constexpr std::uint64_t magnitudeBits = ~std::uint64_t{0} >> 1;
+                    const PairBits magnitude = {magnitudeBits, magnitudeBits};
+                    return [x, u, centre, magnitude](std::size_t j) {
+                        return std::bit_cast<Pair>(std::bit_cast<PairBits>(Pair{x[j], u[j]} - centre) & magnitude);
+                    };
+                };
+                walk(distanceTo(centreOf(0, 0)), distanceTo(centreOf(1, 0)));
             } else if (d == 2) {
-                const double* x = converted.data() + walk.columns[0] * block;
-                const double* y = converted.data() + walk.columns[1] * block;
-                fill([x, y](std::size_t j, const double* centre) {
-                    const Pair dx = loadPair(x + j) - centre[0];
-                    const Pair dy = loadPair(y + j) - centre[1];
-                    const Pair squares = dx * dx + dy * dy;
-                    return Pair{std::sqrt(squares[0]), std::sqrt(squares[1])};
-                });
+                const auto [x, u] = valuesOf(0);
+                const auto [y, v] = valuesOf(1);
+                const auto distanceTo = [x, u, y, v](Pair centreX, Pair centreY) {
+                    return [x, u, y, v, centreX, centreY](std::size_t j) {
+                        const Pair dx = Pair{x[j], u[j]} - centreX;
+                        const Pair dy = Pair{y[j], v[j]} - centreY;
+                        const Pair squares = dx * dx + dy * dy;
+                        return Pair{std::sqrt(squares[0]), std::sqrt(squares[1])};
+                    };
+                };
+                walk(distanceTo(centreOf(0, 0), centreOf(0, 1)), distanceTo(centreOf(1, 0), centreOf(1, 1)));
             } else {
-                fill([&](std::size_t j, const double* centre) {
-                    Pair sum = {0, 0};
-                    for (std::size_t k = 0; k < d; ++k) {
-                        const Pair difference = loadPair(converted.data() + walk.columns[k] * block + j) - centre[k];
-                        sum += difference * difference;
-                    }
-                    return Pair{std::sqrt(sum[0]), std::sqrt(sum[1])};
-                });
+                const auto distanceTo = [&](std::size_t side) {
+                    return [&, side](std::size_t j) {
+                        Pair sum = {0, 0};
+                        for (std::size_t channel = 0; channel < d; ++channel) {
+                            const auto [x, u] = valuesOf(channel);
+                            const Pair difference = Pair{x[j], u[j]} - centreOf(side, channel);
+                            sum += difference * difference;
+                        }
+                        return Pair{std::sqrt(sum[0]), std::sqrt(sum[1])};
+                    };
+                };
+                walk(distanceTo(0), distanceTo(1));
             }
-        }
-        // Sixteen lanes at a time, in eight vector registers: their additions are independent of
-        // each other, so those of one droplet overlap instead of waiting on each other.
-        for (std::size_t lane = 0; lane < lanes; lane += chunk) {
-            Pair running[chunk / 2];
-            std::memcpy(running, sums.data() + lane, sizeof running);
-            for (std::size_t j = 0; j < m; ++j) {
-                const double* term = terms.data() + j * lanes + lane;
-#pragma GCC unroll 8
-                for (std::size_t k = 0; k < chunk / 2; ++k)
-                    running[k] += loadPair(term + 2 * k);
-            }
-            std::memcpy(sums.data() + lane, running, sizeof running);
+            sums[3 * k] = spread;
+            sums[3 * k + 1] = negativeSpread;
+            sums[3 * k + 2] = separation;
         }
     }
-    for (std::size_t p = 0; p < populations; ++p) {
-        walks[p].positiveSpread = sums[p];
-        walks[p].negativeSpread = sums[populations + p];
-        walks[p].separation = sums[2 * populations + p];
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        for (std::size_t lane = 0; lane < (pairs[k].alone ? 1u : 2u); ++lane) {
+            auto& walk = walks[lane == 0 ? pairs[k].first : pairs[k].second];
+            walk.positiveSpread = sums[3 * k][lane];
+            walk.negativeSpread = sums[3 * k + 1][lane];
+            walk.separation = sums[3 * k + 2][lane];
+        }
     }
 }
 
