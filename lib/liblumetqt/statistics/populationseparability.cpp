@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -176,10 +177,10 @@ void centresInDropletOrder(std::vector<PopulationWalk>& walks, const ZoneListCla
 
 // First walk from integer sums per class of zone list instead. Values are integers: while every
 // sum stays below 2^53, each partial sum of the droplet-order walk in doubles is an exact integer
-// too, so both give the same sums bit for bit, in any order. Returns false, the walks untouched,
-// when the values are too large for that.
-bool centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes, const LibLumet::DropletColumns& fields,
-                          const ChamberValues& values)
+// too, so both give the same sums bit for bit, in any order. Returns the bits the largest value
+// takes, or nothing, the walks untouched, when the values are too large for that.
+std::optional<int> centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes,
+                                        const LibLumet::DropletColumns& fields, const ChamberValues& values)
 {
     const std::size_t n = values.count;
     const std::size_t channels = fields.channelCount();
@@ -229,7 +230,7 @@ bool centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClas
     constexpr int exactBits = std::numeric_limits<double>::digits;
     const int valueBits = std::bit_width(allBits);
     if (valueBits > exactBits || n > (std::uint64_t{1} << exactBits) >> valueBits)
-        return false;
+        return std::nullopt;
 
     for (std::size_t p = 0; p < walks.size(); ++p) {
         auto& walk = walks[p];
@@ -252,26 +253,35 @@ bool centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClas
             walk.centres[1][k] = static_cast<double>(sums[1]);
         }
     }
-    return true;
-}
-
-// A value column read as doubles. Values below 2^63 convert alike through the signed conversion,
-// which the processor does in one instruction.
-template <bool BelowTwoTo63>
-void convert(const std::uint64_t* from, std::size_t count, double* to)
-{
-    for (std::size_t j = 0; j < count; ++j) {
-        if constexpr (BelowTwoTo63)
-            to[j] = static_cast<double>(static_cast<std::int64_t>(from[j]));
-        else
-            to[j] = static_cast<double>(from[j]);
-    }
+    return valueBits;
 }
 
 // Two doubles, or their bits, in one vector register: an operation on it rounds each lane exactly
 // as the same operation on one double does.
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = std::uint64_t __attribute__((vector_size(16)));
+
+// A value column read as doubles. Values below 2^52 become the low bits of 2^52 in a double,
+// two at a time, and 2^52 taken away leaves each exactly.
+template <bool BelowTwoTo52>
+void convert(const std::uint64_t* from, std::size_t count, double* to)
+{
+    std::size_t j = 0;
+    if constexpr (BelowTwoTo52) {
+        constexpr double twoTo52 = 0x1p52;
+        const auto twoTo52Bits = std::bit_cast<std::uint64_t>(twoTo52);
+        const PairBits exponent = {twoTo52Bits, twoTo52Bits};
+        const Pair offset = {twoTo52, twoTo52};
+        for (; j + 2 <= count; j += 2) {
+            PairBits bits;
+            std::memcpy(&bits, from + j, sizeof bits);
+            const Pair pair = std::bit_cast<Pair>(bits | exponent) - offset;
+            std::memcpy(to + j, &pair, sizeof pair);
+        }
+    }
+    for (; j < count; ++j)
+        to[j] = static_cast<double>(from[j]);
+}
 
 // Two populations with as many channels, one a lane of every vector; a population left without a
 // partner shares its pair with itself, the second lane's terms all +0 and thrown away.
@@ -302,7 +312,7 @@ std::vector<WalkPair> pairedByChannelCount(const std::vector<PopulationWalk>& wa
 // two populations go at once, each in a lane of the vector registers that hold their running
 // sums. A droplet off a side adds +0 to that side's sums, which leaves them as they are (every
 // term is >= 0): the walk does not branch on a droplet's side.
-template <bool BelowTwoTo63>
+template <bool BelowTwoTo52>
 void spreadsByBlocks(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes, const ChamberValues& values)
 {
     constexpr std::size_t block = 256;
@@ -332,7 +342,7 @@ void spreadsByBlocks(std::vector<PopulationWalk>& walks, const ZoneListClasses& 
     for (std::size_t start = 0; start < values.count; start += block) {
         const std::size_t m = std::min(block, values.count - start);
         for (const auto column : read) {
-            convert<BelowTwoTo63>(values.columns[column] + start, m, converted.data() + column * block);
+            convert<BelowTwoTo52>(values.columns[column] + start, m, converted.data() + column * block);
             // The next block's values, asked for now: the work on this block hides their wait.
             if (start + 2 * block <= values.count) {
                 for (std::size_t j = 0; j < block; j += 8)
@@ -446,16 +456,15 @@ std::vector<PopulationSeparability> separabilities(const ExperimentDataSet& data
     // The walks read the zone lists once and the value columns, never whole droplets.
     const ZoneListClasses classes(walks, dataSet.zoneCount(), droplets.zones());
 
-    const bool exact = !values.checked && centresFromExactSums(walks, classes, fields, values);
-    if (!exact)
+    const auto valueBits = values.checked ? std::nullopt : centresFromExactSums(walks, classes, fields, values);
+    if (!valueBits)
         centresInDropletOrder(walks, classes, fields, values);
     for (auto& walk : walks) {
         for (int s = 0; s < 2; ++s)
             for (auto& value : walk.centres[s])
                 value /= static_cast<double>(walk.counts[s]);
     }
-    // The exact sums found every value below 2^53.
-    if (exact)
+    if (valueBits && *valueBits <= 52)
         spreadsByBlocks<true>(walks, classes, values);
     else
         spreadsByBlocks<false>(walks, classes, values);
