@@ -131,11 +131,17 @@ struct ChamberValues
         for (std::size_t column = 0; column < fields.channelCount(); ++column)
             columns[column] = fields.column(column);
         checked = fields.ragged() || anyLacking;
+        for (const auto& walk : walks)
+            read.insert(read.end(), walk.columns.begin(), walk.columns.end());
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
     }
 
     std::size_t count;
     std::vector<std::uint64_t> lacking;
     std::vector<const std::uint64_t*> columns;
+    // The columns that any population reads, ascending.
+    std::vector<std::size_t> read;
     bool checked = false;
 };
 
@@ -175,10 +181,10 @@ void centresInDropletOrder(std::vector<PopulationWalk>& walks, const ZoneListCla
     }
 }
 
-// First walk from integer sums per class of zone list instead. Values are integers: while every
-// sum stays below 2^53, each partial sum of the droplet-order walk in doubles is an exact integer
-// too, so both give the same sums bit for bit, in any order. Returns the bits the largest value
-// takes, or nothing, the walks untouched, when the values are too large for that.
+// First walk from integer sums per class of zone list instead, over the columns read. Values are
+// integers: while every sum stays below 2^53, each partial sum of the droplet-order walk in doubles
+// is an exact integer too, so both give the same sums bit for bit, in any order. Returns the bits
+// the largest value read takes, or nothing, the walks untouched, when they are too large for that.
 std::optional<int> centresFromExactSums(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes,
                                         const LibLumet::DropletColumns& fields, const ChamberValues& values)
 {
@@ -195,7 +201,7 @@ std::optional<int> centresFromExactSums(std::vector<PopulationWalk>& walks, cons
     std::vector<std::uint64_t> partial(stride * copies);
     const std::uint32_t* listOf = classes.ofEach().data();
     std::uint64_t allBits = 0;
-    for (std::size_t column = 0; column < channels; ++column) {
+    for (const auto column : values.read) {
         const std::uint64_t* value = values.columns[column];
         std::fill(partial.begin(), partial.end(), 0);
         std::uint64_t* first = partial.data();
@@ -316,11 +322,6 @@ template <bool BelowTwoTo52>
 void spreadsByBlocks(std::vector<PopulationWalk>& walks, const ZoneListClasses& classes, const ChamberValues& values)
 {
     constexpr std::size_t block = 256;
-    std::vector<std::size_t> read;
-    for (const auto& walk : walks)
-        read.insert(read.end(), walk.columns.begin(), walk.columns.end());
-    std::sort(read.begin(), read.end());
-    read.erase(std::unique(read.begin(), read.end()), read.end());
 
     const auto pairs = pairedByChannelCount(walks);
     // Per pair and class, the bits that keep a term on each side.
@@ -341,7 +342,7 @@ void spreadsByBlocks(std::vector<PopulationWalk>& walks, const ZoneListClasses& 
     std::vector<double> converted(values.columns.size() * block, 0.0);
     for (std::size_t start = 0; start < values.count; start += block) {
         const std::size_t m = std::min(block, values.count - start);
-        for (const auto column : read) {
+        for (const auto column : values.read) {
             convert<BelowTwoTo52>(values.columns[column] + start, m, converted.data() + column * block);
             // The next block's values, asked for now: the work on this block hides their wait.
             if (start + 2 * block <= values.count) {
