@@ -3,7 +3,6 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/export/csvwriter.h"
 #include "liblumetqt/export/exporttexts.h"
-#include "liblumetqt/zoning/populationchannels.h"
 #include "liblumetqt/statistics/populationseparability.h"
 #include "liblumetqt/zoning/zoning.h"
 
@@ -60,6 +59,9 @@ ExportTable qcIndicatorsTable(const Data::ExperimentDataSet& dataSet)
                        L"Score_Nb_Analyzable Droplets", L"QC_Nb_Saturated_Objects", L"Score_Nb_Saturated_Objects"},
                       {},
                       {}};
+    // The populations' channels are the same in every chamber.
+    const auto populationChannels = experiment.chamberCount() == 0 ? std::vector<std::vector<std::size_t>>{}
+                                                                   : Data::populationChannelLists(dataSet);
     for (const auto position : experiment.sortedChamberPositions()) {
         const auto& chamber = experiment.chamber(position);
         const auto identification = chamberIdentification(chamber);
@@ -101,6 +103,9 @@ ExportTable advancedQcTable(const Data::ExperimentDataSet& dataSet)
             table.header.push_back(name + suffix);
     }
 
+    // The populations' channels are the same in every chamber.
+    const auto populationChannels = experiment.chamberCount() == 0 ? std::vector<std::vector<std::size_t>>{}
+                                                                   : Data::populationChannelLists(dataSet);
     for (const auto position : experiment.sortedChamberPositions()) {
         const auto& chamber = experiment.chamber(position);
         const auto identification = chamberIdentification(chamber);
@@ -109,11 +114,10 @@ ExportTable advancedQcTable(const Data::ExperimentDataSet& dataSet)
             appendThresholds(row, experiment.thresholds().thresholds(position), channels);
             appendThresholds(row, std::get<Zoning::PosNegThreshold>(zoning).thresholds(position), channels);
         }
-        const auto separabilities = Data::populationSeparabilities(dataSet, position);
+        const auto separabilities = Data::populationSeparabilities(dataSet, position, populationChannels);
         for (std::size_t p = 0; p < dataSet.populationCount(); ++p) {
-            const Population::Index population(p);
             std::wstring dimensions;
-            for (const auto channel : Zoning::populationChannels(zoning, dataSet.population(population)))
+            for (const auto channel : populationChannels[p])
                 dimensions += (dimensions.empty() ? L"" : L",") + std::to_wstring(channel + 1);
             const auto& separability = separabilities[p];
             row.emplace_back(dimensions);

@@ -3,6 +3,7 @@
 #include "liblumetqt/model/index.h"
 #include "liblumetqt/model/populationindex.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Korvan::LibLumetQt::Data {
@@ -35,5 +36,12 @@ PopulationSeparability populationSeparability(const ExperimentDataSet& dataSet, 
 // over its buffer for all of them; each result is exactly what populationSeparability gives.
 // Contract: a valid chamber position.
 std::vector<PopulationSeparability> populationSeparabilities(const ExperimentDataSet& dataSet, LibLumet::Index chamber);
+
+// Every population's channels under the applied zoning, ascending, in population order: the same
+// in every chamber, so that a pass over many chambers finds them once.
+std::vector<std::vector<std::size_t>> populationChannelLists(const ExperimentDataSet& dataSet);
+// As above, with the populations' channels from populationChannelLists of the same state.
+std::vector<PopulationSeparability> populationSeparabilities(const ExperimentDataSet& dataSet, LibLumet::Index chamber,
+                                                             const std::vector<std::vector<std::size_t>>& channels);
 
 } // namespace Korvan::LibLumetQt::Data

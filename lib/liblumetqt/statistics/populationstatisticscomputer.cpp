@@ -64,15 +64,19 @@ void PopulationStatisticsComputer::computeAll()
     changed();
     const std::size_t chambers = m_dataSet->pipeline().bufferModel().bufferCount();
     m_chambers.resize(chambers);
-    updateZoneCounts();
+    const std::size_t counted = std::min(m_dataSet->chamberCount(), chambers);
     const std::size_t populations = m_dataSet->populationCount();
+    const auto channels = chambers == 0 ? std::vector<std::vector<std::size_t>>{} : populationChannelLists(*m_dataSet);
     tbb::parallel_for(std::size_t{0}, chambers, [&](std::size_t position) {
         Expects(position < m_dataSet->pipeline().chamberCount());
+        // Counted in the same task, the chamber's zone lists are still in the cache for the walks.
+        if (position < counted)
+            countChamber(position);
         auto& entry = m_chambers[position];
         entry.dropletCount = m_dataSet->pipeline().bufferModel().buffer(position).droplets().size();
         entry.populations.resize(populations);
         // The separability of every population from the same walks over the chamber's droplets.
-        const auto separabilities = populationSeparabilities(*m_dataSet, LibLumet::Index(position));
+        const auto separabilities = populationSeparabilities(*m_dataSet, LibLumet::Index(position), channels);
         for (std::size_t population = 0; population < populations; ++population)
             entry.populations[population] = statisticsWith(*m_dataSet, entry, LibLumet::Index(position), Population::Index(population),
                                                            separabilities[population].separability);
@@ -87,10 +91,7 @@ void PopulationStatisticsComputer::countChamber(std::size_t position)
     auto& entry = m_chambers[position];
     const auto& buffer = m_dataSet->pipeline().bufferModel().buffer(position).droplets();
     entry.zoneLists = Zoning::ZoneListCounts::of(buffer);
-    const std::size_t zones = m_dataSet->zoneCount();
-    entry.zoneCounts.assign(zones, 0);
-    for (std::size_t zone = 0; zone < zones; ++zone)
-        entry.zoneCounts[zone] = entry.zoneLists.countInZone(zone);
+    entry.zoneCounts = entry.zoneLists.countsInZones(m_dataSet->zoneCount());
 }
 
 void PopulationStatisticsComputer::updateZoneCounts()

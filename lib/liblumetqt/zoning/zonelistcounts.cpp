@@ -7,10 +7,22 @@ namespace Korvan::LibLumetQt::Zoning {
 
 namespace {
 
-bool holdsAny(const LibLumet::ZoneContainer_t& list, const std::vector<std::size_t>& zones)
+// Membership of zone indices, looked up once per zone of a list instead of a search of the list
+// per zone: a population under thresholds names half of a hundred or more zones.
+std::vector<bool> membersOf(const std::vector<std::size_t>& zones)
 {
-    return std::any_of(zones.begin(), zones.end(),
-                       [&](std::size_t zone) { return std::find(list.begin(), list.end(), zone) != list.end(); });
+    std::vector<bool> members;
+    for (const auto zone : zones) {
+        if (zone >= members.size())
+            members.resize(zone + 1, false);
+        members[zone] = true;
+    }
+    return members;
+}
+
+bool holdsAny(const LibLumet::ZoneContainer_t& list, const std::vector<bool>& members)
+{
+    return std::any_of(list.begin(), list.end(), [&](std::size_t zone) { return zone < members.size() && members[zone]; });
 }
 
 } // namespace
@@ -24,7 +36,12 @@ ZoneListCounts ZoneListCounts::of(const LibLumet::ZonedDropletColumns& zonedDrop
     std::array<std::size_t, tallied> single{};
     std::size_t empty = 0;
     ZoneListCounts counts;
-    for (const auto& zones : zonedDroplets.zones()) {
+    const auto& lists = zonedDroplets.zones();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        // The lists are read once, far from the cache: asked for ahead, they arrive meanwhile.
+        if (i % 4 == 0 && i + 64 < lists.size())
+            __builtin_prefetch(lists.data() + i + 64);
+        const auto& zones = lists[i];
         if (zones.empty())
             ++empty;
         else if (zones.size() == 1 && zones.front() < tallied)
@@ -63,12 +80,27 @@ std::size_t ZoneListCounts::countInAny(const std::vector<std::size_t>& zones) co
 
 std::size_t ZoneListCounts::countInAnyButNone(const std::vector<std::size_t>& anyOf, const std::vector<std::size_t>& noneOf) const
 {
+    const auto any = membersOf(anyOf);
+    const auto none = membersOf(noneOf);
     std::size_t count = 0;
     for (const auto& [list, droplets] : m_byZoneList) {
-        if (holdsAny(list, anyOf) && !holdsAny(list, noneOf))
+        if (holdsAny(list, any) && !holdsAny(list, none))
             count += droplets;
     }
     return count;
+}
+
+std::vector<std::size_t> ZoneListCounts::countsInZones(std::size_t zoneCount) const
+{
+    std::vector<std::size_t> counts(zoneCount, 0);
+    for (const auto& [list, droplets] : m_byZoneList) {
+        for (auto zone = list.begin(); zone != list.end(); ++zone) {
+            // A zone listed twice holds the droplets once.
+            if (*zone < zoneCount && std::find(list.begin(), zone, *zone) == zone)
+                counts[*zone] += droplets;
+        }
+    }
+    return counts;
 }
 
 PopulationCounts countPopulation(const ZoneListCounts& counts, const Population::Population& population, std::size_t zoneCount)

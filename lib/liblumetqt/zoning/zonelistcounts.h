@@ -44,6 +44,8 @@ public:
     std::size_t dropletCount() const { return m_dropletCount; }
     // Droplets whose list holds the zone.
     std::size_t countInZone(std::size_t zone) const;
+    // countInZone of every zone below zoneCount, from one pass over the lists.
+    std::vector<std::size_t> countsInZones(std::size_t zoneCount) const;
     // Droplets whose list holds at least one of the zones (each droplet once).
     std::size_t countInAny(const std::vector<std::size_t>& zones) const;
     // Droplets whose list holds one of anyOf and none of noneOf.

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,36 @@ LibLumetQt::Data::Experiment randomChambers(const std::vector<std::uint64_t>& ch
     return experiment;
 }
 
+// Droplets whose values span the whole unsigned range, some at 2^63 and above: sums of them are
+// no longer exact in doubles, so their order tells.
+LibLumetQt::Data::Experiment hugeValues(std::size_t chambers, std::size_t droplets)
+{
+    auto experiment = TestSupport::experimentOver({0, 1});
+    std::mt19937_64 engine(7);
+    for (std::size_t c = 0; c < chambers; ++c) {
+        std::vector<LibLumet::Droplet> values(droplets);
+        for (auto& droplet : values) {
+            droplet.fluo[0] = engine();
+            droplet.fluo[1] = engine() >> (c + 1);
+        }
+        experiment.addChamber(TestSupport::chamberWithDroplets(L"C", L"A" + std::to_wstring(c), {0, 1}, values));
+    }
+    return experiment;
+}
+
 const std::vector<Run> runs{
+    {"values too large for exact sums",
+     [] {
+         auto experiment = hugeValues(2, 501);
+         LibLumetQt::Zoning::PosNegThreshold thresholds({0, 1}, 2, true);
+         thresholds.setThresholdForAllChambers(0, std::uint64_t{1} << 63);
+         thresholds.setThresholdForAllChambers(1, std::uint64_t{1} << 61);
+         experiment.setThresholds(thresholds);
+         experiment.applyTemporaryZoning();
+         for (const auto& population : {populationOf({1, 3}), populationOf({3}), populationOf({1, 2}), populationOf({3}, {0})})
+             experiment.population(experiment.addPopulation()) = population;
+         return experiment;
+     }},
     {"thresholds over three channels",
      [] {
          auto experiment = randomChambers({0, 1, 2}, 3, 700);

@@ -104,3 +104,18 @@ TEST(ZoneListCounts, ABuffersListsCountAsTheSameListsGivenOneByOne)
     EXPECT_EQ(counted.countInAnyButNone({3}, {1}), 3u);
     EXPECT_EQ(counted.countInAnyButNone({3}, {1}), oneByOne.countInAnyButNone({3}, {1}));
 }
+
+// Every zone's count from one pass is each zone's own count: overlapping lists, a zone listed
+// twice, and zones at or past the count asked for.
+TEST(ZoneListCounts, CountsOfAllZonesAtOnceAreEachZonesCount)
+{
+    Z::ZoneListCounts counts;
+    for (const std::vector<std::size_t>& zones : std::vector<std::vector<std::size_t>>{
+             {0}, {0, 2}, {}, {2, 2}, {1, 2, 5}, {5}, {4}, {0, 2}})
+        counts.add(zones);
+    const auto all = counts.countsInZones(5);
+    ASSERT_EQ(all.size(), 5u);
+    for (std::size_t zone = 0; zone < 5; ++zone)
+        EXPECT_EQ(all[zone], counts.countInZone(zone)) << zone;
+    EXPECT_EQ(all, (std::vector<std::size_t>{3, 1, 4, 0, 1}));
+}
