@@ -150,6 +150,27 @@ Renderer::~Renderer()
 {
     restoreCursor();
     waitForRenderThreadsToSettle();
+    // Qt 3D's window keeps our scene under a root of its own, which it hands to its engine, and
+    // with it to the engine's destruction, only when first shown: the scene of a window never shown
+    // would outlive it.
+    if (!m_shown) {
+        Qt3DCore::QNode* top = m_root;
+        while (top->parentNode() != nullptr)
+            top = top->parentNode();
+        delete top;
+    }
+}
+
+void Renderer::showEvent(QShowEvent* event)
+{
+    m_shown = true;
+    Qt3DExtras::Qt3DWindow::showEvent(event);
+}
+
+void Renderer::deliverRenderThreadStartUp()
+{
+    waitForRenderThreadsToSettle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void Renderer::buildAxis(const AxisStyle& style)

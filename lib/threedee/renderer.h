@@ -42,6 +42,14 @@ public:
     explicit Renderer(QScreen* screen = nullptr);
     ~Renderer() override;
 
+    // Qt 3D's render thread, once started, posts a call to the GUI thread that uses the internal
+    // renderer of its window; Qt 3D frees that renderer with the window but leaves the call queued,
+    // so a window that goes before the event loop has delivered it leaves a call into freed memory.
+    // The application's event loop runs long before a window goes; code that makes and drops windows
+    // without running one (tests) calls this first: it waits for the render threads to start and
+    // delivers the queued calls.
+    static void deliverRenderThreadStartUp();
+
     // Replaces the zone wireframes; the shapes are freed once drawn. A shape whose zone does not
     // lie on two of the three axis channels draws nothing. Contract: with shapes, the axes are set.
     void addVolumes(std::vector<LibLumetQt::Zoning::ZoneShapePtr> volumes);
@@ -90,6 +98,7 @@ private slots:
     void updateRotationsForHud(const QVector3D& position);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -123,6 +132,7 @@ private:
     Frustum m_frustum;
     // A press pushed an override cursor that the release takes off again.
     bool m_cursorOverridden = false;
+    bool m_shown = false;
 };
 
 } // namespace Korvan::ThreeDee

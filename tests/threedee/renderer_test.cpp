@@ -4,6 +4,7 @@
 #include "threedee/billboardgeometry.h"
 #include "threedee/renderer.h"
 
+#include <Qt3DCore/QEntity>
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QCylinderMesh>
 #include <Qt3DExtras/QPhongMaterial>
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -36,6 +38,9 @@ protected:
         renderer = std::make_unique<Renderer>();
         renderer->resize(400, 400);
     }
+
+    // The window goes only after Qt 3D's queued start-up call, as under a running event loop.
+    void TearDown() override { Renderer::deliverRenderThreadStartUp(); }
 
     static QList<AxisParameter> axes(std::uint64_t min, std::uint64_t max)
     {
@@ -72,6 +77,16 @@ TEST_F(RendererScene, StartsWithPlaceholderTextsAndTheDefaults)
     EXPECT_EQ(renderer->camera()->lens()->projectionType(), Qt3DRender::QCameraLens::OrthographicProjection);
     EXPECT_EQ(renderer->camera()->position(), QVector3D(150, 150, 150));
     EXPECT_TRUE(renderer->renderAsImage().isNull());
+}
+
+TEST_F(RendererScene, AWindowNeverShownFreesItsScene)
+{
+    const QPointer<Qt3DCore::QEntity> root = renderer->rootEntity();
+    const QPointer<Qt3DExtras::QText2DEntity> title = renderer->axisTitle(0);
+    Renderer::deliverRenderThreadStartUp();
+    renderer.reset();
+    EXPECT_TRUE(root.isNull());
+    EXPECT_TRUE(title.isNull());
 }
 
 TEST_F(RendererScene, NewAxesGiveTitlesAndTickLabels)

@@ -79,20 +79,11 @@ PostProcSetup::PostProcSetup(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidg
 
     connect(m_applyButton, &QPushButton::clicked, this, [this] { LibLumetGui::guardedCall(this, [this] { applyChanges(); }); });
     connect(m_resetButton, &QPushButton::clicked, this, [this] { LibLumetGui::guardedCall(this, [this] { resetChanges(); }); });
-    const auto relay = [this](auto typesSlot, auto settingsSlot) {
-        return [this, typesSlot, settingsSlot] {
-            LibLumetGui::guardedCall(this, [this, typesSlot, settingsSlot] {
-                (m_types->*typesSlot)();
-                (m_settings->*settingsSlot)();
-            });
-        };
-    };
-    connect(m_types, &PostProcSetupTypes::noneClicked, this, relay(&PostProcSetupTypes::onNoneSelected, &PostProcSetupSettings::onNoneSelected));
-    connect(m_types, &PostProcSetupTypes::cnvClicked, this, relay(&PostProcSetupTypes::onCnvSelected, &PostProcSetupSettings::onCnvSelected));
-    connect(m_types, &PostProcSetupTypes::mafClicked, this, relay(&PostProcSetupTypes::onMafSelected, &PostProcSetupSettings::onMafSelected));
-    connect(m_types, &PostProcSetupTypes::gexClicked, this, relay(&PostProcSetupTypes::onGexSelected, &PostProcSetupSettings::onGexSelected));
-    connect(m_types, &PostProcSetupTypes::linkageClicked, this,
-            relay(&PostProcSetupTypes::onLinkageSelected, &PostProcSetupSettings::onLinkageSelected));
+    connect(m_types, &PostProcSetupTypes::noneClicked, this, [this] { selectType(ChosenType::None); });
+    connect(m_types, &PostProcSetupTypes::cnvClicked, this, [this] { selectType(ChosenType::Cnv); });
+    connect(m_types, &PostProcSetupTypes::mafClicked, this, [this] { selectType(ChosenType::Maf); });
+    connect(m_types, &PostProcSetupTypes::gexClicked, this, [this] { selectType(ChosenType::Gex); });
+    connect(m_types, &PostProcSetupTypes::linkageClicked, this, [this] { selectType(ChosenType::Linkage); });
 
     setLayout(outer);
     connect(m_leftMenu, &LeftMenu::currentSelectionChanged, dataSet, &LibLumetQt::Data::ExperimentDataSet::onChamberSelectionChanged);
@@ -104,6 +95,34 @@ PostProcSetup::PostProcSetup(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidg
             [this] { LibLumetGui::guardedCall(this, [this] { updateButtons(); }); });
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::temporaryPostProcessorHasChanged, this,
             &PostProcSetup::updatePpTypeFromExperiment);
+}
+
+void PostProcSetup::selectType(ChosenType type)
+{
+    LibLumetGui::guardedCall(this, [this, type] {
+        switch (type) {
+        case ChosenType::None:
+            m_types->onNoneSelected();
+            m_settings->onNoneSelected();
+            break;
+        case ChosenType::Cnv:
+            m_types->onCnvSelected();
+            m_settings->onCnvSelected();
+            break;
+        case ChosenType::Maf:
+            m_types->onMafSelected();
+            m_settings->onMafSelected();
+            break;
+        case ChosenType::Gex:
+            m_types->onGexSelected();
+            m_settings->onGexSelected();
+            break;
+        case ChosenType::Linkage:
+            m_types->onLinkageSelected();
+            m_settings->onLinkageSelected();
+            break;
+        }
+    });
 }
 
 bool PostProcSetup::mayEdit() const

@@ -7,6 +7,8 @@
 #include <QFutureWatcher>
 #include <QString>
 
+#include <cstdint>
+
 class QPushButton;
 
 namespace Korvan::LibLumetQt::Data {
@@ -50,6 +52,12 @@ private slots:
     void updatePpTypeFromExperiment();
 
 private:
+    enum class ChosenType : std::uint8_t { None, Cnv, Maf, Gex, Linkage };
+
+    // A post-processing type chosen in the types column: the column marks it and the settings
+    // column shows its settings. The calls are named, not passed as member-function pointers into
+    // a lambda: GCC 12 under the sanitizers mishandles those captures (a null or stray object).
+    void selectType(ChosenType type);
     void applyChanges();
     void resetChanges();
     void updateButtons();

@@ -49,7 +49,8 @@ LibLumetGui::ChannelSelectionWidget* replaceChannelSelection(QLayout* layout, Li
                                                              AbstractChamberVisualizationWidgetWithPixmap* image)
 {
     auto* replacement = makeChannelSelection(dataSet, image);
-    layout->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
+    // The layout hands back the item that held the old widget: it is the caller's to free.
+    delete layout->replaceWidget(old, replacement, Qt::FindChildrenRecursively);
     old->hide();
     old->deleteLater();
     return replacement;

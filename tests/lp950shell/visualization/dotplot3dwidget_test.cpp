@@ -38,6 +38,9 @@ protected:
         host->resize(700, 500);
     }
 
+    // The windows go only after Qt 3D's queued start-up call, as under a running event loop.
+    void TearDown() override { ThreeDee::Renderer::deliverRenderThreadStartUp(); }
+
     void load()
     {
         std::vector<TestSupport::PatternChamber> chambers(1);

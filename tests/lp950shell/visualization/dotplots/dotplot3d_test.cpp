@@ -45,6 +45,9 @@ protected:
         host = std::make_unique<QWidget>();
     }
 
+    // The windows go only after Qt 3D's queued start-up call, as under a running event loop.
+    void TearDown() override { ThreeDee::Renderer::deliverRenderThreadStartUp(); }
+
     void load(const std::vector<Patterns>& chambers, const std::vector<std::uint64_t>& channels)
     {
         std::vector<TestSupport::PatternChamber> patternChambers(chambers.size());
