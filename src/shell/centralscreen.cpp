@@ -16,6 +16,7 @@
 #include "pages/setup/editdatawidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
+#include "liblumetgui/dialogs/guardedcall.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/regulated/audittrailviewer.h"
 #include "liblumetgui/shell/filenamehelpers.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,12 @@ CentralScreen::CentralScreen(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotE
 
     openTab(2, 0);
 
+    // A timer rather than a queued call: its steps take turns with the paints and timers of the
+    // window instead of running back to back with the queued calls.
+    m_installTimer = new QTimer(this);
+    m_installTimer->setSingleShot(true);
+    m_installTimer->setInterval(0);
+    connect(m_installTimer, &QTimer::timeout, this, &CentralScreen::runNextInstallStep);
     m_watcher = new QFutureWatcher<ConcurrentTaskResult>(this);
     connect(m_watcher, &QFutureWatcherBase::finished, this, &CentralScreen::onConcurrentTaskFinished);
     connect(this, &CentralTabWidget::tabOpened, this, &CentralScreen::onCurrentIndexChanged);
@@ -235,17 +243,51 @@ void CentralScreen::onAxisUpdated(QList<LibLumetQt::AxisParameter> parameters)
     m_qualityControl->updateChannels();
 }
 
-void CentralScreen::processNewChannelConfiguration()
+void CentralScreen::installOpenedExperiment()
 {
-    const auto parameters = LibLumetQt::Data::axisParametersOf(m_dataSet);
-    m_analysePage->processNewChannelConfiguration(parameters);
-    m_explorePage->processNewChannelConfiguration(parameters);
-    m_compensationPage->processNewChannelConfiguration(parameters);
-    m_graphsPage->processNewChannelConfiguration(parameters);
-    m_compensationPage->onExperimentLoaded();
-    m_editPage->updateValues();
-    m_resultTablePage->updateValues();
-    m_qualityControl->updateChannels();
+    // The same calls in the same order as one handler would make them; each page's share is
+    // small, all of them together held the window for longer than a user notices.
+    m_installSteps = {
+        [this] { m_analysePage->processNewChannelConfiguration(LibLumetQt::Data::axisParametersOf(m_dataSet)); },
+        [this] {
+            const auto parameters = LibLumetQt::Data::axisParametersOf(m_dataSet);
+            m_explorePage->processNewChannelConfiguration(parameters);
+            m_compensationPage->processNewChannelConfiguration(parameters);
+            m_graphsPage->processNewChannelConfiguration(parameters);
+        },
+        [this] {
+            m_compensationPage->onExperimentLoaded();
+            m_editPage->updateValues();
+            m_resultTablePage->updateValues();
+            m_qualityControl->updateChannels();
+        },
+        [this] { m_dataSet->triggerExperimentLoadedOrAdded(); },
+        [this] {
+            if (m_dataSet->chamberCount() > 0)
+                selectTabAfterOpenExperiment();
+            else
+                clearChamberSelection();
+        },
+    };
+    m_installing = true;
+    m_installTimer->start();
+}
+
+void CentralScreen::runNextInstallStep()
+{
+    if (!m_installSteps.empty()) {
+        const auto step = std::move(m_installSteps.front());
+        m_installSteps.pop_front();
+        LibLumetGui::guardedCall(this, step);
+    }
+    if (!m_installSteps.empty()) {
+        m_installTimer->start();
+        return;
+    }
+    // Installed: the window answers again.
+    m_installing = false;
+    m_resultPending = false;
+    emit heavyProcessingFinished();
 }
 
 void CentralScreen::refreshPlotSets()

@@ -13,7 +13,10 @@
 #include <QStringList>
 
 #include <any>
+#include <deque>
 #include <functional>
+
+class QTimer;
 
 namespace Korvan::LibLumetQt::Data {
 class ExperimentDataSet;
@@ -104,8 +107,11 @@ private:
     CompensationWidget* makeCompensationPage();
     AnalyseDataWidget* makeAnalysePage();
     ExportTabs* makeExportPage();
-    // After an open: the pages take the experiment's channels and show their first ones.
-    void processNewChannelConfiguration();
+    // After an open: the pages take the experiment's channels, show their first ones and the
+    // whole selection, in steps, one per turn of the event loop, so that the window keeps painting
+    // in between; it stays frozen, and the open's result pending, until the last step.
+    void installOpenedExperiment();
+    void runNextInstallStep();
     void broadcastChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void keepChamberSelection(const QList<LibLumetQt::ExperimentMvc::SortedIndex>& indexes);
     void startTask(std::function<ConcurrentTaskResult()> task);
@@ -128,8 +134,11 @@ private:
     ExploreWidget* m_explorePage = nullptr;
     ViewResultsTableWithHeader* m_resultTablePage = nullptr;
     ViewResultsGraphs* m_graphsPage = nullptr;
-    // A task was started and its result not handled yet.
+    // A task was started and its result not handled yet (an open's: not fully installed yet).
     bool m_resultPending = false;
+    bool m_installing = false;
+    std::deque<std::function<void()>> m_installSteps;
+    QTimer* m_installTimer = nullptr;
 };
 
 // Throws when a file of the other edition is opened.

@@ -393,9 +393,14 @@ void CentralScreen::setCompensation(LibLumet::CompensationWithName compensation,
 
 void CentralScreen::onConcurrentTaskFinished()
 {
-    if (!m_resultPending || m_watcher->future().resultCount() == 0)
+    if (!m_resultPending || m_installing || m_watcher->future().resultCount() == 0)
         return;
     const ConcurrentTaskResult result = m_watcher->result();
+    if (result.status == 0 && result.kind == 0) {
+        // The window stays frozen and the result pending until the pages have it all.
+        installOpenedExperiment();
+        return;
+    }
     m_resultPending = false;
     emit heavyProcessingFinished();
     if (result.status != 0) {
@@ -403,14 +408,6 @@ void CentralScreen::onConcurrentTaskFinished()
         return;
     }
     switch (result.kind) {
-    case 0:
-        processNewChannelConfiguration();
-        m_dataSet->triggerExperimentLoadedOrAdded();
-        if (m_dataSet->chamberCount() > 0)
-            selectTabAfterOpenExperiment();
-        else
-            clearChamberSelection();
-        break;
     case 2:
         onAddFinished(std::any_cast<AddResult>(result.payload));
         break;

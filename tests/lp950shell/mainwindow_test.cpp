@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -57,6 +58,37 @@ TEST_F(MainWindowTest, OpeningARunFreezesLoadsAndSelectsEveryRow)
     EXPECT_EQ(m_window->centralScreen()->pages().indexOf(page), 3);
     EXPECT_EQ(m_window->dataSet()->selectedChambers().size(), 3);
     EXPECT_EQ(Gui::readRecentFiles().value(0), path);
+    EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
+}
+
+TEST_F(MainWindowTest, AnOpenAnswersAgainOnlyOnceEveryPageHasTheRun)
+{
+    // The pages take an opened run over several turns of the event loop: in none of them may the
+    // window answer a click while a page still shows the run before or nothing.
+    open(writeRun("first.zavdata", {"A1"}));
+    const QString second = writeRun("second.zavdata", {"A1", "A2", "B1"});
+    int answeringHalfInstalled = 0;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (m_window->isEnabled() && m_window->dataSet()->selectedChambers().size() != 3)
+            ++answeringHalfInstalled;
+    });
+    int selectedAtRelease = -1;
+    QWidget* pageAtRelease = nullptr;
+    QObject::connect(m_window->centralScreen(), &CentralScreen::heavyProcessingFinished, m_window.get(), [&] {
+        selectedAtRelease = static_cast<int>(m_window->dataSet()->selectedChambers().size());
+        pageAtRelease = m_window->centralScreen()->currentPage();
+    });
+    m_window->openExperiment(second);
+    watcher.start();
+    m_window->centralScreen()->waitForTask();
+    watcher.stop();
+    EXPECT_EQ(answeringHalfInstalled, 0);
+    EXPECT_EQ(selectedAtRelease, 3) << "the window was released before the pages had the run";
+    EXPECT_NE(qobject_cast<Gui::AnalyseDataWidget*>(pageAtRelease), nullptr);
+    EXPECT_FALSE(m_window->isFrozen());
+    EXPECT_TRUE(m_window->isEnabled());
     EXPECT_EQ(m_dialogs.count(ScriptedDialogs::Kind::Message), 0u);
 }
 

@@ -172,8 +172,11 @@ void ExperimentDataSet::loadExperiment(IO::LoadedExperiment loaded)
     emit signatureChanged(isSigned());
     emit compensationApplied(isCompensated());
     emit populationsChanged();
+    // The pages load their plots with the ranges of every channel, a walk over every droplet: it is
+    // taken here, off the window's thread, and kept for them before they are told.
+    const auto parameters = axisParametersOf(this);
     emit plotSetsChanged(plotSets());
-    emit axisUpdated(axisParameters());
+    emit axisUpdated(parameters);
     connectZonings();
 }
 
@@ -219,7 +222,7 @@ void ExperimentDataSet::addExperiment(IO::LoadedExperiment loaded)
     else
         onModelThread([&] { m_modelSet->resetModels(false); });
     emit experimentNameChanged(experimentDisplayName());
-    emit axisUpdated(axisParameters());
+    emit axisUpdated(axisParametersOf(this));
 }
 
 void ExperimentDataSet::removeCurrentSelection()
@@ -266,7 +269,7 @@ void ExperimentDataSet::removeCurrentSelection()
     onModelThread([this] { m_selection.clear(); });
     DropletData::setModified(true);
     emit experimentNameChanged(experimentDisplayName());
-    emit axisUpdated(axisParameters());
+    emit axisUpdated(axisParametersOf(this));
     poolingSlot.disconnect();
 }
 
@@ -796,7 +799,7 @@ void ExperimentDataSet::setCompensation(const LibLumet::CompensationWithName& co
     m_populationStatistics->computeAll();
     setModified(true);
     emit compensationApplied(isCompensated());
-    emit axisUpdated(axisParameters());
+    emit axisUpdated(axisParametersOf(this));
 }
 
 void ExperimentDataSet::setCompensationName(std::wstring name)
@@ -826,7 +829,7 @@ void ExperimentDataSet::setTargetId(int channel_id, const QString& target_id)
     const auto channel = gsl::narrow<std::uint64_t>(channel_id);
     experiment().setChannelTargetId(channel, target_id.toStdWString());
     setModified(true);
-    emit axisUpdated(axisParameters());
+    emit axisUpdated(axisParametersOf(this));
 }
 
 // Post-processing set-up.

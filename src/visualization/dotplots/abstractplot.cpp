@@ -4,7 +4,8 @@
 #include <gsl/narrow>
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -12,9 +13,10 @@
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
-// The plots whose redraw waits for a turn of the event loop, served one step per turn: a turn
-// posted while the queue serves another is delivered in the next pass of the event loop, after
-// the timers and the paints that came meanwhile.
+// The plots whose redraw waits for a turn of the event loop, served one step per turn. The turns
+// come from a timer rather than from queued calls: queued calls are delivered together with the
+// paint a step asked for, so that a step and the paint of the step before it held the window as
+// one; a timer's turn comes after the paints and queued calls pending.
 class RedrawQueue
 {
 public:
@@ -53,14 +55,21 @@ public:
 private:
     void post()
     {
-        if (m_posted || m_plots.empty())
+        if (m_plots.empty())
             return;
-        m_posted = QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { serve(); }, Qt::QueuedConnection);
+        // The timer goes with the application; another application gets another timer.
+        if (m_turn == nullptr) {
+            m_turn = new QTimer(QCoreApplication::instance());
+            m_turn->setSingleShot(true);
+            m_turn->setInterval(0);
+            QObject::connect(m_turn, &QTimer::timeout, [this] { serve(); });
+        }
+        if (!m_turn->isActive())
+            m_turn->start();
     }
 
     void serve()
     {
-        m_posted = false;
         if (m_plots.empty())
             return;
         auto* plot = m_plots.front();
@@ -84,7 +93,7 @@ private:
 
     std::deque<AbstractPlot*> m_plots;
     int m_waiting = 0;
-    bool m_posted = false;
+    QPointer<QTimer> m_turn;
 };
 
 AbstractPlot::AbstractPlot(LibLumetQt::Data::ExperimentDataSet* dataSet)
