@@ -247,10 +247,11 @@ void CentralScreen::installOpenedExperiment()
 {
     // The same calls in the same order as one handler would make them; each page's share is
     // small, all of them together held the window for longer than a user notices.
+    // The window is frozen until the last step: the channels cannot change in between.
+    const auto parameters = LibLumetQt::Data::axisParametersOf(m_dataSet);
     m_installSteps = {
-        [this] { m_analysePage->processNewChannelConfiguration(LibLumetQt::Data::axisParametersOf(m_dataSet)); },
-        [this] {
-            const auto parameters = LibLumetQt::Data::axisParametersOf(m_dataSet);
+        [this, parameters] { m_analysePage->processNewChannelConfiguration(parameters); },
+        [this, parameters] {
             m_explorePage->processNewChannelConfiguration(parameters);
             m_compensationPage->processNewChannelConfiguration(parameters);
             m_graphsPage->processNewChannelConfiguration(parameters);

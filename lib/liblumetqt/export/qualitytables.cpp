@@ -59,9 +59,6 @@ ExportTable qcIndicatorsTable(const Data::ExperimentDataSet& dataSet)
                        L"Score_Nb_Analyzable Droplets", L"QC_Nb_Saturated_Objects", L"Score_Nb_Saturated_Objects"},
                       {},
                       {}};
-    // The populations' channels are the same in every chamber.
-    const auto populationChannels = experiment.chamberCount() == 0 ? std::vector<std::vector<std::size_t>>{}
-                                                                   : Data::populationChannelLists(dataSet);
     for (const auto position : experiment.sortedChamberPositions()) {
         const auto& chamber = experiment.chamber(position);
         const auto identification = chamberIdentification(chamber);
