@@ -164,8 +164,6 @@ std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long l
     return droplets;
 }
 
-namespace {
-
 // The droplets straight into columns of the first droplet's channels, so that a load never holds
 // a chamber's droplets twice. A droplet of a channel the first lacks moves what was read to a list
 // that is converted at the end.
@@ -199,8 +197,6 @@ LibLumet::DropletColumns readDropletColumns(QDataStream& stream, unsigned long l
     }
     return columns;
 }
-
-} // namespace
 
 void writeChannelReferences(QDataStream& stream, const std::map<std::size_t, ChannelReferenceRecord>& references)
 {
