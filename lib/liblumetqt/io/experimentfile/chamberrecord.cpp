@@ -15,7 +15,9 @@
 #include <gsl/narrow>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace Korvan::LibLumetQt::IO {
@@ -124,39 +126,198 @@ void writeDroplets(QDataStream& stream, const LibLumet::DropletColumns& droplets
     writeDropletList(stream, droplets);
 }
 
-LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion)
+namespace {
+
+constexpr std::size_t dropletHeaderBytes = 8 + 8 + 4;
+constexpr std::size_t fluorescenceEntryBytes = 16;
+constexpr std::size_t maxFluorescenceBytes = fluorescenceEntryBytes * LibLumet::FluorescenceMap::maxChannels;
+
+// One droplet's bytes read from the stream as they are needed.
+class StreamDropletBytes
 {
-    char header[20];
-    if (stream.readRawData(header, sizeof header) != sizeof header)
+public:
+    explicit StreamDropletBytes(QDataStream& stream) : m_stream(stream) {}
+
+    // The next header, or the next n bytes of values (n at most maxFluorescenceBytes); null when
+    // the stream ends first. Each call reuses the bytes of the previous one.
+    const char* header() { return take(dropletHeaderBytes); }
+    const char* values(std::size_t n) { return take(n); }
+    const QDataStream& stream() const { return m_stream; }
+    std::uint64_t bytesAhead() const { return 0; }
+
+private:
+    const char* take(std::size_t n)
+    {
+        return m_stream.readRawData(m_bytes, static_cast<int>(n)) == static_cast<int>(n) ? m_bytes : nullptr;
+    }
+
+    QDataStream& m_stream;
+    char m_bytes[maxFluorescenceBytes];
+};
+
+// A whole droplet block taken from the stream in large reads rather than two per droplet. A read
+// never goes further than the block surely goes on, each droplet not yet begun being at least a
+// header long, so the fields after the block stay in the stream whatever the droplets hold.
+class DropletBlockBytes
+{
+public:
+    DropletBlockBytes(QDataStream& stream, std::size_t droplets)
+        : m_stream(stream)
+        , m_headersLeft(droplets)
+        , m_buffer(std::make_unique_for_overwrite<char[]>(readBytes))
+    {
+    }
+
+    const char* header()
+    {
+        --m_headersLeft;
+        return take(dropletHeaderBytes);
+    }
+    const char* values(std::size_t n) { return take(n); }
+    const QDataStream& stream() const { return m_stream; }
+    // Taken from the device, not yet decoded.
+    std::uint64_t bytesAhead() const { return m_end - m_next; }
+
+private:
+    static constexpr std::size_t readBytes = 1 << 16;
+
+    const char* take(std::size_t n)
+    {
+        if (m_end - m_next < n && !refill(n))
+            return nullptr;
+        const char* bytes = m_buffer.get() + m_next;
+        m_next += n;
+        return bytes;
+    }
+
+    bool refill(std::size_t n)
+    {
+        const std::size_t kept = m_end - m_next;
+        std::memmove(m_buffer.get(), m_buffer.get() + m_next, kept);
+        m_next = 0;
+        const std::uint64_t sure = n + std::uint64_t{dropletHeaderBytes} * m_headersLeft;
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sure, readBytes));
+        const int read = m_stream.readRawData(m_buffer.get() + kept, static_cast<int>(wanted - kept));
+        m_end = kept + static_cast<std::size_t>(std::max(read, 0));
+        return m_end >= n;
+    }
+
+    QDataStream& m_stream;
+    std::size_t m_headersLeft;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_next = 0;
+    std::size_t m_end = 0;
+};
+
+// A droplet's fields as the file holds them: `count` entries of a channel id and a value.
+struct DropletEntries
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::size_t count = 0;
+    const char* entries = nullptr;
+
+    quint64 channel(std::size_t i) const { return qFromBigEndian<quint64>(entries + fluorescenceEntryBytes * i); }
+    quint64 value(std::size_t i) const { return qFromBigEndian<quint64>(entries + fluorescenceEntryBytes * i + 8); }
+};
+
+template <typename Bytes>
+DropletEntries takeDroplet(Bytes& bytes)
+{
+    const char* header = bytes.header();
+    if (header == nullptr)
         throwDamagedFile(L"it ends inside a droplet.");
-    LibLumet::Droplet droplet;
+    DropletEntries droplet;
     droplet.x = dropletCoordinate(qFromBigEndian<qint64>(header));
     droplet.y = dropletCoordinate(qFromBigEndian<qint64>(header + 8));
-    const std::size_t count = requireCountFits(stream, qFromBigEndian<quint32>(header + 16), 16, L"a droplet's fluorescence");
-    if (count == 0)
+    droplet.count = requireCountFits(bytes.stream(), qFromBigEndian<quint32>(header + 16), fluorescenceEntryBytes,
+                                     L"a droplet's fluorescence", bytes.bytesAhead());
+    if (droplet.count == 0)
         return droplet;
     // The compact map holds the reader's seven channels: more values, or another id, is damage.
-    if (count > LibLumet::FluorescenceMap::maxChannels)
-        throwDamagedFile(L"a droplet has " + std::to_wstring(count) + L" fluorescence values, more than the " +
+    if (droplet.count > LibLumet::FluorescenceMap::maxChannels)
+        throwDamagedFile(L"a droplet has " + std::to_wstring(droplet.count) + L" fluorescence values, more than the " +
                          std::to_wstring(LibLumet::FluorescenceMap::maxChannels) + L" channels of the reader.");
-    char entries[16 * LibLumet::FluorescenceMap::maxChannels];
-    if (stream.readRawData(entries, gsl::narrow<int>(count * 16)) != static_cast<int>(count * 16))
+    droplet.entries = bytes.values(droplet.count * fluorescenceEntryBytes);
+    if (droplet.entries == nullptr)
         throwDamagedFile(L"it ends inside a droplet's fluorescence.");
+    return droplet;
+}
+
+// The entries' map, each channel id checked in the file's order.
+template <typename Value>
+LibLumet::FluorescenceMap fluorescenceOf(const DropletEntries& droplet, unsigned long long formatVersion, Value valueOf)
+{
+    LibLumet::FluorescenceMap fluo;
     unsigned seen = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char* entry = entries + 16 * i;
-        const quint64 channel = qFromBigEndian<quint64>(entry);
+    for (std::size_t i = 0; i < droplet.count; ++i) {
+        const quint64 channel = droplet.channel(i);
         requireNewReaderChannel(channel, seen, L"a droplet");
         // The writer goes from the largest channel down, so each entry lands at the front.
-        droplet.fluo.insert_or_assign(droplet.fluo.begin(), channel, qFromBigEndian<quint64>(entry + 8));
+        fluo.insert_or_assign(fluo.begin(), channel, valueOf(i));
     }
-    droplet.fluo = upgradeLegacyChannelMap(std::move(droplet.fluo), formatVersion);
-    return droplet;
+    return upgradeLegacyChannelMap(std::move(fluo), formatVersion);
+}
+
+LibLumet::Droplet dropletOf(const DropletEntries& droplet, unsigned long long formatVersion)
+{
+    return {droplet.x, droplet.y, fluorescenceOf(droplet, formatVersion, [&droplet](std::size_t i) { return droplet.value(i); })};
+}
+
+// The channel ids of a chamber's first droplet, as the file lists them, and the column each
+// entry's value goes to. A later droplet listing the same ids in the same order has the same
+// channels after the same checks, so its values go straight to their columns.
+class FirstDropletLayout
+{
+public:
+    FirstDropletLayout(const DropletEntries& first, unsigned long long formatVersion, LibLumet::DropletColumns& columns)
+        : m_count(first.count)
+    {
+        if (m_count > 0)
+            std::memcpy(m_ids, first.entries, m_count * fluorescenceEntryBytes);
+        // The entries' own order through the same renumbering, to find where each one lands.
+        for (const auto& [channel, entry] : fluorescenceOf(first, formatVersion, [](std::size_t i) { return i; }))
+            m_columns[entry] = columns.column(columns.columnOf(channel));
+    }
+
+    bool matches(const DropletEntries& droplet) const
+    {
+        if (droplet.count != m_count)
+            return false;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (std::memcmp(droplet.entries + fluorescenceEntryBytes * i, m_ids + fluorescenceEntryBytes * i, 8) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Contract: matches(droplet), and the columns have room.
+    void append(const DropletEntries& droplet, LibLumet::DropletColumns& columns) const
+    {
+        columns.appendPosition(droplet.x, droplet.y);
+        const std::size_t at = columns.size() - 1;
+        for (std::size_t i = 0; i < m_count; ++i)
+            m_columns[i][at] = droplet.value(i);
+    }
+
+private:
+    std::size_t m_count;
+    // The first droplet's entries; only their ids are compared.
+    char m_ids[maxFluorescenceBytes];
+    std::uint64_t* m_columns[LibLumet::FluorescenceMap::maxChannels] = {};
+};
+
+} // namespace
+
+LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion)
+{
+    StreamDropletBytes bytes(stream);
+    return dropletOf(takeDroplet(bytes), formatVersion);
 }
 
 std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long long formatVersion)
 {
-    const std::size_t count = readRecordCount(stream, 8 + 8 + 4, L"the droplet count");
+    const std::size_t count = readRecordCount(stream, dropletHeaderBytes, L"the droplet count");
     std::vector<LibLumet::Droplet> droplets;
     droplets.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -164,24 +325,30 @@ std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long l
     return droplets;
 }
 
-namespace {
-
 // The droplets straight into columns of the first droplet's channels, so that a load never holds
 // a chamber's droplets twice. A droplet of a channel the first lacks moves what was read to a list
 // that is converted at the end.
 LibLumet::DropletColumns readDropletColumns(QDataStream& stream, unsigned long long formatVersion)
 {
-    const std::size_t count = readRecordCount(stream, 8 + 8 + 4, L"the droplet count");
+    const std::size_t count = readRecordCount(stream, dropletHeaderBytes, L"the droplet count");
     if (count == 0)
         return {};
-    auto first = readDroplet(stream, formatVersion);
+    DropletBlockBytes bytes(stream, count);
+    const DropletEntries firstEntries = takeDroplet(bytes);
+    const LibLumet::Droplet first = dropletOf(firstEntries, formatVersion);
     std::vector<std::uint8_t> channels;
     for (const auto& [channel, value] : first.fluo)
         channels.push_back(static_cast<std::uint8_t>(channel));
     LibLumet::DropletColumns columns(std::move(channels), count);
     columns.push_back(first);
+    const FirstDropletLayout layout(firstEntries, formatVersion, columns);
     for (std::size_t i = 1; i < count; ++i) {
-        auto droplet = readDroplet(stream, formatVersion);
+        const DropletEntries entries = takeDroplet(bytes);
+        if (layout.matches(entries)) {
+            layout.append(entries, columns);
+            continue;
+        }
+        auto droplet = dropletOf(entries, formatVersion);
         const bool fits = std::all_of(droplet.fluo.begin(), droplet.fluo.end(), [&columns](const auto& entry) {
             return columns.columnOf(entry.first) != columns.channelCount();
         });
@@ -194,13 +361,11 @@ LibLumet::DropletColumns readDropletColumns(QDataStream& stream, unsigned long l
         droplets.reserve(count);
         droplets.push_back(std::move(droplet));
         for (++i; i < count; ++i)
-            droplets.push_back(readDroplet(stream, formatVersion));
+            droplets.push_back(dropletOf(takeDroplet(bytes), formatVersion));
         return LibLumet::DropletColumns(droplets);
     }
     return columns;
 }
-
-} // namespace
 
 void writeChannelReferences(QDataStream& stream, const std::map<std::size_t, ChannelReferenceRecord>& references)
 {

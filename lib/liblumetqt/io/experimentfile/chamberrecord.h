@@ -2,6 +2,7 @@
 
 #include "liblumetqt/model/chamber.h"
 #include "liblumetqt/model/droplet.h"
+#include "liblumetqt/model/dropletcolumns.h"
 #include "liblumetqt/model/lumetinfos.h"
 
 #include <QDataStream>
@@ -87,6 +88,10 @@ void writeDroplets(QDataStream& stream, const std::vector<LibLumet::Droplet>& dr
 void writeDroplets(QDataStream& stream, const LibLumet::DropletColumns& droplets);
 std::vector<LibLumet::Droplet> readDroplets(QDataStream& stream, unsigned long long formatVersion);
 LibLumet::Droplet readDroplet(QDataStream& stream, unsigned long long formatVersion);
+// The droplets of readDroplets, held by column on the first droplet's channels, or on the union of
+// every droplet's channels when a droplet carries one the first lacks. Refuses what readDroplets
+// refuses, with the same error.
+LibLumet::DropletColumns readDropletColumns(QDataStream& stream, unsigned long long formatVersion);
 
 void writeChannelReferences(QDataStream& stream, const std::map<std::size_t, ChannelReferenceRecord>& references);
 std::map<std::size_t, ChannelReferenceRecord> readChannelReferences(QDataStream& stream, unsigned long long formatVersion);

@@ -81,13 +81,16 @@ std::optional<std::uint64_t> remainingBytes(const QDataStream& stream)
     return left > 0 ? static_cast<std::uint64_t>(left) : 0;
 }
 
-std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what)
+std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what,
+                             std::uint64_t bytesAhead)
 {
     // Small containers are not worth asking the device for its size (a system call per droplet):
     // reading them past the end fails within a few reads and allocates next to nothing.
     if (count <= smallCount)
         return static_cast<std::size_t>(count);
-    const std::optional<std::uint64_t> left = remainingBytes(stream);
+    std::optional<std::uint64_t> left = remainingBytes(stream);
+    if (left)
+        *left += bytesAhead;
     const bool fits = left ? (minBytesEach == 0 || count <= *left / minBytesEach) : count <= sequentialCountCeiling;
     if (!fits)
         throwDamagedFile(std::wstring(what) + L" claims " + decimal(count) + L" entries, more than the "

@@ -39,8 +39,10 @@ void requireIntact(const QDataStream& stream, const wchar_t* what);
 std::optional<std::uint64_t> remainingBytes(const QDataStream& stream);
 // Refuses `count` elements of at least `minBytesEach` bytes when fewer bytes remain. Counts up to
 // 64 are let through unchecked; reading them past the end fails at the first missing field. On a sequential
-// device, where the remaining size is unknown, a count above 2^28 is refused instead.
-std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what);
+// device, where the remaining size is unknown, a count above 2^28 is refused instead. `bytesAhead`
+// are bytes a reader has already taken from the device but not yet decoded: they count as left.
+std::size_t requireCountFits(const QDataStream& stream, std::uint64_t count, std::uint64_t minBytesEach, const wchar_t* what,
+                             std::uint64_t bytesAhead = 0);
 // Refuses an index at or beyond `limit`.
 void requireIndexBelow(std::uint64_t index, std::uint64_t limit, const wchar_t* what);
 // The damage error of a channel id that is not a reader's channel or that `seen` already holds.
