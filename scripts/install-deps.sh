@@ -58,8 +58,13 @@ else
 fi
 
 # The tests run under a locale whose decimal mark is a comma (scripts/test.sh), so that a number
-# written or read through the process locale fails them.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  echo "install-deps: generating the de_DE.UTF-8 locale"
-  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# written or read through the process locale fails them. The suites that write files and exports
+# run again under a locale whose digits are not ASCII (fa_IR), so that a date or number written
+# through the process locale fails them; tr_TR, where "I" has no single-byte lower case, shows
+# letter-case folding that follows the process locale.
+for name in de_DE fa_IR tr_TR; do
+  if ! locale -a 2>/dev/null | grep -qix "${name}\.utf-\?8"; then
+    echo "install-deps: generating the ${name}.UTF-8 locale"
+    $SUDO localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+  fi
+done

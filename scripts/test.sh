@@ -22,6 +22,21 @@ cd "$build"
 # Under a decimal comma: a number written or read through the process locale fails a test.
 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
 
+# The suites that write files, exports, reports, logs and audit records once more under a locale
+# whose digits are not ASCII: a date or number written through the process locale (or Qt's system
+# locale) fails them there.
+writers=(
+  CsvWriterTest DropletLevelTest DropletLevelCoordinatesTest ExportPathsTest ExportTablesTest ExporterTest
+  PostProcessingExportTest ResultsCellsTest XlsxWritterTest
+  ChamberRecord ExperimentFileTest ExperimentFileResearchTest ExperimentSaverTest SaveFile SettingsFileIo
+  LmaDocument LmxWriter LmxTemplateSave PlotSettingsFile CompensationFile ZavDataImport ZavDataRoad
+  FormatTimestamp PdfReportTest ReportSectionsTest ResultSectionsTest ReportCellsTest PdfDocumentTest
+  LogTest NumberText DateTime RegulatoryDataFile RegulatoryDataAuditTrail
+  ExportWidgetTest ExperimentFiles SideFiles ReportPanelTest SignaturePageTest
+)
+pattern="(^|/)($(IFS='|'; echo "${writers[*]}"))\$"
+LC_ALL=fa_IR.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600 -R "$pattern"
+
 # --- The program a user starts ------------------------------------------------------------------
 # run.sh reuses this folder with the test services switched off: the program it builds there must
 # refuse the test switches. It is built here as the regulated edition, which keeps that edition

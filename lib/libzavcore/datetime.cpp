@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <locale.h>
 #include <optional>
@@ -63,6 +64,15 @@ std::optional<std::int64_t> parseStrict(const std::string& text)
     return milliseconds - offset * 60000;
 }
 
+std::optional<std::tm> localTime(std::int64_t instant)
+{
+    const std::time_t seconds = static_cast<std::time_t>(instant / 1000);
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return std::nullopt;
+    return local;
+}
+
 } // namespace
 
 std::expected<std::int64_t, std::wstring> parseDateTime(const std::string& text)
@@ -96,10 +106,10 @@ std::expected<std::int64_t, std::wstring> readDateTime(const nlohmann::json& val
 
 std::string formatLocalDateTime(std::int64_t instant)
 {
-    const std::time_t seconds = static_cast<std::time_t>(instant / 1000);
-    std::tm local{};
-    if (::localtime_r(&seconds, &local) == nullptr)
+    const auto converted = localTime(instant);
+    if (!converted)
         return {};
+    const std::tm local = *converted;
     // The user's locale from the environment; a locale that the system does not know falls back
     // to the C locale rather than failing a display text.
     locale_t userLocale = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
@@ -111,6 +121,20 @@ std::string formatLocalDateTime(std::int64_t instant)
     if (userLocale != static_cast<locale_t>(0))
         ::freelocale(userLocale);
     return std::string(buffer, written);
+}
+
+std::string formatLocalDateTimeForFiles(std::int64_t instant)
+{
+    const auto local = localTime(instant);
+    if (!local)
+        return {};
+    // printf's %d never takes the locale's digits, unlike strftime's %x and Qt's system locale.
+    char buffer[64];
+    const int written = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", local->tm_year + 1900,
+                                      local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    if (written < 0 || static_cast<std::size_t>(written) >= sizeof buffer)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(written));
 }
 
 } // namespace Korvan::LibZavCore

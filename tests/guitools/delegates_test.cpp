@@ -152,6 +152,29 @@ TEST_F(DelegatesTest, DilutionEditorTakesWhatIsTypedWithAPointUnderEitherLocale)
     }
 }
 
+// A view commits an editor whose focus leaves before the editor sees it leave: the complete value
+// typed so far reaches the model, a text held as unfinished (a comma) leaves the model as it was.
+TEST_F(DelegatesTest, DilutionEditorCommittedWhileTypingTakesOnlyCompleteValues)
+{
+    const std::pair<const char*, double> cases[] = {{"0.5", 0.5}, {"12", 12.0}, {"0,5", 2.5}, {"1,2", 2.5}};
+    TestSupport::inEitherLocale([&](const std::string& where) {
+        DillutionDelegate delegate;
+        for (const auto& [typed, value] : cases) {
+            SCOPED_TRACE(typed + where);
+            QWidget parent;
+            auto* editor = qobject_cast<QDoubleSpinBox*>(delegate.createEditor(&parent, option, QModelIndex()));
+            ASSERT_NE(editor, nullptr);
+            QStandardItemModel model(1, 1);
+            model.setData(model.index(0, 0), 2.5);
+            delegate.setEditorData(editor, model.index(0, 0));
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(typed));
+            delegate.setModelData(editor, &model, model.index(0, 0));
+            EXPECT_EQ(model.data(model.index(0, 0)).toDouble(), value);
+        }
+    });
+}
+
 TEST_F(DelegatesTest, CheckBoxTogglesOnReleaseOfEditableItemsOnly)
 {
     QStandardItemModel model(1, 2);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -310,6 +311,23 @@ TEST_F(HttpClientTest, HeadersWithLineBreaksAreNeverSent)
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().status, std::nullopt);
     EXPECT_TRUE(seen().empty());
+}
+
+// Header names are ASCII and compared without letter case in ASCII alone: under Turkish, the
+// process locale (which a Qt application takes from the environment) gives "I" no lower case.
+TEST_F(HttpClientTest, HeaderNamesFoldAsciiLettersWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr)
+        GTEST_SKIP() << "the tr_TR.UTF-8 locale is not installed (scripts/install-deps.sh generates it)";
+    answerEverything();
+    const HttpClient client(m_server.baseUrl());
+    const auto result = client.requestText(makeGetRequest(Endpoint("x"), Headers{{"X-Trace-Id", "a"}, {"x-trace-id", "b"}})).get();
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_TRUE(result.has_value());
+    const auto requests = seen();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(headerCount(requests[0], "X-Trace-Id"), 1u);
 }
 
 TEST_F(HttpClientTest, ManyRequestsFromManyThreadsAllComplete)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 
@@ -86,4 +87,23 @@ TEST_F(DateTime, FormatsWholeLocalSeconds)
     ::setenv("TZ", "UTC-2", 1); // two hours east of UTC in POSIX notation
     ::tzset();
     EXPECT_EQ(formatLocalDateTime(may1st2023 + 10 * hour), "05/01/23 12:00:00");
+}
+
+// Files and exports hold one form whatever the user's locale, as a Qt application has set it
+// from the environment; only the display follows the locale.
+TEST_F(DateTime, FilesHoldOneFormWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"C", "de_DE.UTF-8", "fa_IR.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(name);
+        ::setenv("LC_ALL", name, 1);
+        std::setlocale(LC_ALL, "");
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        EXPECT_EQ(formatLocalDateTimeForFiles(may1st2023 + 10 * hour + 7 * minute + 9999), "2023-05-01 10:07:09");
+        ::setenv("TZ", "UTC-2", 1);
+        ::tzset();
+        EXPECT_EQ(formatLocalDateTimeForFiles(may1st2023 + 23 * hour), "2023-05-02 01:00:00");
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }

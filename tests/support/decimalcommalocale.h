@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <optional>
 #include <string>
 
 namespace Korvan::TestSupport {
@@ -25,5 +26,18 @@ private:
     QLocale m_previousDefault;
     bool m_installed = false;
 };
+
+// Runs the check once in the process's own locale and once under a decimal comma; it is told
+// which as a text to trace (" in the C locale", " under a decimal comma").
+template <typename Check>
+void inEitherLocale(Check&& check)
+{
+    for (const bool comma : {false, true}) {
+        std::optional<DecimalCommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        check(std::string(comma ? " under a decimal comma" : " in the C locale"));
+    }
+}
 
 } // namespace Korvan::TestSupport

@@ -52,6 +52,10 @@ void DillutionDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 {
     auto* spinBox = qobject_cast<QDoubleSpinBox*>(editor);
     Expects(spinBox != nullptr);
+    // The view commits before the editor sees its focus leave: a text held as unfinished would
+    // store what was typed before its comma.
+    if (const auto* numberBox = dynamic_cast<const Gui::DecimalSpinBox*>(spinBox); numberBox && numberBox->holdsUnfinishedText())
+        return;
     model->setData(index, spinBox->value(), Qt::EditRole);
 }
 

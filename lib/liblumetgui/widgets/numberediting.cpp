@@ -9,9 +9,11 @@ QLocale numberEditingLocale()
     return locale;
 }
 
-bool carriesForeignMark(const QString& text, bool wholeNumber)
+TypedMark typedMark(const QString& text, bool wholeNumber)
 {
-    return text.contains(QLatin1Char(',')) || (wholeNumber && text.contains(QLatin1Char('.')));
+    if (wholeNumber)
+        return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.')) ? TypedMark::Refused : TypedMark::None;
+    return text.contains(QLatin1Char(',')) ? TypedMark::Unfinished : TypedMark::None;
 }
 
 WholeNumberValidator::WholeNumberValidator(int bottom, int top, QObject* parent)
@@ -22,14 +24,14 @@ WholeNumberValidator::WholeNumberValidator(int bottom, int top, QObject* parent)
 
 QValidator::State WholeNumberValidator::validate(QString& input, int& position) const
 {
-    if (carriesForeignMark(input, true))
-        return Intermediate;
+    if (typedMark(input, true) != TypedMark::None)
+        return Invalid;
     return QIntValidator::validate(input, position);
 }
 
 void WholeNumberValidator::fixup(QString& input) const
 {
-    if (!carriesForeignMark(input, true))
+    if (typedMark(input, true) == TypedMark::None)
         QIntValidator::fixup(input);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -130,7 +131,8 @@ ExportTable experimentDetailsTable(const Data::ExperimentDataSet& dataSet, const
                                                                       : LibLumet::LumetInfos{};
     row.emplace_back(std::wstring(dataSet.isCompensated() ? L"yes" : L"no"));
     row.emplace_back(Gui::shortVersionText(infos.version));
-    row.emplace_back(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdWString());
+    // QDateTime::toString(format) writes the system locale's digits (Persian or Arabic ones too).
+    row.emplace_back(QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdWString());
     row.emplace_back(std::wstring(Zoning::areValuesLockedTogether(zoning) ? L"Common for all chambers" : L"Individual per chamber"));
     row.emplace_back(std::wstring(Zoning::isThresholdZoning(zoning) ? L"Lines" : L"Polygons"));
     row.emplace_back(LibLumet::chipTypeName(reader.chipType));

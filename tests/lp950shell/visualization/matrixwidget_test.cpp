@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace Korvan::Gui::Visualization {
 namespace {
@@ -116,12 +116,9 @@ TEST_F(MatrixWidgetTest, TypedValuesReachTheMatrixAsTypedUnderEitherLocale)
         {1, 1, "0,25", 0.0, 0.0, "0.0000000"},    {0, 0, "1234.5", 1234.5, 0.0, "1234.50"},
         {0, 0, "1,5", 0.0, 0.0, "0.00"},          {0, 0, "1.234,5", 0.0, 0.0, "0.00"},
     };
-    for (const bool comma : {false, true}) {
-        std::optional<TestSupport::DecimalCommaLocale> locale;
-        if (comma)
-            locale.emplace();
+    TestSupport::inEitherLocale([&](const std::string& where) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.typed) + (comma ? " under a decimal comma" : " in the C locale"));
+            SCOPED_TRACE(c.typed + where);
             MatrixWidget widget(2);
             auto* box = widget.spinBox(c.column, c.row);
             box->setFocus();
@@ -133,7 +130,7 @@ TEST_F(MatrixWidgetTest, TypedValuesReachTheMatrixAsTypedUnderEitherLocale)
             EXPECT_EQ(matrix.translation(0), c.translation);
             EXPECT_EQ(matrix.matrixValue(1, 0), c.coefficient);
         }
-    }
+    });
 }
 
 TEST_F(MatrixWidgetTest, HeaderTextsOfTheWrongLengthWaitForTheNextRebuild)

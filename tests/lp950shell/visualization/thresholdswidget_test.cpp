@@ -120,12 +120,12 @@ TEST_F(ThresholdsWidgetTest, AValueLeftInAnEditorWhenThePanelGoesChangesNothing)
 }
 
 // Typed key by key under either locale: digits are the threshold; a point or a comma, which the
-// system locale's validator took for digit grouping and the editor then read as 0, is never
-// reported.
+// system locale's validator took for digit grouping and the editor then read as 0, is refused as
+// a key, so only the digits typed reach the zoning.
 TEST_F(ThresholdsWidgetTest, TypedThresholdsReachTheZoningAsTypedUnderEitherLocale)
 {
     load({0, 2, 4});
-    const std::pair<const char*, std::size_t> cases[] = {{"1234", 1234}, {"1.234", 1000}, {"1,234", 1000}, {"12.5", 1000}};
+    const std::pair<const char*, std::size_t> cases[] = {{"1234", 1234}, {"1.234", 1234}, {"1,234", 1234}, {"12.5", 125}};
     for (const bool comma : {false, true}) {
         std::optional<TestSupport::DecimalCommaLocale> locale;
         if (comma)
@@ -138,6 +138,7 @@ TEST_F(ThresholdsWidgetTest, TypedThresholdsReachTheZoningAsTypedUnderEitherLoca
             edit->setFocus();
             edit->clear();
             QTest::keyClicks(edit, QString::fromLatin1(typed));
+            EXPECT_EQ(edit->text(), QString::number(threshold));
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_EQ(Zoning::zoningThresholdOfChannel(temporary(), 2, Index(0)), threshold);
         }

@@ -333,7 +333,7 @@ LibLumet::LumetInfos readerInformation(const ReaderInfoValues& values, const std
     infos.serialNumber = values.instrumentSerialNumber.value_or(absent);
     infos.scannerResolution = absent;
     infos.userName = values.author.value_or(absent);
-    infos.timestamp = values.endDate ? LibUtils::fromUtf8Lossy(LibZavCore::formatLocalDateTime(*values.endDate)) : absent;
+    infos.timestamp = values.endDate ? LibUtils::fromUtf8Lossy(LibZavCore::formatLocalDateTimeForFiles(*values.endDate)) : absent;
     infos.chipType = LibLumet::ChipType::Vasko;
     infos.scannerType = values.instrumentType.value_or(absent);
     infos.mixName = values.mixName.value_or(absent);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <regex>
 
 using namespace Korvan::LibLumetQt;
 using namespace Korvan::TestSupport;
@@ -145,6 +146,9 @@ TEST_F(ZavDataImport, BuildsTheExperimentWithoutAssay)
     EXPECT_EQ(infos.userName, L"Ana Ribeiro");
     EXPECT_FALSE(infos.timestamp.empty());
     EXPECT_NE(infos.timestamp, L"n.a.");
+    // The run's end as files and exports hold it, in ASCII digits whatever the user's locale.
+    EXPECT_TRUE(std::regex_match(infos.timestamp, std::wregex(LR"(2024-03-0[56] [0-9]{2}:[0-9]{2}:00)")))
+        << std::string(infos.timestamp.begin(), infos.timestamp.end());
     EXPECT_EQ(infos.chipType, Korvan::LibLumet::ChipType::Vasko);
     EXPECT_EQ(infos.scannerType, L"LR-950");
     EXPECT_EQ(infos.mixName, L"Mix A");

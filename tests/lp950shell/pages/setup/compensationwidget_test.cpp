@@ -7,6 +7,7 @@
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
+#include "support/decimalcommalocale.h"
 #include "support/spilloverfixtures.h"
 #include "support/stubuserservice.h"
 #include "support/tempfolder.h"
@@ -16,16 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Korvan::Gui {
 namespace {
@@ -135,6 +140,48 @@ TEST_F(CompensationWidgetTest, EditTakesTheAppliedCompensationAwayAndPreviewsThe
     cell(1, 1)->setValue(0.2);
     EXPECT_DOUBLE_EQ(area().preview()->matrixValue(1, 0), 0.2);
     EXPECT_TRUE(area().editedMatrixName().isEmpty());
+}
+
+// Key by key, without Enter: the plots preview every complete value as it is typed, with the
+// point under every locale. A comma is never read; when editing ends the cell and the preview go
+// back to the value the cell had before the typing began, not to what was typed before the comma.
+TEST_F(CompensationWidgetTest, ATypedMatrixValueReachesThePreviewBeforeEnter)
+{
+    struct Case
+    {
+        const char* typed;
+        double whileTyping;
+        double afterEditing;
+    };
+    const Case cases[] = {
+        {"0.25", 0.25, 0.25},
+        {"-0.125", -0.125, -0.125},
+        {"0,25", 0.0, 0.1},
+        {"0.2,5", 0.2, 0.1},
+    };
+    TestSupport::inEitherLocale([&](const std::string& where) {
+        for (const auto& c : cases) {
+            for (const bool byEnter : {true, false}) {
+                SCOPED_TRACE(c.typed + where + (byEnter ? ", then Enter" : ", then the focus leaves"));
+                load({});
+                area().editButton()->click();
+                auto* box = cell(1, 1);
+                box->setValue(0.1);
+                ASSERT_DOUBLE_EQ(area().preview()->matrixValue(1, 0), 0.1);
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(c.typed));
+                EXPECT_DOUBLE_EQ(area().preview()->matrixValue(1, 0), c.whileTyping);
+                if (byEnter) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else {
+                    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+                    QApplication::sendEvent(box, &leaving);
+                }
+                EXPECT_DOUBLE_EQ(box->value(), c.afterEditing);
+                EXPECT_DOUBLE_EQ(area().preview()->matrixValue(1, 0), c.afterEditing);
+            }
+        }
+    });
 }
 
 TEST_F(CompensationWidgetTest, ASingularMatrixDisablesApplyAndKeepsThePreview)

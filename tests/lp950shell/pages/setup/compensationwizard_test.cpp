@@ -5,6 +5,7 @@
 
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
+#include "support/decimalcommalocale.h"
 #include "support/spilloverfixtures.h"
 #include "support/stubuserservice.h"
 
@@ -24,8 +25,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Korvan::Gui {
 namespace {
@@ -196,6 +200,44 @@ TEST_F(CompensationWizardTest, ThresholdsFallBetweenTheClustersAndCanBeTyped)
     edit->setText(QStringLiteral("x"));
     emit edit->textEdited(edit->text());
     EXPECT_EQ(calibration.thresholds.at(1), 0u);
+}
+
+// Key by key, as a user types: a whole-number field refuses a point or a comma, so the threshold
+// follows the digits and is never read from a text that is not a number (which gives 0).
+TEST_F(CompensationWizardTest, ATypedThresholdFollowsTheDigitsAndRefusesPointAndComma)
+{
+    struct Case
+    {
+        const char* typed;
+        std::vector<std::uint64_t> afterEachKey;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"12.5", {1, 12, 12, 125}, QStringLiteral("125")},
+        {"12,5", {1, 12, 12, 125}, QStringLiteral("125")},
+        {"3.", {3, 3}, QStringLiteral("3")},
+        {"1,000", {1, 1, 10, 100, 1000}, QStringLiteral("1000")},
+    };
+    TestSupport::inEitherLocale([&](const std::string& where) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed + where);
+            CompensationCalibration record;
+            record.channels = dataSet->channelIds();
+            CompensationComputationWidget wizard(dataSet.get(), &record);
+            wizard.chamberStep()->validateButton()->click();
+            auto* edit = wizard.thresholdStep()->lineEditOf(1);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            std::vector<std::uint64_t> seen;
+            for (const QChar key : QString::fromLatin1(c.typed)) {
+                QTest::keyClicks(edit, QString(key));
+                seen.push_back(record.thresholds.at(1));
+            }
+            EXPECT_EQ(seen, c.afterEachKey);
+            EXPECT_EQ(edit->text(), c.shown);
+            EXPECT_DOUBLE_EQ(wizard.thresholdStep()->plots().at(1)->threshold()->value(), edit->text().toDouble());
+        }
+    });
 }
 
 TEST_F(CompensationWizardTest, TheWizardComputesTheKnownSpilloverAndTheNtcOffset)
