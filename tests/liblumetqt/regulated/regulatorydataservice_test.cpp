@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -435,6 +436,37 @@ TEST(DataServiceStartUp, AHostWithoutASchemeIsRefusedBeforeAnyRequest)
             EXPECT_EQ(Records::userService(), nullptr);
         }
         requests = service.recorded().size();
+    }
+}
+
+// The login pop-up waits as long as the service says; the client says its request time-out, and a
+// little more for reading the answer.
+TEST(DataServiceStartUp, TheLoginWaitFollowsTheRequestTimeout)
+{
+    using std::chrono::seconds;
+    Korvan::TestSupport::FakeDataService service;
+    service.start();
+    const std::string host = "host=http://127.0.0.1\nport=" + std::to_string(portOf(service)) + "\n";
+    const struct
+    {
+        std::string lines;
+        seconds request;
+    } rows[] = {
+        {host, seconds(30)},
+        {host + "requestTimeout=5\n", seconds(5)},
+        {host + "requestTimeout=90\n", seconds(90)},
+        {host + "connectTimeout=3\nrequestTimeout=600\n", seconds(600)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        writeNetworkSettings(programData, row.lines);
+        const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+        ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+        const auto wait = result->service()->loginTimeout();
+        EXPECT_GE(wait, row.request);
+        EXPECT_LE(wait, row.request + seconds(5));
     }
 }
 
