@@ -32,7 +32,4 @@ if [[ ! -f "$archive" ]]; then
   mv "$archive.part" "$archive"
 fi
 
-demo="$root/resources/demo/demo.lmr"
-args=()
-if [[ -f "$demo" ]]; then args+=("$demo"); else args+=("$archive"); fi
-exec "$build/src/LP950Analysis" "${args[@]}" "$@"
+exec "$build/src/LP950Analysis" "$archive" "$@"

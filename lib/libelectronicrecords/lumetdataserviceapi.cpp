@@ -6,9 +6,17 @@
 
 namespace Korvan::LibElectronicRecords {
 
+namespace {
+
+// A login is one request; after it the answer is read and its token verified on the pool.
+constexpr std::chrono::milliseconds LoginAnswerAllowance{std::chrono::seconds(2)};
+
+} // namespace
+
 LumetDataServiceApi::LumetDataServiceApi(std::string baseAddress, std::string privateKey, DataServiceOptions options)
     : m_impl(std::make_shared<LumetDataServiceApiImpl>(baseAddress, std::move(privateKey), options))
     , m_serverAddress(std::move(baseAddress))
+    , m_loginTimeout(options.limits.totalTimeout + LoginAnswerAllowance)
 {
 }
 
@@ -33,6 +41,11 @@ Task<User> LumetDataServiceApi::login(const std::wstring& username, const std::w
 void LumetDataServiceApi::abandonLogins()
 {
     m_impl->abandonLogins();
+}
+
+std::chrono::milliseconds LumetDataServiceApi::loginTimeout() const
+{
+    return m_loginTimeout;
 }
 
 bool LumetDataServiceApi::isRegulated()

@@ -5,6 +5,7 @@
 #include "libelectronicrecords/iuserservice.h"
 #include "libelectronicrecords/lumetdataserviceapiimpl.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 
     Task<User> login(const std::wstring& username, const std::wstring& password) override;
     void abandonLogins() override;
+    // The request time-out of the settings, and a little more for reading the answer, so that a
+    // login the server has not answered ends with the client's own time-out error.
+    std::chrono::milliseconds loginTimeout() const override;
     bool isRegulated() override;
     void onLoginRequired(std::function<void()> callback) override;
 
@@ -39,6 +43,7 @@ public:
 private:
     std::shared_ptr<LumetDataServiceApiImpl> m_impl;
     std::string m_serverAddress;
+    std::chrono::milliseconds m_loginTimeout;
 };
 
 } // namespace Korvan::LibElectronicRecords

@@ -58,9 +58,10 @@ public:
     // Rows of blocks, each block a small table, the blocks of a row drawn side by side at one
     // height. A row taller than the rest of the page moves to the next page or, when it has
     // columns of cells, is cut between cells with its other blocks repeated. A row taller than a
-    // whole page has its longest texts cut, each ending in "\u2026", until it fits. Bad data (an
-    // empty row, fixed widths as wide as the page) stops the table after the rows before it are
-    // drawn. Each of these is logged once; the outcome tells the caller, so that it can say so.
+    // whole page has its longest texts cut, each ending in "\u2026", until it fits; one that cannot
+    // fit even so is left out alone, and the rows after it are drawn. Bad data (an empty row,
+    // fixed widths as wide as the page) stops the table after the rows before it are drawn. Each
+    // of these is logged once; the outcome tells the caller, so that it can say so.
     [[nodiscard]] PdfBlockTableOutcome addBlockTable(const PdfBlockTableData& data);
 
     // Without sizes the image fits the usable area keeping its aspect ratio; with one size the other

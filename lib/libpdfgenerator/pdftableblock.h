@@ -46,7 +46,8 @@ struct PdfTableBlock
 using PdfBlockTableData = std::vector<std::vector<PdfTableBlock>>;
 
 // How much of a block table was drawn: every row whole; every row, some texts cut to fit a page;
-// or only the rows before one that could not be drawn.
-enum class PdfBlockTableOutcome { Whole, TextsCut, RowsLeftOut };
+// every row but some that could not fit a page even with their texts cut; or only the rows before
+// one whose data is wrong.
+enum class PdfBlockTableOutcome { Whole, TextsCut, RowsSkipped, RowsLeftOut };
 
 } // namespace Korvan::LibPdfGenerator

@@ -25,6 +25,12 @@ boost::optional<T> parseNumber(const std::basic_string<Char>& text)
             return boost::none;
         narrow.push_back(static_cast<char>(code));
     }
+    if constexpr (std::is_same_v<T, double>) {
+        // parseReal takes the blanks and the one '+' itself: taking a '+' here as well would let
+        // "++1.5" through.
+        const auto value = LibUtils::parseReal(narrow);
+        return value ? boost::optional<double>(*value) : boost::none;
+    }
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     std::size_t begin = 0;
     std::size_t end = narrow.size();
@@ -32,14 +38,11 @@ boost::optional<T> parseNumber(const std::basic_string<Char>& text)
         ++begin;
     while (end > begin && isBlank(narrow[end - 1]))
         --end;
+    // from_chars takes no '+': one is dropped here, and a second sign after it stays to be refused.
     if (begin < end && narrow[begin] == '+' && (end - begin) > 1 && narrow[begin + 1] != '-')
         ++begin;
     if (begin == end)
         return boost::none;
-    if constexpr (std::is_same_v<T, double>) {
-        const auto value = LibUtils::parseReal(std::string_view(narrow).substr(begin, end - begin));
-        return value ? boost::optional<double>(*value) : boost::none;
-    }
     T value{};
     const char* first = narrow.data() + begin;
     const char* last = narrow.data() + end;

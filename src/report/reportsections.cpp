@@ -119,8 +119,17 @@ void ReportSections::addTextLine(PdfDocument& document, const std::wstring& text
 void ReportSections::addBlockTable(PdfDocument& document, const LibPdfGenerator::PdfBlockTableData& table)
 {
     // A reader must see that the table is not whole; the document has logged why.
-    if (document.addBlockTable(table) == LibPdfGenerator::PdfBlockTableOutcome::RowsLeftOut)
+    switch (document.addBlockTable(table)) {
+    case LibPdfGenerator::PdfBlockTableOutcome::RowsLeftOut:
         addTextLine(document, reportText("The table continues beyond what this report can show."));
+        break;
+    case LibPdfGenerator::PdfBlockTableOutcome::RowsSkipped:
+        addTextLine(document, reportText("Rows of this table taller than a page are not shown."));
+        break;
+    case LibPdfGenerator::PdfBlockTableOutcome::Whole:
+    case LibPdfGenerator::PdfBlockTableOutcome::TextsCut:
+        break;
+    }
 }
 
 void ReportSections::writeTraceabilitySection(PdfDocument& document, const std::wstring& userFullName)

@@ -470,6 +470,10 @@
         <source>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</source>
         <translation>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</translation>
     </message>
+    <message>
+        <source>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) has no scheme: write it with https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 or ::1).</source>
+        <translation>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) has no scheme: write it with https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 or ::1).</translation>
+    </message>
 </context>
 <context>
     <name>ReaderExperiment</name>

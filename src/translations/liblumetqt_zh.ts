@@ -470,6 +470,10 @@
         <source>Invalid time-out &quot;%1&quot; for the setting &quot;%2&quot; of the LP950 Data Service in %3 file: give whole seconds from 1 to %4.</source>
         <translation>%3 文件中 LP950 数据服务的设置“%2”的超时值“%1”无效：请填写 1 到 %4 之间的整秒数。</translation>
     </message>
+    <message>
+        <source>The host &quot;%1&quot; in %2 (setting &quot;host&quot; of the group [Network]) has no scheme: write it with https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 or ::1).</source>
+        <translation>%2 中的主机“%1”（[Network] 组的“host”设置）缺少协议：请写成 https://，本计算机上的服务也可写成 http://（localhost、127.0.0.0/8 或 ::1）。</translation>
+    </message>
 </context>
 <context>
     <name>ReaderExperiment</name>

@@ -338,4 +338,61 @@ TEST_F(PdfTableTest, RowsTallerThanAWholePageAreDrawnWithTheirLongestTextsCut)
     Korvan::LibUtils::removeLogSinks();
 }
 
+// A grid keeps one line a cell however short its texts get: with more lines than a page holds it
+// cannot be drawn. Only that row is left out, and every row after it is drawn.
+TEST_F(PdfTableTest, AnUnfittableRowIsLeftOutAloneAndTheRowsAfterItAreDrawn)
+{
+    const auto tallGrid = [](const std::wstring& prefix) {
+        std::vector<PdfTableBlock::Cells> rows;
+        for (int i = 0; i < 120; ++i)
+            rows.push_back({cell(prefix + std::to_wstring(i)), cell(L"v")});
+        return PdfTableBlock::grid(std::move(rows));
+    };
+    std::wstring lines;
+    for (int i = 0; i < 80; ++i)
+        lines += L"line" + std::to_wstring(i) + L"\n";
+    const struct
+    {
+        const char* name;
+        PdfBlockTableData data;
+        std::size_t leftOut;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"one in the middle",
+         {{PdfTableBlock::cell(cell(L"before"))}, {tallGrid(L"grid")}, {PdfTableBlock::cell(cell(L"after1"))},
+          {PdfTableBlock::cell(cell(L"after2"))}},
+         1, {"before", "after1", "after2"}},
+        {"two in a row, beside a label",
+         {{PdfTableBlock::cell(cell(L"before"))}, {PdfTableBlock::cell(cell(L"label"), 100.0), tallGrid(L"grid")},
+          {tallGrid(L"grid")}, {PdfTableBlock::cell(cell(L"after1"))}},
+         2, {"before", "after1"}},
+        {"the first, then one cut to fit",
+         {{tallGrid(L"grid")}, {PdfTableBlock::cell(cell(L"label"), 100.0), PdfTableBlock::cell(cell(lines))},
+          {PdfTableBlock::cell(cell(L"after1"))}},
+         1, {"label", "line0", "after1"}},
+        {"the last",
+         {{PdfTableBlock::cell(cell(L"before"))}, {tallGrid(L"grid")}},
+         1, {"before"}},
+    };
+    Korvan::LibUtils::initConsoleLogging();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("unfittable.pdf");
+        Korvan::TestSupport::StreamCapture capture(std::cout);
+        EXPECT_EQ(document->addBlockTable(c.data), PdfBlockTableOutcome::RowsSkipped);
+        std::cout.flush();
+        const std::string log = capture.text();
+        std::size_t logged = 0;
+        for (auto at = log.find("left out of the table"); at != std::string::npos; at = log.find("left out of the table", at + 1))
+            ++logged;
+        EXPECT_EQ(logged, c.leftOut) << log;
+        EXPECT_EQ(log.find("canceled"), std::string::npos) << log;
+        const std::string all = text();
+        for (const std::string& expected : c.drawn)
+            EXPECT_NE(all.find(expected), std::string::npos) << expected;
+        EXPECT_EQ(numbered(all, "grid"), 0u);
+    }
+    Korvan::LibUtils::removeLogSinks();
+}
+
 } // namespace

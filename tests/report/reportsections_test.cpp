@@ -105,6 +105,13 @@ std::string valueAfter(const std::string& text, const std::string& label)
     return rest;
 }
 
+LibPdfGenerator::PdfTableCell textCell(const std::wstring& text)
+{
+    LibPdfGenerator::PdfTableCell cell;
+    cell.text = text;
+    return cell;
+}
+
 class ReportSectionsTest : public ::testing::Test
 {
 protected:
@@ -118,6 +125,22 @@ protected:
     void load(const TestSupport::ReportFixtureOptions& options = {})
     {
         dataSet.loadExperiment(TestSupport::reportFixture(options));
+    }
+
+    // The text of a document holding the block tables, each written as the report's sections
+    // write theirs.
+    std::string blockTablesText(const std::vector<LibPdfGenerator::PdfBlockTableData>& tables)
+    {
+        load();
+        ReportSections sections(dataSet, imageExport);
+        {
+            PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
+                                 LibPdfGenerator::PdfOrientation::Portrait);
+            for (const auto& table : tables)
+                sections.addBlockTable(document, table);
+            document.save();
+        }
+        return TestSupport::pdfText(path);
     }
 
     // Writes the report on a worker thread while this thread runs the event loop, as the
@@ -316,26 +339,26 @@ TEST_F(ReportSectionsTest, LongTextsCostNoReportAndTheirCutShows)
 
 TEST_F(ReportSectionsTest, ABlockTableCutByADataErrorSaysSoInTheReport)
 {
-    load();
-    ReportSections sections(dataSet, imageExport);
-    auto cell = [](const std::wstring& text) {
-        LibPdfGenerator::PdfTableCell c;
-        c.text = text;
-        return c;
-    };
     using LibPdfGenerator::PdfTableBlock;
-    {
-        PdfDocument document(path.wstring(), 72, 72, 72, 72, L"a", L"t", LibPdfGenerator::PdfPageSize::A4,
-                             LibPdfGenerator::PdfOrientation::Portrait);
-        sections.addBlockTable(document, {{PdfTableBlock::cell(cell(L"whole"))}});
-        sections.addBlockTable(document, {{PdfTableBlock::cell(cell(L"drawn"))}, {}, {PdfTableBlock::cell(cell(L"never"))}});
-        document.save();
-    }
-    const std::string text = TestSupport::pdfText(path);
+    const std::string text = blockTablesText({{{PdfTableBlock::cell(textCell(L"whole"))}},
+                                              {{PdfTableBlock::cell(textCell(L"drawn"))}, {}, {PdfTableBlock::cell(textCell(L"never"))}}});
     EXPECT_NE(text.find("whole"), std::string::npos);
     EXPECT_NE(text.find("drawn"), std::string::npos);
     EXPECT_EQ(text.find("never"), std::string::npos);
     EXPECT_EQ(count(text, "The table continues beyond what this report can show."), 1u);
+}
+
+TEST_F(ReportSectionsTest, ABlockTableRowTooTallForAPageIsLeftOutAloneAndSaysSo)
+{
+    using LibPdfGenerator::PdfTableBlock;
+    const std::vector<PdfTableBlock::Cells> grid(150, PdfTableBlock::Cells{textCell(L"g")});
+    const std::string text = blockTablesText({{{PdfTableBlock::cell(textCell(L"drawn"))},
+                                               {PdfTableBlock::grid(grid)},
+                                               {PdfTableBlock::cell(textCell(L"after"))}}});
+    EXPECT_NE(text.find("drawn"), std::string::npos);
+    EXPECT_NE(text.find("after"), std::string::npos);
+    EXPECT_EQ(count(text, "Rows of this table taller than a page are not shown."), 1u);
+    EXPECT_EQ(text.find("The table continues beyond what this report can show."), std::string::npos);
 }
 
 TEST_F(ReportSectionsTest, ChipPositionZeroHasNoProtocolColumn)

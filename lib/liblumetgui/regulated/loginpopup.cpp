@@ -24,7 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <atomic>
+#include <chrono>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -38,8 +38,6 @@ namespace {
 
 namespace Colors = LibLumetQt::InterfaceColors;
 using LibElectronicRecords::User;
-
-std::atomic<std::chrono::milliseconds::rep> timeoutMilliseconds{30000};
 
 // Why a login gave no user: the service's refusal or silence, or the user's cancel.
 struct LoginFailure
@@ -55,7 +53,9 @@ std::expected<User, LoginFailure> waitForLogin(LoginPopup& form, const std::wstr
     auto* service = LibElectronicRecords::userService();
     Expects(service != nullptr);
     const auto task = service->login(username, password);
-    const auto deadline = std::chrono::steady_clock::now() + LoginPopup::loginTimeout();
+    // The service knows how long its answer may take (a data service: the request time-out of
+    // its settings); giving up sooner would refuse a login still on its way.
+    const auto deadline = std::chrono::steady_clock::now() + service->loginTimeout();
     form.showWaiting(true);
     const auto endWait = gsl::finally([&form] { form.showWaiting(false); });
     while (!task.is_ready()) {
@@ -183,16 +183,6 @@ QString LoginPopup::accountName()
         return QString::fromLocal8Bit(entry->pw_name);
 #endif
     return {};
-}
-
-std::chrono::milliseconds LoginPopup::loginTimeout()
-{
-    return std::chrono::milliseconds(timeoutMilliseconds.load());
-}
-
-void LoginPopup::setLoginTimeout(std::chrono::milliseconds timeout)
-{
-    timeoutMilliseconds.store(timeout.count());
 }
 
 std::optional<User> LoginPopup::askForLogin(QWidget* parent, QObject* rectangleSource)

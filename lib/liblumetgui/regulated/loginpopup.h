@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <chrono>
 #include <optional>
 
 class QLineEdit;
@@ -29,10 +28,6 @@ public:
 
     // The account's name: USERNAME, else USER, else LOGNAME, else the password database's entry.
     static QString accountName();
-
-    // How long one login waits for the user service; tests shorten it.
-    static std::chrono::milliseconds loginTimeout();
-    static void setLoginTimeout(std::chrono::milliseconds timeout);
 
     // Gives the password field the focus with its whole text selected, for another try.
     void selectPassword();

@@ -63,10 +63,18 @@ bool isValidHost(const QString& host)
         && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
 }
 
+// The client takes only a full address: a bare "localhost" or "127.0.0.1" would pass here and then
+// fail every request.
+bool hasScheme(const QString& host)
+{
+    const int end = host.indexOf(QStringLiteral("://"));
+    return end > 0 && QUrl(host, QUrl::StrictMode).scheme().size() == end;
+}
+
 // Credentials and tokens travel to the host: plain http is only for a service on this computer.
 bool isSecureOrLocal(const QString& host)
 {
-    const QUrl url(host.contains(QStringLiteral("://")) ? host : QStringLiteral("http://") + host, QUrl::StrictMode);
+    const QUrl url(host, QUrl::StrictMode);
     return url.scheme().toLower() == QStringLiteral("https") || LibHttpClient::isLoopbackHost(url.host().toStdString());
 }
 
@@ -234,6 +242,13 @@ SetUpResult setUpRegulatoryService(bool regulatedEdition, const std::vector<std:
     if (!isValidHost(host)) {
         return refuse(SettingsProblemLog,
                       QObject::tr("Invalid host address \"%1\" for the LP950 Data Service in %2 file.").arg(host, shownPath));
+    }
+    if (!hasScheme(host)) {
+        return refuse(L"Refused the host without a scheme named in the LP950DataService.ini file",
+                      QObject::tr("The host \"%1\" in %2 (setting \"host\" of the group [Network]) has no scheme: write it "
+                                  "with https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 "
+                                  "or ::1).")
+                          .arg(host, shownPath));
     }
     if (!isSecureOrLocal(host)) {
         return refuse(L"Refused the plain http host named in the LP950DataService.ini file",

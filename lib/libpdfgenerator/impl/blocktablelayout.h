@@ -14,7 +14,6 @@ namespace Korvan::LibPdfGenerator::Impl::BlockTableLayout {
 inline constexpr const char* emptyRowError = "Empty line(s) detected into raw table data";
 inline constexpr const char* rowTooWideError = "The custom width set for the line is above the page width";
 inline constexpr const char* noWidthError = "Impossible to fix a width for the cell";
-inline constexpr const char* rowTooTallError = "A table row is taller than a whole page";
 
 using Row = std::vector<PdfTableBlock>;
 

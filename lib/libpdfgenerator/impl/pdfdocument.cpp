@@ -483,7 +483,8 @@ PdfBlockTableOutcome PdfDocument::addBlockTable(const PdfBlockTableData& data)
     const std::vector<BlockTableLayout::Row> rows =
         BlockTableLayout::prepareBlockRows(data, usableHeight(), used, usableWidth(), measure);
 
-    PdfBlockTableOutcome outcome = PdfBlockTableOutcome::Whole;
+    bool textsCut = false;
+    bool rowsSkipped = false;
     for (const BlockTableLayout::Row& row : rows) {
         auto tables = buildBlockRow(row);
         if (!tables) {
@@ -501,14 +502,20 @@ PdfBlockTableOutcome PdfDocument::addBlockTable(const PdfBlockTableData& data)
             continue;
         }
         // Taller than a whole page: its longest texts are cut rather than the row left out.
-        if (!drawCutToFit(row)) {
-            logBlockTableStop(BlockTableLayout::rowTooTallError);
-            return PdfBlockTableOutcome::RowsLeftOut;
+        if (drawCutToFit(row)) {
+            LibUtils::log(L"A table row is taller than a whole page: its longest texts are cut to fit", LibUtils::Severity::info);
+            textsCut = true;
+            continue;
         }
-        LibUtils::log(L"A table row is taller than a whole page: its longest texts are cut to fit", LibUtils::Severity::info);
-        outcome = PdfBlockTableOutcome::TextsCut;
+        // Not even one character a cell fits (a grid of more lines than a page holds): only this
+        // row goes, and the rows after it are drawn from the top of the fresh page.
+        LibUtils::log(L"A table row is taller than a whole page even with its texts cut: the row is left out of the table",
+                      LibUtils::Severity::warning);
+        rowsSkipped = true;
     }
-    return outcome;
+    if (rowsSkipped)
+        return PdfBlockTableOutcome::RowsSkipped;
+    return textsCut ? PdfBlockTableOutcome::TextsCut : PdfBlockTableOutcome::Whole;
 }
 
 namespace {

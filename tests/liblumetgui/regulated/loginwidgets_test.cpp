@@ -233,10 +233,12 @@ public:
         });
     }
     void abandonLogins() override { ++abandoned; }
+    std::chrono::milliseconds loginTimeout() const override { return timeout; }
     bool isRegulated() override { return true; }
     void onLoginRequired(std::function<void()>) override {}
 
     std::atomic<int> abandoned{0};
+    std::chrono::milliseconds timeout{std::chrono::seconds(30)};
 };
 
 // A login pop-up over a service that answers only when released, with the wait it allows.
@@ -247,11 +249,9 @@ protected:
     {
         TestSupport::ensureWidgetApplication();
         LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
-        m_saved = LoginPopup::loginTimeout();
     }
     void TearDown() override
     {
-        LoginPopup::setLoginTimeout(m_saved);
         // The late answer comes after the pop-up gave up: nobody is logged in.
         service.release = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -262,14 +262,11 @@ protected:
     SilentService service;
     LibElectronicRecords::UserManagement holder;
     ScriptedDialogs dialogs;
-
-private:
-    std::chrono::milliseconds m_saved{};
 };
 
 TEST_F(SilentLoginTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyIn)
 {
-    LoginPopup::setLoginTimeout(std::chrono::milliseconds(50));
+    service.timeout = std::chrono::milliseconds(50);
     dialogs.queueModal([&](QDialog& dialog) {
         logInWith(dialog, "kelpo");
         return 0;
@@ -285,7 +282,7 @@ TEST_F(SilentLoginTest, ASilentServiceEndsInLoginFailedAndALateAnswerLogsNobodyI
 
 TEST_F(SilentLoginTest, TheWaitShowsACancelThatEndsItAtOnce)
 {
-    LoginPopup::setLoginTimeout(std::chrono::seconds(20));
+    service.timeout = std::chrono::seconds(20);
     bool waitShown = false;
     bool logInDisabled = false;
     bool waitHiddenAfter = false;
@@ -309,6 +306,76 @@ TEST_F(SilentLoginTest, TheWaitShowsACancelThatEndsItAtOnce)
     EXPECT_TRUE(waitHiddenAfter);
     EXPECT_EQ(service.abandoned.load(), 1);
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 0u); // a cancel is no failure to report
+}
+
+// A user service whose answer comes after a fixed delay, and which gives callers a fixed wait.
+class SlowService : public LibElectronicRecords::IUserService
+{
+public:
+    SlowService(std::chrono::milliseconds delay, std::chrono::milliseconds timeout)
+        : m_delay(delay)
+        , m_timeout(timeout)
+    {
+    }
+
+    LibElectronicRecords::Task<User> login(const std::wstring& username, const std::wstring&) override
+    {
+        return libexpected_task::async_expected([delay = m_delay, username]() -> LibElectronicRecords::Result<User> {
+            std::this_thread::sleep_for(delay);
+            return User{username, username, {}, L"Slow"};
+        });
+    }
+    std::chrono::milliseconds loginTimeout() const override { return m_timeout; }
+    bool isRegulated() override { return true; }
+    void onLoginRequired(std::function<void()>) override {}
+
+private:
+    std::chrono::milliseconds m_delay;
+    std::chrono::milliseconds m_timeout;
+};
+
+// The pop-up waits as long as the service says an answer may take, neither less nor a fixed time.
+TEST(LoginPopupTest, TheWaitIsTheServicesLoginTimeout)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        milliseconds answerAfter;
+        milliseconds timeout;
+        bool loggedIn;
+    } rows[] = {
+        {milliseconds(1000), milliseconds(60), false},
+        {milliseconds(400), milliseconds(8000), true},
+        {milliseconds(0), milliseconds(8000), true},
+    };
+    TestSupport::ensureWidgetApplication();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.timeout.count());
+        SlowService service(row.answerAfter, row.timeout);
+        LibElectronicRecords::UserManagement holder;
+        LibElectronicRecords::publishRegulatoryServices(&service, nullptr, &holder);
+        ScriptedDialogs dialogs;
+        dialogs.queueModal([&](QDialog& dialog) {
+            logInWith(dialog, "kelpo");
+            return 0;
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const std::optional<User> user = LoginPopup::askForLogin(nullptr, nullptr);
+        const auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(user.has_value(), row.loggedIn);
+        EXPECT_EQ(holder.currentUser().has_value(), row.loggedIn);
+        if (row.loggedIn) {
+            EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 0u);
+        } else {
+            EXPECT_LT(waited, row.answerAfter); // gave up at the service's time-out
+            ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Message), 1u);
+            EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Message).text, "Login failed");
+            // The late answer logs nobody in.
+            std::this_thread::sleep_for(row.answerAfter);
+            EXPECT_FALSE(holder.currentUser().has_value());
+        }
+        LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace

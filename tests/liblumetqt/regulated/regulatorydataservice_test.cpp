@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -191,16 +192,18 @@ TEST(RegulatoryServiceSetUp, SettingsValuesAreValidated)
                                "seconds from 1 to 600.";
     const QString plainHttp = "The host \"%1\" in %2 (setting \"host\" of the group [Network]) is refused: the LP950 Data "
                               "Service is reached with https, or with http only on this computer (localhost, 127.0.0.0/8 or ::1).";
+    const QString noScheme = "The host \"%1\" in %2 (setting \"host\" of the group [Network]) has no scheme: write it with "
+                             "https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 or ::1).";
     const std::vector<Row> rows{
         {"[Network]\nhost=http://127.0.0.1\n", {}},
         {"[Network]\nhost=http://127.200.1.9:8080\n", {}},
         {"[Network]\nhost=http://localhost\nport=8080\n", {}},
         {"[Network]\nhost=http://LocalHost/\n", {}},
         {"[Network]\nhost=http://[::1]:8080\n", {}},
-        {"[Network]\nhost=localhost\nport=8080\n", {}},
+        {"[Network]\nhost=localhost\nport=8080\n", noScheme.arg("localhost", "%1")},
         {"[Network]\nhost=http://10.0.0.5\n", plainHttp.arg("http://10.0.0.5", "%1")},
         {"[Network]\nhost=http://records.example.test\n", plainHttp.arg("http://records.example.test", "%1")},
-        {"[Network]\nhost=records.example.test///\nport=8080\n", plainHttp.arg("records.example.test", "%1")},
+        {"[Network]\nhost=records.example.test///\nport=8080\n", noScheme.arg("records.example.test", "%1")},
         {"[Network]\nhost=http://128.0.0.1\n", plainHttp.arg("http://128.0.0.1", "%1")},
         {"[Network]\nhost=http://localhost.example.test\n", plainHttp.arg("http://localhost.example.test", "%1")},
         {"[Network]\nhost=http://[::2]\n", plainHttp.arg("http://[::2]", "%1")},
@@ -365,6 +368,106 @@ TEST(DataServiceStartUp, InstallsTheClientOfTheConfiguredService)
     EXPECT_EQ(service.recorded("/api/authorize/public-key").size(), 1u);
     EXPECT_EQ(service.recorded("/api/version").size(), 1u);
     EXPECT_TRUE(isRegulated());
+}
+
+namespace {
+
+int portOf(const Korvan::TestSupport::FakeDataService& service)
+{
+    return std::stoi(service.baseUrl().substr(service.baseUrl().rfind(':') + 1));
+}
+
+// A settings file of the given "Network" lines beside a readable key file "app.pem".
+QString writeNetworkSettings(const TempFolder& programData, const std::string& lines)
+{
+    const auto folder = programData.path() / "Hollin";
+    std::filesystem::create_directories(folder);
+    Korvan::TestSupport::writeFile(folder / "LP950DataService.ini", "[Network]\n" + lines + "signingKeyFile=app.pem\n");
+    writeKeyFile(folder / "app.pem");
+    return toQString(folder / "LP950DataService.ini");
+}
+
+} // namespace
+
+// A host without a scheme is refused before anything is sent, loopback or not, with or without a
+// port of its own; the same hosts with a scheme reach the running service.
+TEST(DataServiceStartUp, AHostWithoutASchemeIsRefusedBeforeAnyRequest)
+{
+    const QString noScheme = "The host \"%1\" in %2 (setting \"host\" of the group [Network]) has no scheme: write it with "
+                             "https://, or with http:// for a service on this computer (localhost, 127.0.0.0/8 or ::1).";
+    Korvan::TestSupport::FakeDataService service;
+    service.start();
+    const std::string port = std::to_string(portOf(service));
+    const struct
+    {
+        std::string lines;
+        QString refusedHost; // empty: the service is reached
+    } rows[] = {
+        {"host=127.0.0.1\nport=" + port + "\n", "127.0.0.1"},
+        {"host=127.0.0.1/\nport=" + port + "\n", "127.0.0.1"},
+        {"host=localhost\nport=" + port + "\n", "localhost"},
+        {"host=LOCALHOST\nport=" + port + "\n", "LOCALHOST"},
+        {"host=[::1]\nport=" + port + "\n", "[::1]"},
+        {"host=127.0.0.1:" + port + "\n", QString::fromStdString("127.0.0.1:" + port)},
+        {"host=localhost:" + port + "\n", QString::fromStdString("localhost:" + port)},
+        {"host=127.0.0.1\n", "127.0.0.1"},
+        {"host=records.example.test\n", "records.example.test"},
+        {"host=records.example.test:8443/api\n", "records.example.test:8443/api"},
+        {"host=10.0.0.5\nport=8443\n", "10.0.0.5"},
+        {"host=http://127.0.0.1\nport=" + port + "\n", {}},
+        {"host=http://localhost/\nport=" + port + "\n", {}},
+        {"host=http://127.0.0.1:" + port + "\n", {}},
+    };
+    std::size_t requests = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        const QString iniPath = writeNetworkSettings(programData, row.lines);
+
+        const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+        if (row.refusedHost.isEmpty()) {
+            ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+            EXPECT_GT(service.recorded().size(), requests);
+        } else {
+            ASSERT_FALSE(result.has_value());
+            EXPECT_EQ(result.error(), noScheme.arg(row.refusedHost, iniPath));
+            EXPECT_EQ(service.recorded().size(), requests); // nothing sent
+            EXPECT_EQ(Records::userService(), nullptr);
+        }
+        requests = service.recorded().size();
+    }
+}
+
+// The login pop-up waits as long as the service says; the client says its request time-out, and a
+// little more for reading the answer.
+TEST(DataServiceStartUp, TheLoginWaitFollowsTheRequestTimeout)
+{
+    using std::chrono::seconds;
+    Korvan::TestSupport::FakeDataService service;
+    service.start();
+    const std::string host = "host=http://127.0.0.1\nport=" + std::to_string(portOf(service)) + "\n";
+    const struct
+    {
+        std::string lines;
+        seconds request;
+    } rows[] = {
+        {host, seconds(30)},
+        {host + "requestTimeout=5\n", seconds(5)},
+        {host + "requestTimeout=90\n", seconds(90)},
+        {host + "connectTimeout=3\nrequestTimeout=600\n", seconds(600)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        TempFolder programData;
+        ScopedEnvironment environment("PROGRAMDATA", programData.path().string());
+        writeNetworkSettings(programData, row.lines);
+        const auto result = setUpRegulatoryService(true, {"lp950analysis"}, "", nullptr);
+        ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+        const auto wait = result->service()->loginTimeout();
+        EXPECT_GE(wait, row.request);
+        EXPECT_LE(wait, row.request + seconds(5));
+    }
 }
 
 TEST(DataServiceStartUp, ServiceDownOrKeyMissingIsAClearError)

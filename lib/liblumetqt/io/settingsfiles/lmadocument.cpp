@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <new>
 #include <stdexcept>
-#include <system_error>
 
 namespace Korvan::LibLumetQt::IO {
 
@@ -75,30 +77,24 @@ namespace Impl {
 double leadingVersionNumber(const std::string& text)
 {
     // std::stod would follow the process locale, which a Qt application sets from the
-    // environment: "2.0" would stop at the dot under a decimal comma. This takes what stod takes
-    // in the C locale: blanks, a sign, then a decimal or a 0x-prefixed hexadecimal number, or an
-    // infinity or NaN.
-    const char* begin = text.data();
-    const char* const end = text.data() + text.size();
-    while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r')))
-        ++begin;
-    const bool negative = begin != end && *begin == '-';
-    if (begin != end && (*begin == '+' || *begin == '-'))
-        ++begin;
-    if (begin == end || *begin == '+' || *begin == '-')
+    // environment: "2.0" would stop at the dot under a decimal comma. This is stod with the C
+    // locale named outright, so that every corner (hexadecimal, infinities, NaN, a subnormal
+    // reported out of range) reads as files written for the C locale expect.
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (classic == static_cast<locale_t>(nullptr))
+        throw std::bad_alloc();
+    const char* const begin = text.c_str();
+    char* stop = nullptr;
+    const int savedErrno = errno;
+    errno = 0;
+    const double number = strtod_l(begin, &stop, classic);
+    const bool outOfRange = errno == ERANGE;
+    errno = savedErrno;
+    if (stop == begin)
         throw std::invalid_argument("invalid stod argument");
-    double number = 0.0;
-    auto result = std::from_chars_result{begin, std::errc::invalid_argument};
-    // "0x" not followed by a hexadecimal number is the number 0 and trailing text.
-    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X') && begin[2] != '-')
-        result = std::from_chars(begin + 2, end, number, std::chars_format::hex);
-    if (result.ec == std::errc::invalid_argument)
-        result = std::from_chars(begin, end, number);
-    if (result.ec == std::errc::invalid_argument)
-        throw std::invalid_argument("invalid stod argument");
-    if (result.ec == std::errc::result_out_of_range)
+    if (outOfRange)
         throw std::out_of_range("stod argument out of range");
-    return negative ? -number : number;
+    return number;
 }
 
 std::function<std::optional<PostProcessors::PostProcessor>()> parsePostProcessor(const nlohmann::json& document)

@@ -45,10 +45,10 @@ namespace Impl {
 std::function<std::optional<PostProcessors::PostProcessor>()> parsePostProcessor(const nlohmann::json& document);
 
 // The leading number of a version text, as the standard text-to-double conversion reads it in
-// the C locale (leading white space and a sign allowed, "0x2" hexadecimal, "2,5" the number 2,
-// anything after the number ignored), whatever the process locale. Raises
-// std::invalid_argument when the text does not start with a number and std::out_of_range beyond
-// the range of a double.
+// the C locale (leading white space and a sign allowed, "0x2" hexadecimal, "inf" and "nan",
+// "2,5" the number 2, "0xinf" the number 0, anything after the number ignored), whatever the
+// process locale. Raises std::invalid_argument when the text does not start with a number and
+// std::out_of_range when the value overflows or underflows a double ("1e999", "1e-310").
 double leadingVersionNumber(const std::string& text);
 } // namespace Impl
 

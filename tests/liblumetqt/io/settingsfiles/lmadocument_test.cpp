@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -276,6 +280,126 @@ TEST(LmaDocument, TheVersionReadsAlikeInEveryLocale)
         GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
     }
     readAll("de_DE.UTF-8");
+    std::setlocale(LC_ALL, old.c_str());
+}
+
+namespace {
+
+// What a text-to-double conversion made of a version text.
+struct VersionReading
+{
+    enum Kind { Number, NoNumber, OutOfRange } kind = Number;
+    double number = 0.0;
+
+    friend bool operator==(const VersionReading& a, const VersionReading& b)
+    {
+        if (a.kind != b.kind)
+            return false;
+        if (a.kind != Number)
+            return true;
+        // -0 is not 0, and a NaN is a NaN with its sign.
+        return std::signbit(a.number) == std::signbit(b.number)
+            && (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number)));
+    }
+    friend std::ostream& operator<<(std::ostream& out, const VersionReading& r)
+    {
+        const char* kinds[] = {"number ", "no number", "out of range"};
+        out << kinds[r.kind];
+        if (r.kind == Number)
+            out << r.number;
+        return out;
+    }
+};
+
+// std::stod as it reads under the C locale: strtod, no number read, or ERANGE.
+VersionReading standardConversion(const std::string& text)
+{
+    errno = 0;
+    char* stop = nullptr;
+    const double number = std::strtod(text.c_str(), &stop);
+    if (stop == text.c_str())
+        return {VersionReading::NoNumber};
+    if (errno == ERANGE)
+        return {VersionReading::OutOfRange};
+    return {VersionReading::Number, number};
+}
+
+VersionReading versionReading(const std::string& text)
+{
+    try {
+        return {VersionReading::Number, Impl::leadingVersionNumber(text)};
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "invalid stod argument");
+        return {VersionReading::NoNumber};
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "stod argument out of range");
+        return {VersionReading::OutOfRange};
+    }
+}
+
+} // namespace
+
+// Every version text reads as the C locale's standard conversion reads it, in every locale, and
+// the document follows: no number and out of range refuse it, a number above 1 reads the
+// post-processing set-up.
+TEST(LmaDocument, TheVersionReadsAsTheCLocaleConversion)
+{
+    const std::string texts[] = {
+        // hexadecimal
+        "0xinf", "0xnan", "-0xinf", "0x2", "0X1.8", "0x1p3", "0x1P-2", "-0x1.8p1", "0x", "0x.", "0xg", "0x1p", "00x2", "0b1",
+        "0x1.fffffffffffffp1023", "0x1p1024",
+        // infinities and NaN
+        "inf", "INF", "+inf", "-Infinity", "infinity", "infin", "nan", "NaN", "-nan", "nan(123)", "nan(", "in", "na",
+        // signs
+        "+2", "-2", "+-2", "-+2", "--2", "++2", "+ 2", "- 2", "+", "-",
+        // blanks before and text after the number
+        " 2", " \t\n\v\f\r2.5", "2 ", "2.0 beta", "2.0beta", "\xc2\xa0" "2", "2,5", "2.0.1",
+        // subnormals, underflow and overflow
+        "1e-310", "-1e-310", "4.9406564584124654e-324", "0x1p-1074", "0x1p-1080", "2.2250738585072014e-308",
+        "2.2250738585072011e-308", "1e-400", "0e-400", "1e308", "1.8e308", "1e999", "-1e999",
+        // empty and partial
+        "", " ", ".", ".5", "5.", "e5", ".e1", "1e", "1e+", "abc", "\xd9\xa1",
+    };
+    // The corners as the C library reads them, whatever else this machine's library does.
+    const std::map<std::string, VersionReading> corners{
+        {"0xinf", {VersionReading::Number, 0.0}},
+        {"0xnan", {VersionReading::Number, 0.0}},
+        {"-0xinf", {VersionReading::Number, -0.0}},
+        {"1e-310", {VersionReading::OutOfRange}},
+        {"1e999", {VersionReading::OutOfRange}},
+        {"++2", {VersionReading::NoNumber}},
+        {"", {VersionReading::NoNumber}},
+    };
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    std::map<std::string, VersionReading> expected;
+    for (const std::string& text : texts)
+        expected[text] = standardConversion(text);
+    for (const auto& [text, reading] : corners)
+        ASSERT_EQ(expected.at(text), reading) << "\"" << text << "\"";
+
+    const auto readAll = [&](const char* locale) {
+        SCOPED_TRACE(locale);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE("\"" + text + "\"");
+            const VersionReading wanted = expected.at(text);
+            EXPECT_EQ(versionReading(text), wanted);
+            const auto [logged, document] = readLogged(with([&](json& d) { d["version"] = text; }));
+            if (wanted.kind == VersionReading::NoNumber) {
+                EXPECT_NE(logged.find("invalid stod argument"), std::string::npos) << logged;
+            }
+            if (wanted.kind == VersionReading::OutOfRange) {
+                EXPECT_NE(logged.find("stod argument out of range"), std::string::npos) << logged;
+            }
+            ASSERT_EQ(document.has_value(), wanted.kind == VersionReading::Number);
+            if (document) {
+                EXPECT_EQ(PostProcessors::kind(document->postProcessor), wanted.number > 1.0 ? 1u : 0u);
+            }
+        }
+    };
+    readAll("C");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
+        readAll("de_DE.UTF-8");
     std::setlocale(LC_ALL, old.c_str());
 }
 
