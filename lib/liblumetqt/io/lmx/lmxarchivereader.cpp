@@ -39,8 +39,9 @@ std::string LmxArchiveReader::readBytes(const std::wstring& name) const
     // names that differ only in their bytes' decoding.
     // Read straight into the string: a chamber's results document can hold a hundred megabytes.
     auto bytes = m_zip.readString(static_cast<std::uint64_t>(place->second));
+    // The archive's reason, such as the size limit an entry exceeds, is said with it.
     if (!bytes)
-        throw failure();
+        throw LibUtils::RuntimeError(failure().message() + L": " + LibUtils::fromUtf8Lossy(bytes.error()));
     return std::move(*bytes);
 }
 
