@@ -31,8 +31,6 @@ PACKAGES=(
   libgl1-mesa-dri
   # a loopback HTTP server for the data-service tests
   libcpp-httplib-dev
-  # the fast JSON parser of the droplet documents
-  libsimdjson-dev
   # the decimal-comma locale the whole suite runs under
   locales
   # reading PDF reports back in tests, and looking at screenshots

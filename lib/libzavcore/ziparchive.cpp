@@ -109,14 +109,18 @@ std::optional<std::uint64_t> ZipArchive::locate(const std::string& name) const
     return static_cast<std::uint64_t>(index);
 }
 
-std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t index, std::uint64_t limit) const
+namespace {
+
+// The entry's bytes appended to an empty `bytes` (a vector or a string), read straight into it.
+template <typename Bytes>
+std::expected<Bytes, std::string> readEntry(zip_t* archive, std::uint64_t index, std::uint64_t limit)
 {
-    if (m_archive == nullptr)
+    if (archive == nullptr)
         return std::unexpected(std::string("archive not open"));
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_archive, index, 0, &stat) != 0) {
-        auto text = archiveErrorText(m_archive);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        auto text = archiveErrorText(archive);
         logArchiveError(text);
         return std::unexpected(std::move(text));
     }
@@ -127,17 +131,18 @@ std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t ind
     };
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit)
         return tooLarge();
-    zip_file_t* file = zip_fopen_index(m_archive, index, 0);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (file == nullptr) {
-        auto text = archiveErrorText(m_archive);
+        auto text = archiveErrorText(archive);
         logArchiveError(text);
         return std::unexpected(std::move(text));
     }
-    // The declared size only guides the first allocation: a damaged header must not make us
-    // reserve gigabytes before a byte was read.
-    std::vector<char> bytes;
+    // The declared size, checked against the limit above, makes the one allocation: an entry of
+    // a hundred megabytes grown by doubling would hold half as much again, and a copy of it more.
+    // The reserved room costs nothing until it is written.
+    Bytes bytes;
     if ((stat.valid & ZIP_STAT_SIZE) != 0)
-        bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, 64u << 20)));
+        bytes.reserve(static_cast<std::size_t>(stat.size));
     char chunk[1 << 16];
     for (;;) {
         // Reading until the end also makes libzip check the entry's checksum.
@@ -159,6 +164,18 @@ std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t ind
     }
     zip_fclose(file);
     return bytes;
+}
+
+} // namespace
+
+std::expected<std::vector<char>, std::string> ZipArchive::read(std::uint64_t index, std::uint64_t limit) const
+{
+    return readEntry<std::vector<char>>(m_archive, index, limit);
+}
+
+std::expected<std::string, std::string> ZipArchive::readString(std::uint64_t index, std::uint64_t limit) const
+{
+    return readEntry<std::string>(m_archive, index, limit);
 }
 
 std::expected<void, std::string> ZipArchive::add(const std::string& name, const std::vector<char>& bytes)

@@ -39,6 +39,8 @@ public:
     std::optional<std::uint64_t> locate(const std::string& name) const;
     // Refuses an entry that declares, or turns out to hold, more than `limit` bytes.
     std::expected<std::vector<char>, std::string> read(std::uint64_t index, std::uint64_t limit = maxEntryBytes) const;
+    // As read, as a string.
+    std::expected<std::string, std::string> readString(std::uint64_t index, std::uint64_t limit = maxEntryBytes) const;
 
     // Adds or replaces an entry, stored without compression.
     std::expected<void, std::string> add(const std::string& name, const std::vector<char>& bytes);

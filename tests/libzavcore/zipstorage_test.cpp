@@ -201,4 +201,7 @@ TEST(ZipStorage, EntriesLargerThanTheLimitAreRefusedBeforeInflating)
     EXPECT_EQ(archive->read(*index, 5002).value().size(), 5002u);
     EXPECT_EQ(archive->read(*index).value().size(), 5002u);
     EXPECT_EQ(maxEntryBytes, std::uint64_t{128} << 20);
+    // Read as a string, the same bytes and the same refusal.
+    EXPECT_EQ(archive->readString(*index, 5001), std::unexpected(std::string("the entry holds more than 5001 bytes once inflated")));
+    EXPECT_EQ(archive->readString(*index).value(), "{}" + std::string(5000, ' '));
 }

@@ -37,15 +37,12 @@ std::string LmxArchiveReader::readBytes(const std::wstring& name) const
         throw failure();
     // Names are looked up by their place in the list: the archive's own lookup would also match
     // names that differ only in their bytes' decoding.
-    const auto bytes = m_zip.read(static_cast<std::uint64_t>(place->second));
+    // Read straight into the string: a chamber's results document can hold a hundred megabytes.
+    auto bytes = m_zip.readString(static_cast<std::uint64_t>(place->second));
+    // The archive's reason, such as the size limit an entry exceeds, is said with it.
     if (!bytes)
-        throw failure();
-    // Room for a parser that reads a few bytes past the end (the results documents' parser), so
-    // that it need not copy a document of tens of megabytes first.
-    std::string text;
-    text.reserve(bytes->size() + spareBytes);
-    text.assign(bytes->begin(), bytes->end());
-    return text;
+        throw LibUtils::RuntimeError(failure().message() + L": " + LibUtils::fromUtf8Lossy(bytes.error()));
+    return std::move(*bytes);
 }
 
 std::wstring LmxArchiveReader::readText(const std::wstring& name) const

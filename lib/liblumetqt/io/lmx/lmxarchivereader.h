@@ -28,10 +28,8 @@ public:
     bool holds(const std::wstring& name) const;
 
     // Throw LibUtils::RuntimeError naming the archive and the entry when the archive lacks it or
-    // it does not read. Of two entries whose names decode alike, the first is read. The bytes
-    // come with at least spareBytes of unused capacity after them.
+    // it does not read. Of two entries whose names decode alike, the first is read.
     std::string readBytes(const std::wstring& name) const;
-    static constexpr std::size_t spareBytes = 64;
     // The entry decoded from UTF-8.
     std::wstring readText(const std::wstring& name) const;
 

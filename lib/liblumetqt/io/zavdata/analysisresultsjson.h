@@ -10,7 +10,8 @@
 
 // Readers of a chamber's "AnalysisResults.json" (UTF-8 text): the reader's droplets, the pixel
 // positions of the artifacts it found and the mean droplet volume, all below the member "data".
-// Each reader parses the whole text by itself. Text that is not JSON, a member of the wrong kind
+// Each reader reads the whole text by itself, as a stream: it holds the text and what it returns,
+// never a parsed tree of the document. Text that is not JSON, a member of the wrong kind
 // or a missing "data", "droplets", "x" or "y" throws the JSON library's exception. Numbers lose
 // their fraction and must then fit: positions in 32 bits, fluorescence in 64 bits unsigned,
 // "version" and artifact positions non-negative in 32 bits; any other throws std::out_of_range

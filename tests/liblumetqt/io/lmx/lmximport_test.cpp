@@ -311,3 +311,51 @@ TEST(LmxImport, AMeanVolumeOfAnyKindIsNotRead)
     ASSERT_EQ(loaded.experiment.chamberCount(), 3U);
     EXPECT_EQ(loaded.experiment.chamber(Korvan::LibLumet::Index(0)).dropletCount(), 3U);
 }
+
+// A droplet naming a channel twice imports with the value named later, as the results reader
+// reads it; the import does not refuse it.
+TEST(LmxImport, ADropletNamingAChannelTwiceTakesTheLaterValue)
+{
+    const struct
+    {
+        const char* fluo;
+        std::size_t channel0;
+    } cases[] = {
+        {R"("fluo":{"0":7,"0":1000,)", 1000},
+        {R"("fluo":{"0":1000,"0":7,)", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fluo);
+        TempFolder folder;
+        const auto path = folder.file("t.lmx");
+        writeArchive(readTemplate(L"erin"), path);
+        Entries entries = entriesOf(path);
+        replaceText(entry(entries, L"ChipID1\\A1_S1\\AnalysisResults.json"), R"("fluo":{"0":1000,)", c.fluo);
+        writeEntries(entries, path);
+        const auto loaded = IO::loadLmxArchive(qpath(path));
+        ASSERT_EQ(loaded.experiment.chamberCount(), 3U);
+        const auto droplet = loaded.experiment.chamber(Korvan::LibLumet::Index(0)).droplets().at(0);
+        EXPECT_EQ(droplet.fluo.toMap(), (std::map<std::size_t, std::size_t>{{0, c.channel0}, {2, 3000}, {4, 5000}}));
+    }
+}
+
+// An entry that does not inflate is refused with the archive's own reason after the entry's name.
+TEST(LmxImport, AnEntryThatDoesNotInflateIsRefusedWithTheArchivesReason)
+{
+    TempFolder folder;
+    const auto path = folder.file("t.lmx");
+    writeArchive(readTemplate(L"erin"), path);
+    writeEntries(entriesOf(path), path);
+    // Damage the compressed data of one entry without touching the headers.
+    auto bytes = Korvan::TestSupport::readFile(path);
+    const std::string name = "ChipID1\\A1_S1\\AnalysisResults.json";
+    const auto at = bytes.find(name) + name.size() + 4;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+    bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 0x55);
+    Korvan::TestSupport::writeFile(path, bytes);
+
+    const std::wstring failure = importFailure(path);
+    const std::wstring named = L"Unable to read the entry " + Utils::fromUtf8(name) + L" of " + Utils::fromUtf8(path.string()) + L": ";
+    ASSERT_EQ(failure.rfind(named, 0), 0u) << Utils::toUtf8(failure);
+    EXPECT_GT(failure.size(), named.size() + 1) << Utils::toUtf8(failure);
+}

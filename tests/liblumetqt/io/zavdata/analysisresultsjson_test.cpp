@@ -1,12 +1,18 @@
 #include "liblumetqt/io/zavdata/analysisresultsjson.h"
 #include "liblumetqt/io/zavdata/gatherresults.h"
 
-#include <gtest/gtest.h>
+#include "libutils/nestingdepth.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <expected>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 using namespace Korvan::LibLumetQt::IO;
 
@@ -225,4 +231,255 @@ TEST(AnalysisResultsJson, UnusualDocumentsReadByTheSameRules)
     const auto results = readAnalysisResults(R"({"data": {"droplets": [], "artifacts": null, "mean_volume": 2}})");
     EXPECT_TRUE(results.artifacts.empty());
     EXPECT_EQ(results.meanVolume, 2.0);
+}
+
+namespace {
+
+// The rules of the droplet documents as a reader of the whole parsed document applies them: the
+// readers above stream the text, and must accept, read and refuse exactly as this does.
+namespace WholeDocument {
+
+using Json = nlohmann::json;
+
+Json dataOf(const std::string& text)
+{
+    if (Korvan::LibUtils::jsonNestsDeeperThan(text))
+        throw std::invalid_argument("the document nests deeper than " + std::to_string(Korvan::LibUtils::maxDocumentDepth) + " levels");
+    auto document = Json::parse(text);
+    return std::move(document.at("data"));
+}
+
+std::size_t channelNumber(const std::string& name)
+{
+    std::size_t i = 0;
+    while (i < name.size() && std::isspace(static_cast<unsigned char>(name[i])))
+        ++i;
+    if (i == name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
+        throw std::invalid_argument("channel name is not a number: " + name);
+    std::uint64_t value = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(name[i] - '0');
+        if (value > 0xFFFFFFFFull)
+            throw std::out_of_range("channel number out of range: " + name);
+    }
+    return static_cast<std::size_t>(value);
+}
+
+template <typename T>
+T wholeNumber(const Json& value, const std::string& field, T low = std::numeric_limits<T>::min(),
+              T high = std::numeric_limits<T>::max())
+{
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (std::cmp_less_equal(low, number) && std::cmp_less_equal(number, high))
+            return static_cast<T>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (std::cmp_less_equal(low, number) && std::cmp_less_equal(number, high))
+            return static_cast<T>(number);
+    } else if (value.is_number_float()) {
+        const double number = std::trunc(value.get<double>());
+        if (number >= static_cast<double>(low) && number < static_cast<double>(high) + 1.0)
+            return static_cast<T>(number);
+    } else {
+        return value.get<T>();
+    }
+    throw std::out_of_range(field + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                            ", not " + value.dump());
+}
+
+std::vector<Korvan::LibLumet::Droplet> dropletsOf(const Json& data)
+{
+    const auto& droplets = data.at("droplets");
+    if (!droplets.is_array())
+        throw Json::type_error::create(302, std::string("type must be array, but is ") + droplets.type_name(), &droplets);
+    const auto version = data.contains("version") ? wholeNumber<std::int32_t>(data.at("version"), "version", 0) : 1;
+    std::vector<Korvan::LibLumet::Droplet> result;
+    for (const auto& element : droplets) {
+        const auto field = [&](const std::string& name) { return "droplets[" + std::to_string(result.size()) + "]." + name; };
+        Korvan::LibLumet::Droplet droplet;
+        droplet.x = wholeNumber<std::int32_t>(element.at("x"), field("x"));
+        droplet.y = wholeNumber<std::int32_t>(element.at("y"), field("y"));
+        const auto& fluo = element.at("fluo");
+        const bool denseThree = version == 1 && fluo.is_object() && fluo.size() == 3;
+        for (auto member = fluo.begin(); member != fluo.end(); ++member) {
+            const auto number = channelNumber(member.key());
+            droplet.fluo.insert_or_assign(denseThree ? 2 * number : number,
+                                          wholeNumber<std::uint64_t>(member.value(), field("fluo[\"" + member.key() + "\"]")));
+        }
+        result.push_back(std::move(droplet));
+    }
+    return result;
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> artifactsOf(const Json& data)
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> artifacts;
+    if (!data.contains("artifacts"))
+        return artifacts;
+    for (const auto& element : data.at("artifacts")) {
+        const auto field = [&](const std::string& name) { return "artifacts[" + std::to_string(artifacts.size()) + "]." + name; };
+        const auto x = wholeNumber<std::int32_t>(element.at("x"), field("x"), 0);
+        const auto y = wholeNumber<std::int32_t>(element.at("y"), field("y"), 0);
+        artifacts.emplace_back(x, y);
+    }
+    return artifacts;
+}
+
+std::optional<double> meanVolumeOf(const Json& data)
+{
+    if (!data.contains("mean_volume"))
+        return std::nullopt;
+    return data.at("mean_volume").get<double>();
+}
+
+AnalysisResults readAnalysisResults(const std::string& text)
+{
+    const auto data = dataOf(text);
+    return AnalysisResults{dropletsOf(data), artifactsOf(data), meanVolumeOf(data)};
+}
+
+AnalysisResults readDropletsAndArtifacts(const std::string& text)
+{
+    const auto data = dataOf(text);
+    auto artifacts = artifactsOf(data);
+    return AnalysisResults{dropletsOf(data), std::move(artifacts), std::nullopt};
+}
+
+} // namespace WholeDocument
+
+// What a read gave: the results printed, or the exception's type and text.
+template <typename Read>
+std::string outcome(Read&& read)
+{
+    try {
+        const AnalysisResults results = read();
+        std::string text = "read";
+        for (const auto& droplet : results.droplets) {
+            text += " (" + std::to_string(droplet.x) + "," + std::to_string(droplet.y);
+            for (const auto& [channel, value] : droplet.fluo)
+                text += " " + std::to_string(channel) + ":" + std::to_string(value);
+            text += ")";
+        }
+        for (const auto& [x, y] : results.artifacts)
+            text += " [" + std::to_string(x) + "," + std::to_string(y) + "]";
+        if (results.meanVolume)
+            text += " v" + std::to_string(*results.meanVolume);
+        return text;
+    } catch (const std::exception& e) {
+        return std::string("refused ") + typeid(e).name() + ": " + e.what();
+    }
+}
+
+// The document with a member the fast reader leaves to the careful one put first, which changes
+// nothing it means.
+std::string readCarefully(const std::string& text)
+{
+    const auto brace = text.find('{');
+    if (brace == std::string::npos || text.find_first_not_of(" \n", 0) != brace)
+        return text;
+    return text.substr(0, brace + 1) + R"("note": "caf\u00e9",)" + text.substr(brace + 1);
+}
+
+} // namespace
+
+// Every reader, fast or careful, gives what the whole parsed document gives: the same droplets,
+// or the same refusal, of the same type and text, first in the same order.
+TEST(AnalysisResultsJson, StreamedReadsAcceptAndRefuseAsTheWholeDocumentDoes)
+{
+    const auto droplet = [](const std::string& body) { return R"({"data": {"version": 2, "droplets": [{"x": 1, "y": 2, "fluo": {"0": 5, "1": 6}}, )" + body + "]}}"; };
+    const std::string cases[] = {
+        // Usual documents.
+        R"({"data": {"version": 2, "droplets": [{"x": 10, "y": 20, "fluo": {"0": 1000, "1": 2000}}, {"fluo": {"1": 3, "0": 4}, "y": -7, "x": -2147483648}], "artifacts": [{"x": 1, "y": 2}], "mean_volume": 0.5}})",
+        R"({"data": {"droplets": []}})",
+        R"( {"other": [1, {"data": 3}], "data": {"droplets": [{"x": 1, "y": 1, "fluo": {}, "z": [true, false, null, "s", -1.5e-3]}]}} )",
+        "\xEF\xBB\xBF{\"data\": {\"droplets\": []}}",
+        // The version, before or after the droplets, decides the early dense channel numbers.
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "2": 3}}]}})",
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "2": 3}}], "version": 2}})",
+        R"({"data": {"version": 2, "droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "2": 3}}], "version": 1}})",
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "200": 3}}], "version": 3}})",
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "200": 3}}]}})",
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "2": 3}}], "version": true}})",
+        R"({"data": {"droplets": [{"x": 0, "y": 0, "fluo": {"0": 1, "1": 2, "2": 3}}], "version": 1.9}})",
+        R"({"data": {"droplets": [{"x": "a", "y": 0, "fluo": {}}], "version": "2"}})",
+        R"({"data": {"droplets": [], "version": -1}})",
+        // Channels named twice, or in other ways.
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": 7, "0": 8, "1": 9}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"1": 7, "01": 8}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {" 3": 7, "5b": 8, "\u0034": 9}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"300": 7}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"99999999999": 7}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"red": 7}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": 1, "1": 1, "2": 1, "3": 1, "4": 1, "5": 1, "6": 1, "7": 1}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": 1, "1": 1, "2": 1, "3": 1, "4": 1, "5": 1, "6": 1}})"),
+        // Fluorescence of other kinds.
+        droplet(R"({"x": 3, "y": 4, "fluo": null})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": [ ]})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": [1]})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": 3})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": true})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": -0, "1": 7.9, "2": true, "3": 1e3}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": -1}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": "1"}})"),
+        droplet(R"({"x": 3, "y": 4, "fluo": {"0": 18446744073709551615, "1": 18446744073709551616}})"),
+        // Positions.
+        droplet(R"({"x": 1e20, "y": 4, "fluo": {}})"),
+        droplet(R"({"x": 2147483648, "y": 4, "fluo": {}})"),
+        droplet(R"({"x": -2147483649, "y": 4, "fluo": {}})"),
+        droplet(R"({"x": 12.9, "y": -0.5, "fluo": {}})"),
+        droplet(R"({"x": -0, "y": false, "fluo": {}})"),
+        droplet(R"({"x": 1e-400, "y": 4, "fluo": {}})"),
+        droplet(R"({"x": 3, "x": 5, "y": 4, "fluo": {}})"),
+        droplet(R"({"y": 4, "fluo": {}})"),
+        droplet(R"({"x": 3, "y": 4})"),
+        droplet(R"({"x": null, "y": 4, "fluo": {}})"),
+        droplet(R"({"x": [], "y": 4, "fluo": {}})"),
+        droplet(R"({})"),
+        droplet("5"),
+        droplet("null"),
+        droplet(R"({"\u0078": 8, "y": 4, "fluo": {}})"),
+        // The first faulty droplet is named, and a syntax fault anywhere comes before it.
+        droplet(R"({"x": "a", "y": 4, "fluo": {}}, {"x": 1e20, "y": 4, "fluo": {}})"),
+        R"({"data": {"droplets": [{"x": "a", "y": 4, "fluo": {}}], "version": 2}, "tail": [1,]})",
+        R"({"data": {"droplets": [{"x": "a", "y": 4, "fluo": {}}]}, "tail": 1e400})",
+        R"({"data": {"droplets": [{"x": 1e400, "y": 4, "fluo": {}}]}})",
+        // Syntax faults.
+        "", "not json", "{", R"({"data": {"droplets": []}} x)", R"({"data": {"droplets": [01]}})",
+        R"({"data": {"droplets": [],}})", R"({"data": {"droplets": []} /* c */})", "{\"data\": {\"droplets\": [], \"s\": \"a\x01\"}}",
+        "{\"data\": {\"droplets\": [], \"s\": \"\xC3\"}}", "{\"data\": {\"droplets\": [], \"s\": \"\xC3\xA9\"}}",
+        R"({"data": {"droplets": [], "s": "\ud800"}})", R"({"data": {"droplets": [], "s": "\q"}})",
+        // The document's frame.
+        R"([{"data": {"droplets": []}}])", R"("data")", R"({"dat": {"droplets": []}})", R"({"data": [1]})", R"({"data": 2})",
+        R"({"data": {"droplet": []}})", R"({"data": {"droplets": {}}})", R"({"data": {"droplets": null}})",
+        R"({"data": {"droplets": [{"x": 1, "y": 1, "fluo": {}}]}, "data": {"droplets": [{"x": "a"}]}})",
+        R"({"data": {"droplets": [{"x": "a"}]}, "data": {"droplets": [{"x": 2, "y": 2, "fluo": {}}]}})",
+        R"({"data": {"droplets": [{"x": "a"}], "droplets": [{"x": 3, "y": 3, "fluo": {}}]}})",
+        R"({"d\u0061ta": {"droplets": [{"x": 4, "y": 4, "fluo": {}}]}})",
+        // Artifacts and volume, and which refusal comes first.
+        R"({"data": {"droplets": [{"x": 1e20, "y": 1, "fluo": {}}], "artifacts": [{"x": -1, "y": 2}]}})",
+        R"({"data": {"droplets": [], "artifacts": [{"x": 4, "y": 5}, {"x": 3e9, "y": 2}]}})",
+        R"({"data": {"droplets": [], "artifacts": null, "mean_volume": 2}})",
+        R"({"data": {"droplets": [], "artifacts": {"a": {"x": 1, "y": 2}}, "mean_volume": true}})",
+        R"({"data": {"droplets": [], "artifacts": 3, "mean_volume": "big"}})",
+        R"({"data": {"droplets": [], "artifacts": [5], "mean_volume": {}}})",
+        R"({"data": {"droplets": [], "artifacts": [{"y": 1}]}})",
+        R"({"data": [], "artifacts": [{"x": -1, "y": 1}]})",
+        R"({"data": {"droplets": [], "artifacts": [)" + std::string(70, '[') + std::string(70, ']') + "]}}",
+    };
+    for (const std::string& original : cases) {
+        for (const std::string& text : {original, readCarefully(original)}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(outcome([&] { return readAnalysisResults(text); }), outcome([&] { return WholeDocument::readAnalysisResults(text); }));
+            EXPECT_EQ(outcome([&] { return readDropletsAndArtifacts(text); }),
+                      outcome([&] { return WholeDocument::readDropletsAndArtifacts(text); }));
+            EXPECT_EQ(outcome([&] { return AnalysisResults{readDroplets(text), {}, {}}; }),
+                      outcome([&] { return AnalysisResults{WholeDocument::dropletsOf(WholeDocument::dataOf(text)), {}, {}}; }));
+            EXPECT_EQ(outcome([&] { return AnalysisResults{{}, readArtifacts(text), readMeanVolume(text)}; }),
+                      outcome([&] {
+                          return AnalysisResults{{}, WholeDocument::artifactsOf(WholeDocument::dataOf(text)),
+                                                 WholeDocument::meanVolumeOf(WholeDocument::dataOf(text))};
+                      }));
+        }
+    }
 }
