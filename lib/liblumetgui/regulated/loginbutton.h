@@ -35,6 +35,10 @@ private:
 // nothing), else the first two letters of the user name, else "?"; in upper case.
 QString userInitials(const LibElectronicRecords::User& user);
 
+// The content of the pop-up that a click on the logged-in button shows: the user's name, full
+// name and role under their captions.
+QWidget* userInformationWidget(const LibElectronicRecords::User& user);
+
 // A parentless bold green caption.
 QLabel* makeCaptionLabel(const QString& text);
 
