@@ -60,7 +60,8 @@ void LoginButton::switchLoggedMode(LibElectronicRecords::User user)
 void LoginButton::displayPopup(LibElectronicRecords::User user)
 {
     guardedCall(this, [&] {
-        PopUpWidget popup(this, userInformationWidget(user), QSize(350, 200), nullptr, true, true, true,
+        QWidget* content = userInformationWidget(user);
+        PopUpWidget popup(this, content, userInformationSize(*content), nullptr, true, true, true,
                           QStringLiteral("PopUpWidget"), LibLumetQt::backgroundRect());
         dialogs().runModal(popup);
     });
@@ -91,9 +92,6 @@ QWidget* userInformationWidget(const LibElectronicRecords::User& user)
                                          std::pair{LoginButton::tr("Role"), user.role}}) {
         auto* label = new QLabel(QString::fromStdWString(value));
         label->setTextFormat(Qt::PlainText);
-        // A long name goes on over several lines rather than squeezing its caption or running
-        // out of the pop-up.
-        label->setWordWrap(true);
         QLabel* captionLabel = makeCaptionLabel(caption);
         captionLabel->setMinimumWidth(captionLabel->sizeHint().width());
         form->addRow(captionLabel, label);
@@ -101,6 +99,12 @@ QWidget* userInformationWidget(const LibElectronicRecords::User& user)
     layout->addLayout(form);
     layout->addStretch(2);
     return content;
+}
+
+QSize userInformationSize(const QWidget& content)
+{
+    // Room for the pop-up's frame and close button around the content.
+    return QSize(350, 200).expandedTo(content.sizeHint() + QSize(40, 40));
 }
 
 QString userInitials(const LibElectronicRecords::User& user)

@@ -3,6 +3,7 @@
 #include "libelectronicrecords/user.h"
 
 #include <QMetaObject>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ QString userInitials(const LibElectronicRecords::User& user);
 // The content of the pop-up that a click on the logged-in button shows: the user's name, full
 // name and role under their captions.
 QWidget* userInformationWidget(const LibElectronicRecords::User& user);
+// The size of that pop-up: 350 by 200 pixels, wider or higher when a long name or role needs it,
+// so that neither a caption nor a value is cut.
+QSize userInformationSize(const QWidget& content);
 
 // A parentless bold green caption.
 QLabel* makeCaptionLabel(const QString& text);

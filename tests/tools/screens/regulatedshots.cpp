@@ -144,7 +144,8 @@ const RegisterShot loginWaiting("regulated_login_popup_waiting", [](Gui::MainWin
 const RegisterShot user("regulated_user_popup", [](Gui::MainWindow& window) {
     const LibElectronicRecords::User shown{L"mfeatherstonehaugh", L"Maximiliane Featherstonehaugh-Montgomery", {},
                                            L"Laboratory Supervisor"};
-    return popUpPicture(window, LibLumetGui::userInformationWidget(shown), QSize(350, 200), QStringLiteral("PopUpWidget"));
+    QWidget* content = LibLumetGui::userInformationWidget(shown);
+    return popUpPicture(window, content, LibLumetGui::userInformationSize(*content), QStringLiteral("PopUpWidget"));
 });
 
 const RegisterShot auditTrail("regulated_audit_trail_viewer", [](Gui::MainWindow& window) {
