@@ -144,7 +144,12 @@ int main(int argc, char** argv)
     draw("Global_Check_unchecked_disable.png", 60, 20,
          [](QPainter& p) { toggleSwitch(p, false, lightGrey, lightGrey); });
     draw("Global_Check_hover.png", 60, 20, [](QPainter& p) { toggleSwitch(p, true, green.darker(120), Qt::white); });
-    draw("Global_Check_disable.png", 60, 20, [](QPainter& p) { toggleSwitch(p, true, grey, lightGrey); });
+    // Checked but not to be changed (an item that is always exported, a zone outside edition):
+    // the checked picture, paled, so that it still reads as on.
+    draw("Global_Check_disable.png", 64, 64, [](QPainter& p) {
+        disc(p, QColor(0x8c, 0xd7, 0xb1), QRectF(4, 4, 56, 56));
+        tick(p, Qt::white, 6, 64);
+    });
     draw("List_Up_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, true); });
     draw("List_Down_1.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });
     draw("arrow_down.png", 16, 16, [](QPainter& p) { arrow(p, dark, 16, false); });

@@ -91,7 +91,8 @@ PdfTableArrayModel<2> ReportCells::makeGroupedLabelValueTable(const std::vector<
 
 std::array<PdfTableCell, 2> ReportCells::makeProtocolStepRow(const LibLumetQt::ProtocolElement& element) const
 {
-    return {makeValueCell(LibLumetQt::ProtocolUtils::formatProtocol(element).toStdWString()),
+    return {makeValueCell(
+                LibLumetQt::ProtocolUtils::formatProtocol(element, LibLumetQt::ProtocolUtils::Wording::english).toStdWString()),
             makeValueCell(LibLumetQt::ProtocolUtils::loopText(element), true)};
 }
 

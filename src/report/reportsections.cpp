@@ -221,7 +221,8 @@ void ReportSections::writeProtocolBlock(PdfDocument& document, const ProtocolEnt
     if (partitionOrRelease) {
         addTextLine(document, tr("Altitude profile: %1")
                                   .arg(LibLumetQt::ProtocolUtils::altitudeProfileText(
-                                      static_cast<std::int32_t>(protocol->altitudeProfile())))
+                                      static_cast<std::int32_t>(protocol->altitudeProfile()),
+                                      LibLumetQt::ProtocolUtils::Wording::english))
                                   .toStdWString());
     } else {
         // Decided by the partition and release programs alone: a thermocycling-only protocol

@@ -430,6 +430,10 @@ Current file name: &apos;%1&apos;</translation>
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>These %1 chambers will be removed from this experiment. Do you confirm?</source>
+        <translation>These %1 chambers will be removed from this experiment. Do you confirm?</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::Gui::ExperimentMvc::EditionView</name>
@@ -1357,6 +1361,21 @@ Linkage Analysis Calculation in the Post Processing feature is done using Diluti
     <message>
         <source>Legend</source>
         <translation>Legend</translation>
+    </message>
+</context>
+<context>
+    <name>Korvan::Gui::QualityFlagsWidget</name>
+    <message>
+        <source>Nb Analyzable Droplets</source>
+        <translation>Nb Analyzable Droplets</translation>
+    </message>
+    <message>
+        <source>Nb Saturated Objects</source>
+        <translation>Nb Saturated Objects</translation>
+    </message>
+    <message>
+        <source>Separability</source>
+        <translation>Separability</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,10 @@ Current file name: &apos;%1&apos;</source>
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>These %1 chambers will be removed from this experiment. Do you confirm?</source>
+        <translation>这 %1 个腔室将从实验中移除。是否确认？</translation>
+    </message>
 </context>
 <context>
     <name>Korvan::Gui::ExperimentMvc::EditionView</name>
@@ -1348,6 +1352,21 @@ Linkage Analysis Calculation in the Post Processing feature is done using Diluti
     </message>
 </context>
 <context>
+    <name>Korvan::Gui::QualityFlagsWidget</name>
+    <message>
+        <source>Nb Analyzable Droplets</source>
+        <translation>可分析微滴数</translation>
+    </message>
+    <message>
+        <source>Nb Saturated Objects</source>
+        <translation>饱和对象数</translation>
+    </message>
+    <message>
+        <source>Separability</source>
+        <translation>可分离性</translation>
+    </message>
+</context>
+<context>
     <name>Korvan::Gui::ReportPanel</name>
     <message>
         <source>Electronic Signature</source>
@@ -1577,7 +1596,8 @@ Linkage Analysis Calculation in the Post Processing feature is done using Diluti
     <message>
         <source>Optimal concentration (%1 cp/uL)
 minimizing uncertainty (%2%)</source>
-        <translation>最佳浓度 %1 拷贝/µL (不确定度 %2%)</translation>
+        <translation>最佳浓度 (%1 拷贝/µL)
+不确定度最小 (%2%)</translation>
     </message>
 </context>
 <context>

@@ -310,8 +310,14 @@ protected:
             for (auto& [cell, entry] : page)
                 store = PlotPages::completeBounds(entry, parameters) || store;
         }
-        if (store)
+        if (store) {
+            // Bounds taken from the channels' ranges, or default pages in place of refused ones,
+            // are what every opening of the file gives again: the user has changed nothing.
+            const bool modified = dataSet->isModified();
             PlotPages::storePages(dataSet, plotSets);
+            if (!modified)
+                dataSet->setModified(false);
+        }
         if (!plotSets.empty())
             showPlotSet(0);
         // The pages held, which are those handed in unless the list was empty.

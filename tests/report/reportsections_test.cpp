@@ -149,7 +149,7 @@ protected:
     {
         auto sections = std::make_unique<ReportSections>(dataSet, imageExport);
         PdfReport report(dataSet, std::move(sections), settings, L"LP950 Quellan System Analysis Software");
-        auto done = std::async(std::launch::async, [&]() -> std::wstring {
+        return TestSupport::runBesideEventLoop([&]() -> std::wstring {
             try {
                 report.generate(path.wstring());
             } catch (const LibUtils::RuntimeError& error) {
@@ -157,9 +157,6 @@ protected:
             }
             return {};
         });
-        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            QCoreApplication::processEvents();
-        return done.get();
     }
 
     LibElectronicRecords::Testing::InstalledStub stub{true};

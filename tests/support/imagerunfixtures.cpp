@@ -60,6 +60,8 @@ LibLumetQt::IO::LoadedExperiment imageRun(const ImageRunOptions& options)
         LibLumetQt::Data::ChamberQuality quality{
             L"Green",
             {{L"Droplet Count", {L"Green", L"12"}}, {L"Image Sharpness", {L"Yellow", L"0.5"}}, {L"Artifacts", {L"Red", L"2"}}}};
+        if (options.indicators)
+            quality.indicators = *options.indicators;
         experiment.addChamber(LibLumetQt::Data::Chamber(L"C1", L"A" + std::to_wstring(c + 1), L"S", L"", std::move(droplets),
                                                         std::move(channelData), {{3, 3}, {60, 44}}, std::move(images),
                                                         L"run.zavdata", quality, {}, std::nullopt, std::nullopt));

@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvan::TestSupport {
@@ -26,6 +30,8 @@ struct ImageRunOptions
     std::int32_t chipType = 0;
     // With electronic records: in a regulated session the permissions then depend on the user.
     bool withRecords = false;
+    // Every chamber's quality indicators (name to flag colour and score) in place of the three above.
+    std::optional<std::map<std::wstring, std::pair<std::wstring, std::wstring>>> indicators;
 };
 
 LibLumetQt::IO::LoadedExperiment imageRun(const ImageRunOptions& options = {});

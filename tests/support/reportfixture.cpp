@@ -8,6 +8,11 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QCoreApplication>
+
+#include <chrono>
+#include <future>
+
 namespace Korvan::TestSupport {
 
 using LibLumetQt::Data::ProtocolKey;
@@ -76,6 +81,14 @@ LibLumetQt::IO::LoadedExperiment reportFixture(const ReportFixtureOptions& optio
     experiment.regulatoryData() = LibElectronicRecords::RegulatoryData(signature, std::move(audit));
     experiment.setModified(false);
     return loaded;
+}
+
+std::wstring runBesideEventLoop(const std::function<std::wstring()>& work)
+{
+    auto done = std::async(std::launch::async, work);
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return done.get();
 }
 
 } // namespace Korvan::TestSupport

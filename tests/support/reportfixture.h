@@ -3,6 +3,7 @@
 #include "liblumetqt/io/loadedexperiment.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,9 @@ struct ReportFixtureOptions
 };
 
 LibLumetQt::IO::LoadedExperiment reportFixture(const ReportFixtureOptions& options = {});
+
+// Runs the work on another thread while this thread runs its event loop, as the application runs
+// the report beside the window, and gives the work's result.
+std::wstring runBesideEventLoop(const std::function<std::wstring()>& work);
 
 } // namespace Korvan::TestSupport

@@ -60,37 +60,51 @@ void LoginButton::switchLoggedMode(LibElectronicRecords::User user)
 void LoginButton::displayPopup(LibElectronicRecords::User user)
 {
     guardedCall(this, [&] {
-        auto* content = new QWidget();
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(10, 10, 10, 10);
-        layout->setSpacing(20);
-        layout->setAlignment(Qt::AlignCenter);
-        layout->addStretch(1);
-        QLabel* title = makeCaptionLabel(tr("User information"));
-        title->setAlignment(Qt::AlignCenter);
-        QFont font = title->font();
-        font.setPointSize(11);
-        font.setWeight(QFont::Bold);
-        title->setFont(font);
-        layout->addWidget(title, 0, Qt::AlignCenter);
-        layout->addStretch(1);
-        auto* form = new QFormLayout();
-        form->setContentsMargins(10, 10, 10, 10);
-        form->setSpacing(10);
-        // The service's texts are shown as they are: markup in them is text, never formatting or links.
-        for (const auto& [caption, value] : {std::pair{tr("Username"), user.username}, std::pair{tr("Full name"), user.fullName},
-                                             std::pair{tr("Role"), user.role}}) {
-            auto* label = new QLabel(QString::fromStdWString(value));
-            label->setTextFormat(Qt::PlainText);
-            form->addRow(makeCaptionLabel(caption), label);
-        }
-        layout->addLayout(form);
-        layout->addStretch(2);
-
-        PopUpWidget popup(this, content, QSize(350, 200), nullptr, true, true, true, QStringLiteral("PopUpWidget"),
-                          LibLumetQt::backgroundRect());
+        QWidget* content = userInformationWidget(user);
+        PopUpWidget popup(this, content, userInformationSize(*content), nullptr, true, true, true,
+                          QStringLiteral("PopUpWidget"), LibLumetQt::backgroundRect());
         dialogs().runModal(popup);
     });
+}
+
+QWidget* userInformationWidget(const LibElectronicRecords::User& user)
+{
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(20);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    QLabel* title = makeCaptionLabel(LoginButton::tr("User information"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::Bold);
+    title->setFont(font);
+    layout->addWidget(title, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    auto* form = new QFormLayout();
+    form->setContentsMargins(10, 10, 10, 10);
+    form->setSpacing(10);
+    // The service's texts are shown as they are: markup in them is text, never formatting or links.
+    for (const auto& [caption, value] : {std::pair{LoginButton::tr("Username"), user.username},
+                                         std::pair{LoginButton::tr("Full name"), user.fullName},
+                                         std::pair{LoginButton::tr("Role"), user.role}}) {
+        auto* label = new QLabel(QString::fromStdWString(value));
+        label->setTextFormat(Qt::PlainText);
+        QLabel* captionLabel = makeCaptionLabel(caption);
+        captionLabel->setMinimumWidth(captionLabel->sizeHint().width());
+        form->addRow(captionLabel, label);
+    }
+    layout->addLayout(form);
+    layout->addStretch(2);
+    return content;
+}
+
+QSize userInformationSize(const QWidget& content)
+{
+    // Room for the pop-up's frame and close button around the content.
+    return QSize(350, 200).expandedTo(content.sizeHint() + QSize(40, 40));
 }
 
 QString userInitials(const LibElectronicRecords::User& user)

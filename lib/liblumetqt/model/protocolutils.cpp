@@ -10,9 +10,9 @@ namespace Korvan::LibLumetQt::ProtocolUtils {
 
 namespace {
 
-QString translated(const char* text)
+QString worded(const char* text, Wording wording)
 {
-    return QCoreApplication::translate("ProtocolUtils", text);
+    return wording == Wording::english ? QString::fromUtf8(text) : QCoreApplication::translate("ProtocolUtils", text);
 }
 
 ProtocolElement convertElement(const LibZavCore::ProtocolElement& element)
@@ -50,25 +50,25 @@ ThermocyclingProgram convertProgram(const LibZavCore::ThermalStepList& program)
     return converted;
 }
 
-QString formatProtocolStep(const ProtocolStep& step)
+QString formatProtocolStep(const ProtocolStep& step, Wording wording)
 {
-    return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "%1°C for %2sec, %3°C/sec"))
+    return worded(QT_TRANSLATE_NOOP("ProtocolUtils", "%1°C for %2sec, %3°C/sec"), wording)
         .arg(step.temperature, 0, 'g', 6)
         .arg(step.duration)
         .arg(step.rampRate, 0, 'g', 6);
 }
 
-QString formatProtocol(const ProtocolElement& element)
+QString formatProtocol(const ProtocolElement& element, Wording wording)
 {
     if (const auto* step = std::get_if<ProtocolStep>(&element))
-        return formatProtocolStep(*step);
+        return formatProtocolStep(*step, wording);
     QStringList lines;
     for (const ProtocolElement& inner : std::get<ProtocolLoop>(element).elements) {
         if (std::holds_alternative<ProtocolLoop>(inner)) {
             LibUtils::log(L"The amplification is corrupted: a loop is nested in a loop ", LibUtils::Severity::error);
             continue;
         }
-        lines << formatProtocolStep(std::get<ProtocolStep>(inner));
+        lines << formatProtocolStep(std::get<ProtocolStep>(inner), wording);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -94,15 +94,15 @@ std::wstring protocolTag(const ProtocolEntry& entry)
     return L"PROTO" + std::to_wstring(entry.first.id);
 }
 
-QString altitudeProfileText(std::int32_t altitudeProfile)
+QString altitudeProfileText(std::int32_t altitudeProfile, Wording wording)
 {
     switch (altitudeProfile) {
     case 0:
-        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "Low"));
+        return worded(QT_TRANSLATE_NOOP("ProtocolUtils", "Low"), wording);
     case 1:
-        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "High"));
+        return worded(QT_TRANSLATE_NOOP("ProtocolUtils", "High"), wording);
     default:
-        return translated(QT_TRANSLATE_NOOP("ProtocolUtils", "Unknown"));
+        return worded(QT_TRANSLATE_NOOP("ProtocolUtils", "Unknown"), wording);
     }
 }
 

@@ -26,17 +26,25 @@ using ProtocolEntry = std::pair<const Data::ProtocolKey, std::unique_ptr<LibZavC
 // A copy of the program for display, loops to any depth.
 ThermocyclingProgram convertProgram(const LibZavCore::ThermalStepList& program);
 
+// The user's language, or English whatever catalogues are installed: the documents that are
+// always written in English (the PDF report) ask for the latter.
+enum class Wording
+{
+    translated,
+    english,
+};
+
 // "95°C for 30sec, 2.5°C/sec".
-QString formatProtocolStep(const ProtocolStep& step);
+QString formatProtocolStep(const ProtocolStep& step, Wording wording = Wording::translated);
 // A step's text, or the texts of a loop's steps one per line. A loop nested in a loop has no
 // text of its own: it is logged as an error and skipped.
-QString formatProtocol(const ProtocolElement& element);
+QString formatProtocol(const ProtocolElement& element, Wording wording = Wording::translated);
 // "x" and the repeat count of a loop; empty for a step.
 std::wstring loopText(const ProtocolElement& element);
 // The protocol's tag when it has one (even an empty one), else "PROTO" and the key.
 std::wstring protocolTag(const ProtocolEntry& entry);
 // "Low", "High" or "Unknown".
-QString altitudeProfileText(std::int32_t altitudeProfile);
+QString altitudeProfileText(std::int32_t altitudeProfile, Wording wording = Wording::translated);
 
 std::unique_ptr<LibZavCore::ThermalStepList> makeEmptyThermocyclingProgram();
 std::unique_ptr<LibZavCore::ThermalStepList> makeThermocyclingProgram(std::vector<LibZavCore::ProtocolElement> elements,

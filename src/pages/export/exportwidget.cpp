@@ -9,6 +9,7 @@
 #include "liblumetgui/shell/stylesheetregistry.h"
 
 #include "liblumetqt/export/exportpaths.h"
+#include "liblumetqt/model/datamodelconstants.h"
 
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
@@ -202,7 +203,9 @@ QBoxLayout* ExportWidget::makeElementsLayout()
     connect(exportButton, &QPushButton::clicked, this, &ExportWidget::onExportClicked);
     layout->addLayout(centredRow(exportButton));
     auto* research = new QLabel(tr("For Research Use Only: Not for use in diagnostic procedures."), this);
-    research->setStyleSheet(QStringLiteral("font-size: 10px; color: #F4F4F4;"));
+    // Dark on the light group box: the notice must be read, not guessed.
+    research->setObjectName(QStringLiteral("research_use_notice"));
+    research->setStyleSheet(QStringLiteral("font-size: 10px; color: ") + LibLumetQt::InterfaceColors::darkGrey + QLatin1Char(';'));
     research->setAlignment(Qt::AlignCenter);
     layout->addWidget(research);
     return layout;

@@ -15,6 +15,23 @@ namespace {
 const QString hiddenIndicator = QStringLiteral("Image Sharpness");
 constexpr int flagSize = 30;
 
+// The reader names its indicators in English. Those it is known to write are shown in the user's
+// language; any other name is shown as it stands. The order of the boxes stays that of the names.
+const char* const readerIndicators[] = {
+    QT_TRANSLATE_NOOP("Korvan::Gui::QualityFlagsWidget", "Nb Analyzable Droplets"),
+    QT_TRANSLATE_NOOP("Korvan::Gui::QualityFlagsWidget", "Nb Saturated Objects"),
+    QT_TRANSLATE_NOOP("Korvan::Gui::QualityFlagsWidget", "Separability"),
+};
+
+QString shownIndicatorName(const QString& name)
+{
+    for (const char* known : readerIndicators) {
+        if (name == QLatin1String(known))
+            return QualityFlagsWidget::tr(known);
+    }
+    return name;
+}
+
 } // namespace
 
 QualityFlagsWidget::QualityFlagsWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, QWidget* parent)
@@ -48,7 +65,7 @@ void QualityFlagsWidget::updateFlagsValues()
             const QString title = QString::fromStdWString(name);
             if (title == hiddenIndicator)
                 continue;
-            auto* box = new QualityFlagGroupBox(title, flagSize, this);
+            auto* box = new QualityFlagGroupBox(shownIndicatorName(title), flagSize, this);
             m_layout->addWidget(box);
             m_boxes.append(box);
             box->setScore(QString::fromStdWString(value.second));

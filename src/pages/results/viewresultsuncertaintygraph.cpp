@@ -77,8 +77,13 @@ QWidget* ViewResultsUncertaintyGraph::sidePanel()
         auto* label = new QLabel(text, legend);
         label->setAlignment(Qt::AlignLeft);
         grid->addWidget(label, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        if (row == 2)
+        if (row == 2) {
             m_optimumLabel = label;
+            // The optimum arrives once the legend is laid out: its two lines get their room now,
+            // so that they never run over the box's edge or the next line.
+            const QString widest = optimumText(QPointF(88888.8, 88.8));
+            label->setMinimumSize(label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, widest).size());
+        }
         ++row;
     }
     connect(typedPlots().front(), &UDotPlot::minUncertityFound, this, [this](QPointF optimum) {

@@ -60,8 +60,14 @@ void EditDataWidget::onRemoveClicked()
     // The disabled button is not the only guard: the right is checked where the change is made.
     if (!LibLumetQt::Data::isAllowed(m_dataSet, LibElectronicRecords::Permission::AnalyseExperiment))
         return;
+    // A pooling row stands for all its chambers: the question counts what will really go.
+    const auto count = m_dataSet->selectedChambers().size();
+    if (count == 0)
+        return;
+    const QString question = count == 1 ? tr("This chamber will be removed from this experiment. Do you confirm?")
+                                        : tr("These %1 chambers will be removed from this experiment. Do you confirm?").arg(count);
     const int answer = LibLumetGui::PopUpWidget::askQuestion(
-        this, tr("This chamber will be removed from this experiment. Do you confirm?"), true, tr("Yes"), tr("No"),
+        this, question, true, tr("Yes"), tr("No"),
         StyleSheetRegistry::instance().buttonStyleSheet(), QPixmap(QStringLiteral(":/images/Global_Help_1.png")));
     if (answer != QMessageBox::Yes)
         return;

@@ -96,9 +96,18 @@ QFont AbstractDotplot::titleFont(const QwtText& title)
     return font;
 }
 
-QwtText AbstractDotplot::makeAxisTitle(const QString& text)
+QwtText AbstractDotplot::axisTitleText(const QString& text)
 {
     QwtText title(text);
+    // Exports render the plots while the window is frozen: a title taking the palette's text
+    // colour would come out in its disabled grey.
+    title.setColor(Qt::black);
+    return title;
+}
+
+QwtText AbstractDotplot::makeAxisTitle(const QString& text)
+{
+    QwtText title = axisTitleText(text);
     title.setFont(titleFont(title));
     title.setRenderFlags(title.renderFlags() | Qt::TextWrapAnywhere);
     return title;

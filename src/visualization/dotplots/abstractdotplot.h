@@ -49,6 +49,8 @@ public:
     static QFont titleFont(const QwtText& title);
     // An axis title in that font, wrapping anywhere.
     static QwtText makeAxisTitle(const QString& text);
+    // An axis title in black whatever the state of the window, in the plot's own font.
+    static QwtText axisTitleText(const QString& text);
 
     virtual void clearCurves();
     // Fills the curves with the points of the chambers: non-empty, each below the pipeline's

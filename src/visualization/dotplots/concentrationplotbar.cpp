@@ -27,6 +27,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace Korvan::Gui::Visualization::Dotplots {
 
@@ -34,6 +37,22 @@ namespace {
 
 constexpr int buttonOffset = 40;
 constexpr int buttonSide = 24;
+
+// Room above the largest bound and below the smallest, so that no point or whisker lies on the
+// edge of the plot (or of its exported picture): a twentieth of the range on a linear axis, of the
+// decades on a log one. Concentrations are never negative: a linear axis does not go below zero.
+std::pair<double, double> paddedRange(double lower, double upper, bool log)
+{
+    constexpr double share = 0.05;
+    if (log && lower > 0.0 && upper > 0.0) {
+        const double decades = std::max(std::log10(upper / lower), 1.0);
+        const double factor = std::pow(10.0, share * decades);
+        return {lower / factor, upper * factor};
+    }
+    const double span = upper > lower ? upper - lower : std::max(std::abs(upper), 1.0);
+    const double padded = lower - share * span;
+    return {lower >= 0.0 ? std::max(padded, 0.0) : padded, upper + share * span};
+}
 
 } // namespace
 
@@ -162,6 +181,8 @@ void ConcentrationPlotBar::draw(std::optional<bool> explicitLog)
                     return a.interval.maxValue() < b.interval.maxValue();
                 })->interval.maxValue();
     }
+    if (!series.lowerIntervals.isEmpty() || !series.upperIntervals.isEmpty())
+        std::tie(lower, upper) = paddedRange(lower, upper, m_computer->isScaleLog);
     setAxisScale(QwtPlot::yLeft, lower, upper);
     replot();
     m_navigator->setDefaultVerticalInterval(axisScaleDiv(QwtPlot::yLeft).interval());

@@ -72,7 +72,7 @@ Dotplot2d::Dotplot2d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t
     , m_heatmap(std::make_unique<Heatmap>())
 {
     m_heatmap->attach(this);
-    setAxisTitle(QwtPlot::yRight, tr("Density"));
+    setAxisTitle(QwtPlot::yRight, AbstractDotplot::axisTitleText(tr("Density")));
     axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
     enableAxis(QwtPlot::yRight, m_heatmap->isShown());
 

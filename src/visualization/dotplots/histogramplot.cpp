@@ -87,7 +87,7 @@ HistogramPlot::HistogramPlot(LibLumetQt::Data::ExperimentDataSet* dataSet, std::
 
     // White like the dot plots beside it, so that the faint grid lines show.
     setStyleSheet(QStringLiteral("background-color:white;"));
-    setAxisTitle(QwtPlot::yLeft, tr("Number of Droplets"));
+    setAxisTitle(QwtPlot::yLeft, AbstractDotplot::axisTitleText(tr("Number of Droplets")));
     axisWidget(QwtPlot::yLeft)->setSpacing(10);
     axisWidget(QwtPlot::xBottom)->setSpacing(10);
     installEventFilter(new ActionState::ActionStateHoverlayFilter(this));

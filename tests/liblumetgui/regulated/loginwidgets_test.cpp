@@ -14,6 +14,8 @@
 #include "libutils/expectedtask.h"
 #include "libutils/log.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,8 @@
 #include <iostream>
 #include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Korvan::LibLumetGui {
 namespace {
@@ -134,6 +138,29 @@ TEST(LoginButtonTest, TheServicesTextsAreShownAsTyped)
         ASSERT_NE(it, shown.end()) << QString::fromStdWString(text).toStdString();
         EXPECT_EQ(it->second, Qt::PlainText);
     }
+}
+
+TEST(LoginButtonTest, ALongFullNameShowsWholeBesideItsWholeCaption)
+{
+    TestSupport::ensureWidgetApplication();
+    ScriptedDialogs dialogs;
+    LoginButton button;
+    button.switchLoggedMode(User{L"mfeatherstonehaugh", L"Maximiliane Featherstonehaugh-Montgomery", {}, L"Laboratory Supervisor"});
+    std::vector<std::pair<QString, bool>> whole;
+    dialogs.queueModal([&](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (auto* label : dialog.findChildren<QLabel*>()) {
+            const QRect shown = label->geometry().intersected(label->parentWidget()->rect());
+            whole.emplace_back(label->text(), label->isVisible() && shown.width() >= label->sizeHint().width()
+                                                  && shown.height() >= label->sizeHint().height());
+        }
+        return 0;
+    });
+    button.button()->click();
+    ASSERT_FALSE(whole.empty());
+    for (const auto& [text, isWhole] : whole)
+        EXPECT_TRUE(isWhole) << text.toStdString();
 }
 
 TEST(LoginPopupTest, AnEmptyPasswordSendsNothing)

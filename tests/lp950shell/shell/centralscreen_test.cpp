@@ -217,6 +217,24 @@ TEST_F(PlotChoicesTest, ACompensationATargetEditAndARemovalKeepThePlotsChoices)
               std::vector<PlotState>(first.begin(), first.begin() + analysisPlots));
 }
 
+TEST_F(CentralScreenTest, AnOpenedRunArchiveHasNothingToSaveUntilItChanges)
+{
+    const QString run = writeRun();
+    open(run);
+    EXPECT_FALSE(dataSet()->isModified());
+    EXPECT_FALSE(dataSet()->experimentDisplayName().startsWith(QLatin1Char('*')));
+    // Adding merges two files into something neither holds.
+    TestSupport::ZavRunBuilder other;
+    other.experimentField("std_experiment_name", "Run 12");
+    other.chip(0, "CHIP-2").chamber(0, "A1");
+    const std::filesystem::path otherPath = m_folder.filePath("other.zavdata").toStdString();
+    other.write(otherPath);
+    screen()->addNewExperiment(QString::fromStdString(otherPath.string()));
+    screen()->waitForTask();
+    ASSERT_EQ(dataSet()->chamberCount(), 5u);
+    EXPECT_TRUE(dataSet()->isModified());
+}
+
 TEST_F(CentralScreenTest, ATargetLeftUnchangedChangesNothing)
 {
     open(writeRun());

@@ -1,4 +1,5 @@
 #include "visualization/dotplots/concentrationplotbar.h"
+#include "visualization/plotpagesupport.h"
 
 #include "guisupport/widgetapplication.h"
 #include "support/stubuserservice.h"
@@ -10,14 +11,17 @@
 
 #include <qwt_plot_curve.h>
 #include <qwt_plot_intervalcurve.h>
+#include <qwt_plot_renderer.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_engine.h>
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -148,6 +152,61 @@ TEST_F(ConcentrationPlotBarTest, ThreeRowsGiveLabelledTicksThatZoomingKeeps)
     const auto zoomed = plot->axisScaleDiv(QwtPlot::xBottom);
     EXPECT_EQ(zoomed.ticks(QwtScaleDiv::MajorTick), (QList<double>{1, 2, 3}));
     EXPECT_EQ(zoomed.lowerBound(), 0.5);
+}
+
+TEST_F(ConcentrationPlotBarTest, EveryPointAndWhiskerLiesInsideTheAxisWithRoomAtBothEnds)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::size_t> positives;
+        bool log;
+    } cases[] = {
+        {"linear", {10, 20, 30}, false},
+        {"log", {2, 100, 600}, true},
+        {"one row", {40}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(c.positives);
+        ASSERT_EQ(plot->isScaleLog(), c.log);
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -lowest;
+        for (auto* item : {plot->intervalItem1(), plot->intervalItem2()}) {
+            for (std::size_t i = 0; i < item->dataSize(); ++i) {
+                lowest = std::min(lowest, item->sample(i).interval.minValue());
+                highest = std::max(highest, item->sample(i).interval.maxValue());
+            }
+        }
+        ASSERT_LT(lowest, highest);
+        const auto range = plot->axisScaleDiv(QwtPlot::yLeft);
+        EXPECT_GT(range.upperBound(), highest);
+        EXPECT_LT(range.lowerBound(), lowest);
+        EXPECT_GE(range.lowerBound(), 0.0);
+        // The room is a share of what is shown, not a fixed amount.
+        const auto scaled = [&](double v) { return c.log ? std::log10(v) : v; };
+        const double span = scaled(highest) - scaled(lowest);
+        EXPECT_LT(scaled(range.upperBound()) - scaled(highest), 0.2 * std::max(span, 1.0));
+    }
+}
+
+TEST_F(ConcentrationPlotBarTest, TheExportedAxisTitleIsDarkWhileTheWindowIsFrozen)
+{
+    QWidget window;
+    show({10, 40});
+    plot->setParent(&window);
+    window.show();
+    // Exports run while the window is frozen: the plot is disabled with it.
+    window.setEnabled(false);
+    QwtPlotRenderer renderer;
+    const QImage picture = PlotPages::renderPlotPicture(renderer, *plot);
+    // The left axis' title runs along the left edge, before the tick labels.
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() / 25; ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    EXPECT_LT(darkest, 100);
+    plot->setParent(nullptr);
 }
 
 TEST_F(ConcentrationPlotBarTest, AnExplicitScaleAppliesAtOnceUntilTheNextAxisUpdate)

@@ -12,6 +12,7 @@
 #include "liblumetgui/help/helpinfowidget.h"
 #include "liblumetgui/popup/popupwidget.h"
 #include "liblumetgui/regulated/audittrailviewer.h"
+#include "liblumetgui/regulated/loginbutton.h"
 #include "liblumetgui/regulated/loginpopup.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
@@ -137,6 +138,14 @@ const RegisterShot loginWaiting("regulated_login_popup_waiting", [](Gui::MainWin
     form->findChild<QLineEdit*>(QStringLiteral("password_edit"))->setText(QStringLiteral("secret"));
     form->showWaiting(true);
     return popUpPicture(window, form, QSize(450, 300), QStringLiteral("LoginPopupWidget"));
+});
+
+// What a click on the initials shows, for a user whose full name is long.
+const RegisterShot user("regulated_user_popup", [](Gui::MainWindow& window) {
+    const LibElectronicRecords::User shown{L"mfeatherstonehaugh", L"Maximiliane Featherstonehaugh-Montgomery", {},
+                                           L"Laboratory Supervisor"};
+    QWidget* content = LibLumetGui::userInformationWidget(shown);
+    return popUpPicture(window, content, LibLumetGui::userInformationSize(*content), QStringLiteral("PopUpWidget"));
 });
 
 const RegisterShot auditTrail("regulated_audit_trail_viewer", [](Gui::MainWindow& window) {

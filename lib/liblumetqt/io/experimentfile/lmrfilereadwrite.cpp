@@ -37,7 +37,7 @@ LoadedExperiment LmrFileReadWrite::read(const QString& path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw LibUtils::RuntimeError(L"Unable to open file" + widePath);
+        throw LibUtils::RuntimeError(L"Unable to open file " + widePath);
     QDataStream stream(&file);
     setLmrStreamFormat(stream);
 
@@ -45,7 +45,7 @@ LoadedExperiment LmrFileReadWrite::read(const QString& path)
         try {
             return readExperimentFileStream(stream);
         } catch (const LibUtils::RuntimeError& error) {
-            throw LibUtils::RuntimeError(L"Unable to open file" + widePath + L": " + error.message());
+            throw LibUtils::RuntimeError(L"Unable to open file " + widePath + L": " + error.message());
         }
     }();
     loaded.experiment.filePath = widePath;

@@ -319,6 +319,9 @@ LoadedExperiment readArchive(const QString& path)
         }
     }
     experiment.setRegulatoryUid(QString::fromStdWString(details.regulatoryUid));
+    // Building it marked it modified; it holds what the archive holds, so opening it leaves nothing
+    // unsaved.
+    experiment.setModified(false);
     return LoadedExperiment(std::move(experiment), std::move(compensation), {});
 }
 

@@ -215,6 +215,9 @@ LoadedExperiment readArchive(const std::wstring& path)
         Data::setUpDefaultAnalysis(experiment, compensation.compensation, channelList, channels);
     }
     Data::assignDisplayPositions(experiment);
+    // Building it marked it modified; it holds what the archive holds, so opening it leaves nothing
+    // unsaved.
+    experiment.setModified(false);
     return LoadedExperiment(std::move(experiment), std::move(compensation), {});
 }
 

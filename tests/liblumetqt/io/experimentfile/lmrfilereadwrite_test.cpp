@@ -394,11 +394,11 @@ TEST_P(ExperimentFileResearchTest, VersionsOutsideTheRangeAreRefused)
             bytes[i] = char((c.version >> (56 - 8 * i)) & 0xff);
         const fs::path path = folder.file("other.lmr");
         writeFile(path, bytesOf(bytes));
-        EXPECT_EQ(readError(path), L"Unable to open file" + path.wstring() + L": " + c.reason);
+        EXPECT_EQ(readError(path), L"Unable to open file " + path.wstring() + L": " + c.reason);
     }
 
     const fs::path missing = folder.file("missing.lmr");
-    EXPECT_EQ(readError(missing), L"Unable to open file" + missing.wstring());
+    EXPECT_EQ(readError(missing), L"Unable to open file " + missing.wstring());
 }
 
 TEST_P(ExperimentFileResearchTest, BothExtensionsReadTheSame)
@@ -506,7 +506,7 @@ TEST_P(ExperimentFileResearchTest, RefusedContent)
         SCOPED_TRACE(c.what);
         const fs::path path = folder.file("refused.lmr");
         writeFile(path, bytesOf(c.bytes));
-        const std::wstring prefix = L"Unable to open file" + path.wstring() + L": ";
+        const std::wstring prefix = L"Unable to open file " + path.wstring() + L": ";
         const std::wstring error = readError(path);
         EXPECT_EQ(error.substr(0, prefix.size() + c.reasonStart.size()), prefix + c.reasonStart) << narrow(error);
     }
@@ -528,7 +528,7 @@ TEST_P(ExperimentFileResearchTest, AFileCutAnywhereFailsWithAClearError)
     ASSERT_NO_THROW(LmrFileReadWrite::read(qpath(whole)));
 
     const fs::path cut = folder.file("cut.lmr");
-    const std::wstring prefix = L"Unable to open file" + cut.wstring() + L": ";
+    const std::wstring prefix = L"Unable to open file " + cut.wstring() + L": ";
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         writeFile(cut, bytes.substr(0, length));
         const std::wstring error = readError(cut);

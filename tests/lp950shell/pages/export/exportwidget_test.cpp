@@ -24,6 +24,8 @@
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +33,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace Korvan::Gui {
@@ -354,6 +358,69 @@ TEST_F(ExportWidgetTest, TheResearchEditionOffersNoSignatureAndTheWorkbookIsAlwa
     ExportTabs tabs(m_dataSet.get(), *m_plotExporter, nullptr);
     tabs.show();
     EXPECT_FALSE(tabs.tabWidget()->tabBar()->isTabVisible(1));
+}
+
+// WCAG's contrast ratio between the lightest and the darkest pixel of the picture.
+double contrastRatio(const QImage& picture)
+{
+    const auto luminance = [](QColor colour) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    double lightest = 0.0;
+    double darkest = 1.0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double l = luminance(picture.pixelColor(x, y));
+            lightest = std::max(lightest, l);
+            darkest = std::min(darkest, l);
+        }
+    }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+// Whether the picture shows the green of a switched-on box somewhere.
+bool showsOn(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.green() > c.red() + 50 && c.green() > c.blue() + 20)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ExportWidgetTest, ItemsThatAreAlwaysWrittenLookOnAndTheResearchNoticeCanBeRead)
+{
+    load(experimentWithImages(L"ExpA", {L"S1"}));
+    widget().resize(1000, 900);
+    QCoreApplication::processEvents();
+    const auto shown = [this](QWidget* part) {
+        return widget().grab(QRect(part->mapTo(&widget(), QPoint(0, 0)), part->size())).toImage();
+    };
+    const struct
+    {
+        const char* what;
+        QCheckBox* box;
+        bool on;
+    } cases[] = {
+        {"always written", box("Experiment Context Data"), true},
+        {"the workbook", widget().findChild<QCheckBox*>("xlsx_box"), true},
+        {"chosen and checked", box("QC indicators"), true},
+        {"chosen and unchecked", box("Images"), false},
+        {"csv unchecked", widget().findChild<QCheckBox*>("csv_box"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.box, nullptr);
+        EXPECT_EQ(showsOn(shown(c.box)), c.on);
+    }
+    auto* notice = widget().findChild<QLabel*>("research_use_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "For Research Use Only: Not for use in diagnostic procedures.");
+    EXPECT_GE(contrastRatio(shown(notice)), 4.5);
 }
 
 TEST_F(ExportWidgetTest, TheBrowsedOrTypedFolderSurvivesLeavingThePage)

@@ -2,6 +2,7 @@
 #include "pages/qualitycontrol/qcchamberwidget.h"
 #include "pages/qualitycontrol/qualityflaggroupbox.h"
 #include "pages/qualitycontrol/qualityflagswidget.h"
+#include "shell/startup.h"
 #include "visualization/chamberwidgets/chamberwithannotationswidget.h"
 
 #include "guisupport/scripteddialogs.h"
@@ -13,6 +14,7 @@
 #include "liblumetgui/widgets/channelselectionwidget.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,6 +65,34 @@ TEST_F(QCChamberWidgetTest, FlagsShowEveryIndicatorButImageSharpnessInNameOrder)
     // An empty selection keeps the boxes of the last chamber.
     flags.onChamberSelectionChanged({});
     EXPECT_EQ(flags.flagBoxes().size(), 2);
+}
+
+TEST_F(QCChamberWidgetTest, TheReaderIndicatorNamesAreShownInTheUsersLanguage)
+{
+    initShellResources();
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QFont interfaceFont = QApplication::font();
+    TestSupport::ImageRunOptions options;
+    options.indicators = {{{L"Nb Analyzable Droplets", {L"Green", L"15000"}},
+                           {L"Nb Saturated Objects", {L"Green", L"2"}},
+                           {L"Separability", {L"Yellow", L"0.92"}},
+                           {L"Focus", {L"Red", L"1"}}}};
+    dataSet.loadExperiment(TestSupport::imageRun(options));
+    QStringList titles;
+    {
+        const auto translators = installTranslations(application, QStringLiteral("zh"));
+        QualityFlagsWidget flags(&dataSet);
+        flags.onChamberSelectionChanged({Index(0)});
+        for (const auto* box : flags.flagBoxes())
+            titles << box->title();
+        ASSERT_EQ(flags.flagBoxes().size(), 4);
+        EXPECT_EQ(flags.flagBoxes()[3]->score(), "0.92");
+    }
+    QApplication::setFont(interfaceFont);
+    // In the order of the names the reader wrote; a name the reader is not known to write stays.
+    EXPECT_EQ(titles, (QStringList{"Focus", QString::fromUtf8("\u53ef\u5206\u6790\u5fae\u6ef4\u6570"),
+                                   QString::fromUtf8("\u9971\u548c\u5bf9\u8c61\u6570"),
+                                   QString::fromUtf8("\u53ef\u5206\u79bb\u6027")}));
 }
 
 TEST_F(QCChamberWidgetTest, UnknownFlagColourShowsNoPicture)

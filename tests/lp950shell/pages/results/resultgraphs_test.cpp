@@ -3,6 +3,7 @@
 #include "pages/results/viewresultsconcentrationgraphs.h"
 #include "pages/results/viewresultsgraphs.h"
 #include "pages/results/viewresultsuncertaintygraph.h"
+#include "shell/startup.h"
 #include "visualization/plotexporter.h"
 #include "widgets/tabwidget.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -186,6 +188,35 @@ TEST_F(ResultGraphsTest, TheUncertaintyCurvesOpenOnALogAxisAndOnlyTheFirstPlotFe
     graph.applyChamberSelection({SortedIndex(0)});
     graph.typedPlots()[0]->forceRedraw();
     EXPECT_TRUE(graph.optimumLabel()->text().startsWith(QStringLiteral("Optimal concentration (")));
+}
+
+TEST_F(ResultGraphsTest, EveryLegendLineOfTheUncertaintyCurvesShowsWholeInBothLanguages)
+{
+    initShellResources();
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QFont interfaceFont = QApplication::font();
+    load({popA(), popB()});
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        const auto translators = installTranslations(application, QString::fromLatin1(language));
+        ViewResultsUncertaintyGraph graph(dataSet.get(), *exporter);
+        // The graphs page of a full-HD window, beside the chamber list.
+        graph.resize(1600, 900);
+        graph.show();
+        QCoreApplication::processEvents();
+        // The optimum arrives in a legend already laid out: its lines must have their room then.
+        graph.applyChamberSelection({SortedIndex(0)});
+        graph.typedPlots()[0]->forceRedraw();
+        ASSERT_TRUE(graph.optimumLabel()->text().contains(QLatin1Char('\n')));
+        QWidget* legend = graph.optimumLabel()->parentWidget();
+        for (const QLabel* label : legend->findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            EXPECT_TRUE(legend->contentsRect().contains(label->geometry()));
+        }
+    }
+    QApplication::setFont(interfaceFont);
 }
 
 TEST_F(ResultGraphsTest, PopulationFileNamesAreSafeAndDistinct)

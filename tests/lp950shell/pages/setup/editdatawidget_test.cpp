@@ -66,6 +66,51 @@ TEST_F(EditDataWidgetTest, RemoveAsksAndOnlyYesRemovesThenSelectsTheFirstRow)
     EXPECT_EQ(dataSet.toChamberIndices({SortedIndex(0)}), dataSet.selectedChambers());
 }
 
+TEST_F(EditDataWidgetTest, RemoveQuestionCountsTheChambersThatWillGo)
+{
+    const QString one = QStringLiteral("This chamber will be removed from this experiment. Do you confirm?");
+    const QString two = QStringLiteral("These 2 chambers will be removed from this experiment. Do you confirm?");
+    // The three rows: two chambers and the pooling of the other two.
+    IndexList_t single;
+    IndexList_t pooling;
+    for (std::size_t row = 0; row < 3; ++row)
+        (dataSet.toChamberIndices({SortedIndex(row)}).size() == 1 ? single : pooling).append(SortedIndex(row));
+    ASSERT_EQ(single.size(), 2);
+    ASSERT_EQ(pooling.size(), 1);
+    const struct
+    {
+        const char* what;
+        IndexList_t rows;
+        QString question;
+    } cases[] = {
+        {"one chamber", {single[0]}, one},
+        {"two chambers", single, two},
+        {"a pooling row stands for its chambers", pooling, two},
+    };
+    EditDataWidget page(&dataSet);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.setChamberSelection(c.rows);
+        dialogs.queueQuestionAnswer(QMessageBox::No);
+        const auto before = dialogs.count(Kind::Question);
+        button(page, "EditViewRemoveChamberButton")->click();
+        ASSERT_EQ(dialogs.count(Kind::Question), before + 1);
+        EXPECT_EQ(dialogs.last(Kind::Question).question.text, c.question);
+        EXPECT_EQ(dataSet.chamberCount(), 4u);
+    }
+}
+
+TEST_F(EditDataWidgetTest, RemoveWithNothingSelectedAsksNothingAndChangesNothing)
+{
+    EditDataWidget page(&dataSet);
+    page.setChamberSelection({});
+    dataSet.setModified(false);
+    emit page.editionView()->removeClicked();
+    EXPECT_EQ(dialogs.count(Kind::Question), 0u);
+    EXPECT_EQ(dataSet.chamberCount(), 4u);
+    EXPECT_FALSE(dataSet.isModified());
+}
+
 TEST_F(EditDataWidgetTest, RemovingTheLastChambersSelectsNothing)
 {
     dataSet.loadExperiment(TestSupport::setupRun(1));
