@@ -183,8 +183,10 @@ double roomIn(const QRectF& box)
 
 void TabItem::paintTitleCentred(QPainter& painter, int bold) const
 {
-    const QFont font = fitted(QFont(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 8 : 10, bold), m_title,
-                              roomIn(boundingRect()));
+    // A normal entry lies under its right neighbour by the overlap; the title stays centred, so it
+    // keeps clear of that much on both sides.
+    const double room = expanded() ? roomIn(boundingRect()) : boundingRect().width() - 2 * Overlap * m_scale;
+    const QFont font = fitted(QFont(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 8 : 10, bold), m_title, room);
     painter.setFont(font);
     painter.drawText(boundingRect(), Qt::AlignHCenter | Qt::AlignVCenter, m_title);
 }
