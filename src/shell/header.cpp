@@ -12,9 +12,11 @@
 #include "liblumetgui/shell/stylesheetregistry.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QToolBar>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -35,6 +37,47 @@ QAction* makeIconAction(const QString& text, const QString& base, Manager::Actio
     return result;
 }
 
+// The left block is narrowed with the left column on a short window (the small style sheets): the
+// logo, the space before it and the menus' entries then shrink alike, so that the FILE and the I/O
+// menu both stay in the block beside the logo.
+class CompactHeaderLeft : public QObject
+{
+public:
+    CompactHeaderLeft(QWidget* block, QSpacerItem* lead, QPushButton* logo, MenuLabel* menu)
+        : QObject(block)
+        , m_lead(lead)
+        , m_logo(logo)
+        , m_menu(menu)
+    {
+        block->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* block = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize) {
+            const bool compact = block->width() < guiConfig().firstColumnWidth;
+            if (compact != m_compact) {
+                m_compact = compact;
+                const QSize logo = compact ? QSize(67, 33) : QSize(100, 50);
+                m_logo->setFixedSize(logo);
+                m_logo->setIconSize(logo);
+                m_lead->changeSize(compact ? 20 : 30, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+                m_menu->setCompact(compact);
+                block->layout()->invalidate();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSpacerItem* m_lead;
+    QPushButton* m_logo;
+    MenuLabel* m_menu;
+    bool m_compact = false;
+};
+
 } // namespace
 
 int MenuProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
@@ -54,6 +97,7 @@ QWidget* makeHeaderLeft(MainWindow& window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addSpacing(30);
+    auto* lead = layout->itemAt(0)->spacerItem();
 
     auto* logo = new QPushButton();
     logo->setFlat(true);
@@ -85,6 +129,7 @@ QWidget* makeHeaderLeft(MainWindow& window)
     layout->addWidget(menu, 1, Qt::AlignCenter);
     block->setFixedWidth(guiConfig().firstColumnWidth);
     StyleSheetRegistry::instance().registerResizableWidget(block);
+    new CompactHeaderLeft(block, lead, logo, menu);
     return block;
 }
 

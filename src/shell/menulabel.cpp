@@ -30,25 +30,32 @@ MenuLabel::MenuLabel(const QString& fileMenuTitle, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QMenuBar();
-    bar->setStyleSheet(QStringLiteral("QMenuBar{background-color: %1;color: yellow;font-family:\"Familiar Pro\" ;font:16pt;spacing:20}"
-                                      "QMenuBar::item{background-color: %1; color: white;font:12pt}"
-                                      "QMenuBar::item:selected{background-color: %1; color: %2;border: 1px solid %1;}")
-                           .arg(Colours::header, Colours::lightGrey));
-    layout->addWidget(bar);
+    m_bar = new QMenuBar();
+    setCompact(false);
+    layout->addWidget(m_bar);
 
     const QString menuSheet = QStringLiteral("QMenu{background-color: %1; color: white;font:14pt;border: 1px solid %1}"
                                              "QMenu::selected{background-color: %2; color: %3;font:18pt;border: 1px solid %1;}"
                                              "QMenu::disabled{color: %4;}")
                                   .arg(Colours::header, Colours::accent, Colours::white, Colours::disabled);
-    m_fileMenu = new QMenu(fileMenuTitle, bar);
-    m_ioMenu = new QMenu(tr("I/O"), bar);
+    m_fileMenu = new QMenu(fileMenuTitle, m_bar);
+    m_ioMenu = new QMenu(tr("I/O"), m_bar);
     m_fileMenu->setStyleSheet(menuSheet);
     m_ioMenu->setStyleSheet(menuSheet);
-    bar->addMenu(m_fileMenu);
-    bar->addMenu(m_ioMenu);
+    m_bar->addMenu(m_fileMenu);
+    m_bar->addMenu(m_ioMenu);
     fillFileMenu();
     fillIoMenu();
+}
+
+void MenuLabel::setCompact(bool compact)
+{
+    // The bar's own font sets the size of its entries.
+    const QString size = compact ? QStringLiteral("font:11pt;spacing:13") : QStringLiteral("font:16pt;spacing:20");
+    m_bar->setStyleSheet(QStringLiteral("QMenuBar{background-color: %1;color: yellow;font-family:\"Familiar Pro\" ;%3}"
+                                        "QMenuBar::item{background-color: %1; color: white;font:12pt}"
+                                        "QMenuBar::item:selected{background-color: %1; color: %2;border: 1px solid %1;}")
+                             .arg(Colours::header, Colours::lightGrey, size));
 }
 
 QAction* MenuLabel::addMenuAction(QMenu* menu, const QString& text, void (MenuLabel::*signal)(), QKeySequence::StandardKey key,

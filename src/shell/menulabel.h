@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace Korvan::Gui {
 
@@ -22,6 +23,9 @@ public:
 
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* ioMenu() const { return m_ioMenu; }
+    QMenuBar* bar() const { return m_bar; }
+    // The smaller entries of the header's narrow left block, so that both menus fit beside the logo.
+    void setCompact(bool compact);
 
 signals:
     void openExperiment();
@@ -51,6 +55,7 @@ private:
     QAction* addIoAction(QMenu* menu, const QString& text, void (MenuLabel::*signal)(), const char* objectName);
     void showAboutBox();
 
+    QMenuBar* m_bar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_ioMenu = nullptr;
     QAction* m_compensationLoad = nullptr;

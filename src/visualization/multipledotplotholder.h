@@ -149,6 +149,10 @@ protected:
         if (centre != nullptr)
             grid->addWidget(centre, 1, 1);
         for (auto& [cell, plot] : plots) {
+            // A plot may be shorter than it asks, down to its own minimum, so that on a short
+            // window the zoning panel beside it keeps the height its controls need.
+            if (centre != nullptr)
+                plot->setMinimumHeight(plot->minimumSizeHint().height());
             grid->addWidget(plot, gsl::narrow<int>(cell.x), gsl::narrow<int>(cell.y));
             connectToPanel(plot);
         }

@@ -83,9 +83,10 @@ TEST_F(SectionMenuTest, AnOpenSectionPushesItsRightNeighbours)
     EXPECT_DOUBLE_EQ(item(2)->pos().x(), 410);
     EXPECT_EQ(item(0)->state(), TabItem::State::Normal);
 
-    m_widget->resize(760, 400);
+    // Three entries, the open one and a hovered one widened, need 2 × 170 + 190 + 2 × 70 = 670.
+    m_widget->resize(536, 400);
     QCoreApplication::processEvents();
-    ASSERT_EQ(view()->width(), 760);
+    ASSERT_EQ(view()->width(), 536);
     EXPECT_DOUBLE_EQ(item(2)->menuScale(), 0.8);
     EXPECT_DOUBLE_EQ(item(2)->pos().x(), 410 * 0.8);
     EXPECT_DOUBLE_EQ(item(1)->boundingRect().width(), 208);
@@ -141,4 +142,24 @@ TEST_F(SectionMenuTest, LeavingTheMenuClearsTheHover)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view()->viewport(), &leave);
     EXPECT_EQ(item(2)->state(), TabItem::State::Normal);
+}
+
+TEST_F(SectionMenuTest, EveryEntryStaysInsideTheViewWhileOneIsOpenAndAnotherHovered)
+{
+    // Wider than the entries need, exactly their need, a scaled and a much narrower view.
+    for (const int width : {1000, 670, 536, 300}) {
+        SCOPED_TRACE(width);
+        m_widget->resize(width, 400);
+        QCoreApplication::processEvents();
+        m_widget->openTab(2, 0);
+        move(viewPoint(0, QPointF(40, 30)));
+        ASSERT_EQ(item(0)->state(), TabItem::State::Hovered);
+        for (std::size_t i = 0; i < scene()->tabItems().size(); ++i) {
+            // An entry's box is its scaled width taken up to the next whole pixel.
+            const QRectF drawn = view()->viewportTransform().mapRect(item(i)->sceneBoundingRect());
+            EXPECT_GE(drawn.left(), 0) << i;
+            EXPECT_LE(drawn.right(), view()->viewport()->width() + 1) << i;
+        }
+        EXPECT_DOUBLE_EQ(item(0)->menuScale(), std::min(1.0, width / 670.0));
+    }
 }

@@ -3,10 +3,12 @@
 // korvan_screens_check), then the pictures registered from screens/. Runs offscreen; dialogs are
 // answered by a scripted service so nothing blocks.
 //
-//   korvan_screens [--language <code>] <output folder> <experiment file>
+//   korvan_screens [--language <code>] [--size <width>x<height>] <output folder> <experiment file>
 //
 // --language installs that language's catalogues, as a start-up with the language stored does
-// ("zh" for Chinese); without it the pictures are in English.
+// ("zh" for Chinese); without it the pictures are in English. --size gives the window that size
+// (1920x1080 without it, at least 1000x563, the window's minimum); the window's resize applies
+// the style sheets of that size, as on a user's screen.
 
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
@@ -28,6 +30,8 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QSettings>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -38,16 +42,44 @@
 
 using namespace Korvan;
 
+namespace {
+
+const QSize minimumWindow(1000, 563);
+
+// "<width>x<height>", at least the window's minimum.
+bool readSize(const std::string& text, QSize& size)
+{
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char('x'));
+    bool widthRead = false;
+    bool heightRead = false;
+    const int width = parts.size() == 2 ? parts[0].toInt(&widthRead) : 0;
+    const int height = parts.size() == 2 ? parts[1].toInt(&heightRead) : 0;
+    if (!widthRead || !heightRead || width < minimumWindow.width() || height < minimumWindow.height() || width > 10000 ||
+        height > 10000)
+        return false;
+    size = QSize(width, height);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     QString language = QStringLiteral("en");
-    if (arguments.size() == 4 && arguments[0] == "--language") {
-        language = QString::fromStdString(arguments[1]);
+    QSize size(1920, 1080);
+    bool understood = true;
+    while (understood && arguments.size() > 2 && arguments[0].rfind("--", 0) == 0) {
+        if (arguments[0] == "--language")
+            language = QString::fromStdString(arguments[1]);
+        else if (arguments[0] == "--size")
+            understood = readSize(arguments[1], size);
+        else
+            understood = false;
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
-    if (arguments.size() != 2) {
-        std::cerr << "usage: korvan_screens [--language <code>] <output folder> <experiment file>\n";
+    if (!understood || arguments.size() != 2) {
+        std::cerr << "usage: korvan_screens [--language <code>] [--size <width>x<height>] <output folder> <experiment file>\n";
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -79,10 +111,10 @@ int main(int argc, char** argv)
         return 1;
     }
     Gui::MainWindow window;
-    // A full-HD screen, with the minimum the application gives its window (so that the pages'
-    // own hints do not make the picture taller than the screen).
-    window.setMinimumSize(1000, 563);
-    window.resize(1920, 1080);
+    // The screen's size, with the minimum the application gives its window (so that the pages'
+    // own hints do not make the picture larger than the screen).
+    window.setMinimumSize(minimumWindow);
+    window.resize(size);
     window.show();
     QApplication::processEvents();
     window.openExperiment(QString::fromLocal8Bit(arguments[1].c_str()));

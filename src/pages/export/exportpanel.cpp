@@ -2,6 +2,8 @@
 
 #include "pages/export/exportwidget.h"
 
+#include "liblumetgui/widgets/fittingscrollarea.h"
+
 #include <QHBoxLayout>
 
 namespace Korvan::Gui {
@@ -16,7 +18,10 @@ ExportPanel::ExportPanel(LibLumetQt::Data::ExperimentDataSet* dataSet, PlotExpor
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_exportWidget, 1);
+    // The form keeps its size; a window too small for it scrolls to its Export button.
+    auto* scroll = new LibLumetGui::FittingScrollArea(m_exportWidget);
+    scroll->setObjectName(QStringLiteral("ExportScroll"));
+    layout->addWidget(scroll, 1);
     connect(m_exportWidget, &ExportWidget::requestPlotExport, this, &ExportPanel::requestPlotExport);
     connect(m_exportWidget, &ExportWidget::askForFreezeGui, this, &ExportPanel::askForFreezeGui);
     connect(m_exportWidget, &ExportWidget::releaseFreezeGui, this, &ExportPanel::releaseFreezeGui);

@@ -9,6 +9,7 @@
 #include "liblumetgui/widgets/channelselectionwidget.h"
 #include "liblumetgui/widgets/collapsablegroupbox.h"
 #include "liblumetgui/widgets/contrastadjustmentbuttons.h"
+#include "liblumetgui/widgets/fittingscrollarea.h"
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include <QCheckBox>
@@ -70,7 +71,8 @@ QCChamberWidget::QCChamberWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, Q
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
     layout->addWidget(m_chamberImage, 6);
-    auto* column = new QVBoxLayout();
+    auto* controls = new QWidget();
+    auto* column = new QVBoxLayout(controls);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(20);
     column->addWidget(makeChannelGroup());
@@ -79,7 +81,10 @@ QCChamberWidget::QCChamberWidget(LibLumetQt::Data::ExperimentDataSet* dataSet, Q
     column->addWidget(makeLegendGroup());
     column->addStretch(2);
     column->addWidget(m_qualityFlags);
-    layout->addLayout(column, 1);
+    // On a short window the column scrolls rather than draw its rows over each other.
+    auto* scroll = new LibLumetGui::FittingScrollArea(controls);
+    scroll->setObjectName(QStringLiteral("QCControlsScroll"));
+    layout->addWidget(scroll, 1);
 
     connect(m_chamberImage, &ChamberImage::exclusionChanged, this, &QCChamberWidget::exclusionChanged);
     connect(dataSet, &LibLumetQt::Data::ExperimentDataSet::experimentLoadedOrAdded, this,

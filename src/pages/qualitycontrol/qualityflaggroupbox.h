@@ -19,6 +19,7 @@ public:
     // The flag colour name last set.
     const QString& flag() const { return m_flag; }
     const QLabel* flagLabel() const { return m_flagLabel; }
+    const QLabel* scoreLabel() const { return m_scoreLabel; }
 
 public slots:
     void setScore(const QString& score);

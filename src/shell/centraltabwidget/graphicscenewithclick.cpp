@@ -58,8 +58,8 @@ void GraphicSceneWithClick::selectTab(std::size_t tab, std::size_t subTab)
 void GraphicSceneWithClick::layoutTabs()
 {
     double scale = 1;
-    if (!views().isEmpty())
-        scale = std::min(1.0, views().first()->width() / TabItem::ReferenceWidth);
+    if (!views().isEmpty() && !m_items.empty())
+        scale = std::min(1.0, views().first()->width() / neededWidth());
     double shift = 0;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const double step = static_cast<double>(i) * (TabItem::NormalWidth - TabItem::Overlap);
@@ -70,6 +70,16 @@ void GraphicSceneWithClick::layoutTabs()
         m_items[i]->setPos(x * scale, 0);
     }
     update();
+}
+
+double GraphicSceneWithClick::neededWidth() const
+{
+    // The open entry and a hovered one may both be widened; counting both keeps the scale, and so
+    // every entry, in place while the pointer moves over the strip.
+    const std::size_t count = m_items.size();
+    const double expanded = static_cast<double>(std::min<std::size_t>(count, 2));
+    return static_cast<double>(count - 1) * (TabItem::NormalWidth - TabItem::Overlap) + TabItem::NormalWidth +
+           expanded * TabItem::ExpandedShift;
 }
 
 TabItem* GraphicSceneWithClick::tabItemAt(const QPointF& position) const

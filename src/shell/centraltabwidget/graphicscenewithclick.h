@@ -10,7 +10,8 @@ namespace Korvan::Gui::CentralTabWidget {
 class TabItem;
 
 // The scene of the menu strip: holds the sections in order (a section's position is its id), lays
-// them out for the view's width and turns pointer moves and left presses into hover and open.
+// them out scaled so that all of them fit the view's width, and turns pointer moves and left
+// presses into hover and open.
 class GraphicSceneWithClick : public QGraphicsScene
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     std::size_t addSubTab(std::size_t tab, const QString& title);
     void selectTab(std::size_t tab, std::size_t subTab);
     void layoutTabs();
+    // The width at scale 1 that holds every entry with the open one and a hovered one widened;
+    // the layout scales down to fit it into the view.
+    double neededWidth() const;
 
     const std::vector<TabItem*>& tabItems() const { return m_items; }
     TabItem* openItem() const { return m_open; }

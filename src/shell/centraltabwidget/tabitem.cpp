@@ -1,11 +1,14 @@
 #include "shell/centraltabwidget/tabitem.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::Gui::CentralTabWidget {
@@ -150,19 +153,51 @@ void TabItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->restore();
 }
 
+namespace {
+
+// On a narrow window the entries are scaled down further than the smaller font allows for: a text
+// wider than its room is drawn smaller, down to a legible least, rather than into its neighbours.
+QFont fitted(QFont font, const QString& text, double room)
+{
+    constexpr double leastPointSize = 5;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto widest = [&lines](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    while (font.pointSizeF() > leastPointSize && widest(font) > room)
+        font.setPointSizeF(std::max(leastPointSize, font.pointSizeF() - 0.5));
+    return font;
+}
+
+// The room a text has in a box: a few pixels off each side for the entry's curved edges.
+double roomIn(const QRectF& box)
+{
+    return box.width() - 8;
+}
+
+} // namespace
+
 void TabItem::paintTitleCentred(QPainter& painter, int bold) const
 {
-    QFont font(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 8 : 10, bold);
+    // A normal entry lies under its right neighbour by the overlap; the title stays centred, so it
+    // keeps clear of that much on both sides.
+    const double room = expanded() ? roomIn(boundingRect()) : boundingRect().width() - 2 * Overlap * m_scale;
+    const QFont font = fitted(QFont(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 8 : 10, bold), m_title, room);
     painter.setFont(font);
     painter.drawText(boundingRect(), Qt::AlignHCenter | Qt::AlignVCenter, m_title);
 }
 
 void TabItem::paintTitleOnTop(QPainter& painter) const
 {
-    QFont font(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 7 : 8, QFont::Normal);
+    const QRectF bounds = boundingRect();
+    const QFont font = fitted(QFont(QStringLiteral("Familiar Pro"), m_scale < FontThresholdScale ? 7 : 8, QFont::Normal), m_title,
+                              roomIn(bounds));
     painter.setFont(font);
     painter.setPen(QColor("#000000"));
-    const QRectF bounds = boundingRect();
     painter.drawText(QRectF(bounds.left(), 0, bounds.width(), bounds.height() / 2 - 5), Qt::AlignHCenter | Qt::AlignVCenter,
                      m_title);
 }
@@ -190,7 +225,7 @@ void TabItem::paintSubTabs(QPainter& painter)
             painter.setPen(Qt::black);
             font.setWeight(QFont::Normal);
         }
-        painter.setFont(font);
+        painter.setFont(fitted(font, m_subTitles[i], cell.width() - 4));
         painter.drawText(cell, Qt::AlignHCenter | Qt::AlignVCenter, m_subTitles[i]);
     }
 }

@@ -20,7 +20,6 @@ public:
     static constexpr double ExpandedWidth = 260;
     static constexpr double Overlap = 20;
     static constexpr double ExpandedShift = ExpandedWidth - NormalWidth;
-    static constexpr double ReferenceWidth = 950;
     static constexpr double FontThresholdScale = 0.8;
 
     explicit TabItem(const QString& title, QGraphicsItem* parent = nullptr);
