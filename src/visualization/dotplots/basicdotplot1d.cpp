@@ -487,9 +487,12 @@ std::vector<QwtPlotCurve*> raw(const std::vector<std::unique_ptr<QwtPlotCurve>>&
 bool BasicDotplot1d::paintDotsAway()
 {
     auto& stepped = *m_stepped;
-    // The maps the next replot paints with: the axes and the layout as the replot makes them.
+    // The maps the next replot paints with: the axes and the layout as the replot makes them. The
+    // layout is made afresh: the new chamber labels may move the canvas's ends by a pixel, and
+    // an image for the old ends would be painted again on the window's thread.
     updateAxes();
     QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    updateLayout();
     const QRectF canvasRect = canvas()->contentsRect();
     if (canvasRect.isEmpty())
         return false;
