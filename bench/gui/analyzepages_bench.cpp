@@ -1,8 +1,9 @@
 // The plot pages of the ANALYZE DATA section over 96 chambers of 20,000 droplets in 6 channels:
 // the redraw of each page's three plots after a selection change, painted as the window would
-// paint them (target under 300 ms), also the first one after the page was made, and the 1D page's
-// per-chamber export as the plot exporter runs it, 96 chambers x 6 channels = 576 PNG images with
-// events processed between images.
+// paint them (target under 300 ms), with the longest time the window's thread went without turning
+// its event loop meanwhile ("longest_stall_ms"); also the first one after the page was made, and the
+// 1D page's per-chamber export as the plot exporter runs it, 96 chambers x 6 channels = 576 PNG
+// images with events processed between images.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "pages/analyze/histogramplotswidget.h"
 #include "visualization/plotexporter.h"
@@ -21,9 +22,12 @@
 #include <qwt_plot_renderer.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -116,13 +120,24 @@ void redrawAfterSelectionChange(benchmark::State& state)
     ShownPage<Page> shown(dataSet);
     const Selection selections[] = {firstChambers(dataSet.chamberCount()), firstChambers(dataSet.chamberCount() - 1)};
     std::size_t turn = 0;
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
     for (auto _ : state) {
         const auto& selection = selections[turn++ % 2];
+        sinceTick.start();
+        ticker.start();
         shown.page.onChamberSelectionChanged(selection.chambers, selection.rows);
         processEventsUntilDrawn();
         const QPixmap painted = shown.page.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
+        // The paint of the page as the window paints it once drawn.
+        longest = std::max(longest, sinceTick.elapsed());
+        ticker.stop();
     }
+    state.counters["longest_stall_ms"] = static_cast<double>(longest);
 }
 // The first selection a page shows after it was made: its plots take their point memory from the
 // system, as they do when an experiment has just been opened.

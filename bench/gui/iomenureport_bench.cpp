@@ -5,7 +5,8 @@
 // going and the longest gap between two of its ticks is reported as the event-loop stall
 // ("longest_stall_ms", target under 100 ms), with when it began after the request
 // ("longest_stall_at_ms") and how many gaps passed 100 ms ("stalls_over_100ms"), so that a stall
-// can be told from the report's start, a chamber's pictures or its end.
+// can be told from the report's start, a chamber's pictures or its end. With KORVAN_BENCH_TRACE
+// set, every stall over 20 ms is logged where it ends.
 //
 // Argument 1 is the application's own report. Argument 0 draws and writes each chamber's dot plots
 // in one blocking call to the window's thread, as the report did before, for comparison.
@@ -27,6 +28,8 @@
 #include "liblumetqt/dataset/experimentdataset.h"
 
 #include "libelectronicrecords/regulatorydata.h"
+
+#include "libutils/log.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -142,6 +145,8 @@ void BM_IoMenuReportOf96ChambersStall(benchmark::State& state)
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 gap = sinceTick.restart();
+            if (Bench::traceStalls() && gap > 20)
+                LibUtils::log(L"Event loop stalled " + std::to_wstring(gap) + L"ms", LibUtils::Severity::info);
             if (gap > 100)
                 ++over100;
             if (gap > longest) {

@@ -10,6 +10,8 @@
 
 #include "liblumetqt/regulated/regulatorydataservice.h"
 
+#include "libutils/log.h"
+
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -51,6 +53,17 @@ bool setUpShell()
     static const auto services =
         LibLumetQt::RegulatoryDataService::setUpRegulatoryService(false, {}, {}, QCoreApplication::instance());
     return static_cast<bool>(services);
+}
+
+bool traceStalls()
+{
+    static const bool trace = [] {
+        const bool wanted = qEnvironmentVariableIsSet("KORVAN_BENCH_TRACE");
+        if (wanted)
+            LibUtils::initConsoleLogging();
+        return wanted;
+    }();
+    return trace;
 }
 
 } // namespace Korvan::Bench

@@ -21,4 +21,9 @@ const std::filesystem::path& largeRunArchive();
 // services could not be set up.
 bool setUpShell();
 
+// With KORVAN_BENCH_TRACE set, the log goes to the console with its trace lines (the plots'
+// redraw times among them), and the benchmarks log every stall over 20 ms where it ends: what
+// precedes a stall line is what the stall was made of.
+bool traceStalls();
+
 } // namespace Korvan::Bench

@@ -54,20 +54,6 @@ void storeRecentFilesHere(const QString& path)
     settings.setValue(QStringLiteral("recent_files_list"), files);
 }
 
-// With KORVAN_BENCH_TRACE set, the log goes to the console with its trace lines (the plots'
-// redraw times among them), and every stall over 20 ms is logged where it ends: what precedes
-// a stall line is what the stall was made of.
-bool traceStalls()
-{
-    static const bool trace = [] {
-        const bool wanted = qEnvironmentVariableIsSet("KORVAN_BENCH_TRACE");
-        if (wanted)
-            LibUtils::initConsoleLogging();
-        return wanted;
-    }();
-    return trace;
-}
-
 void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
 {
     const QString path = QString::fromStdString(Bench::largeRunArchive().string());
@@ -99,7 +85,7 @@ void BM_MainWindowOpenOf96x20000x6(benchmark::State& state)
         ticker.setInterval(10);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 gap = sinceTick.restart() - 10;
-            if (traceStalls() && gap > 20)
+            if (Bench::traceStalls() && gap > 20)
                 LibUtils::log(L"Event loop stalled " + std::to_wstring(gap) + L"ms", LibUtils::Severity::info);
             longest = std::max(longest, gap);
         });

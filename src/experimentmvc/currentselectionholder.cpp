@@ -51,13 +51,7 @@ void CurrentSelectionHolder::setCurrentSelectionFromRows(const QModelIndexList& 
 
 void CurrentSelectionHolder::sortAndDeduplicate()
 {
-    // SortedIndex's order is a strict weak order in which a top-level row and its children are
-    // equivalent; a stable sort by (group, own row, is child) gives one deterministic order.
-    const auto key = [](const SortedIndex& i) {
-        return std::tuple(i.parent().value_or(i.row()), i.parent().has_value(), i.row());
-    };
-    std::sort(m_currentSelection.begin(), m_currentSelection.end(),
-              [&key](const SortedIndex& a, const SortedIndex& b) { return key(a) < key(b); });
+    std::sort(m_currentSelection.begin(), m_currentSelection.end(), &SortedIndex::listedBefore);
     m_currentSelection.erase(std::unique(m_currentSelection.begin(), m_currentSelection.end()), m_currentSelection.end());
 }
 

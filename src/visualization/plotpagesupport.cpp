@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Korvan::Gui::PlotPages {
 
@@ -273,13 +274,15 @@ QString channelPairImagePath(const QString& folder, const QString& baseName, con
 
 QList<LibLumet::Index> inDisplayOrder(const LibLumetQt::Data::ExperimentDataSet& dataSet, QList<LibLumet::Index> chambers)
 {
-    // A chamber under a pooling comes after the pooling's top-level row and before the next one.
-    const auto key = [&dataSet](LibLumet::Index chamber) {
-        const auto sorted = dataSet.sortedIndexOf(chamber);
-        return sorted.parent() ? std::pair(*sorted.parent(), sorted.row() + 1) : std::pair(sorted.row(), std::uint64_t(0));
-    };
-    std::stable_sort(chambers.begin(), chambers.end(),
-                     [&key](LibLumet::Index a, LibLumet::Index b) { return key(a) < key(b); });
+    using LibLumetQt::ExperimentMvc::SortedIndex;
+    std::vector<std::pair<SortedIndex, LibLumet::Index>> placed;
+    placed.reserve(static_cast<std::size_t>(chambers.size()));
+    for (const auto chamber : chambers)
+        placed.emplace_back(dataSet.sortedIndexOf(chamber), chamber);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return SortedIndex::listedBefore(a.first, b.first); });
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        chambers[static_cast<qsizetype>(i)] = placed[i].second;
     return chambers;
 }
 

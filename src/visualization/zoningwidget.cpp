@@ -49,6 +49,7 @@ QString buttonStyle()
 ZoningWidget::ZoningWidget(ExperimentDataSet* dataSet, LibLumetQt::ColorMode initial_mode, QWidget* parent)
     : QWidget(parent)
     , m_dataSet(dataSet)
+    , m_initialMode(initial_mode)
 {
     Expects(dataSet != nullptr);
     setObjectName(QStringLiteral("ZoningWidget"));
@@ -248,11 +249,32 @@ void ZoningWidget::syncZoningControls()
         const QSignalBlocker blocker(m_zoningType);
         const bool thresholds = LibLumetQt::Zoning::isThresholdZoning(zoning);
         m_zoningType->setCurrentIndex(thresholds ? 0 : 1);
-        if (!thresholds)
-            m_thresholds->setColorMode(LibLumetQt::ColorModes::PopulationSelection);
+        followZoningInColorMode(thresholds);
     }
     const QSignalBlocker blocker(m_scope);
     m_scope->setCurrentIndex(LibLumetQt::Zoning::areValuesLockedTogether(zoning) ? 0 : 1);
+}
+
+void ZoningWidget::followZoningInColorMode(bool thresholds)
+{
+    if (!thresholds) {
+        if (!m_thresholdMode) {
+            const auto current = m_thresholds->getCurrentColorMode();
+            m_thresholdMode = current != LibLumetQt::ColorModes::PopulationSelection ? current : m_initialMode;
+        }
+        m_thresholds->setColorMode(LibLumetQt::ColorModes::PopulationSelection);
+        return;
+    }
+    // Back under thresholds no population is selected yet: left in population selection, the plots
+    // would draw every droplet as unselected.
+    if (!m_thresholdMode)
+        return;
+    const auto wanted = *m_thresholdMode;
+    m_thresholdMode.reset();
+    m_thresholds->setColorMode(wanted);
+    // A mode the experiment does not offer (full colours without the standard channels).
+    if (m_thresholds->getCurrentColorMode() != wanted)
+        m_thresholds->setColorMode(m_initialMode);
 }
 
 void ZoningWidget::onScopeChosen(int index)

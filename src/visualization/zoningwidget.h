@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 
 class QComboBox;
 class QStackedLayout;
@@ -90,8 +91,12 @@ private:
     void switchToPolygons();
     void switchToThresholds();
     void revertZoningType(int index);
+    void followZoningInColorMode(bool thresholds);
 
     LibLumetQt::Data::ExperimentDataSet* m_dataSet;
+    LibLumetQt::ColorMode m_initialMode;
+    // The thresholds' colour mode that a polygon zoning put aside for its population selection.
+    std::optional<LibLumetQt::ColorMode> m_thresholdMode;
     QStackedLayout* m_panels = nullptr;
     ThresholdsWidget* m_thresholds = nullptr;
     PolygonsWidget* m_polygons = nullptr;

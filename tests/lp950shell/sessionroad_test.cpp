@@ -6,6 +6,7 @@
 #include "shell/metatypes.h"
 #include "shell/startup.h"
 
+#include "experimentmvc/chamberlistwidget.h"
 #include "experimentmvc/viewresultstable.h"
 #include "home/iomenuprocessor.h"
 #include "pages/analyze/analysedataplotswidget.h"
@@ -17,6 +18,7 @@
 #include "visualization/dotplots/dotplot1d.h"
 #include "visualization/dotplots/dotplot2d.h"
 #include "visualization/zoningwidget.h"
+#include "widgets/leftmenu.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/zoning/zoning.h"
@@ -119,6 +121,26 @@ protected:
         EXPECT_GT(shown, 0) << when;
     }
 
+    // A pooling of the first and fifth chambers (A1 and C1) among six: the chamber lists show the
+    // pooling first, its chambers under it, then A2, B1, B2 and C2.
+    QString writeSplitPoolingRun()
+    {
+        TestSupport::ZavRunBuilder builder;
+        builder.experimentField("std_experiment_name", "Split pooling run");
+        builder.chip(0, "CHIP-1");
+        std::uint32_t seed = 11;
+        for (const char* id : {"A1", "A2", "B1", "B2", "C1", "C2"}) {
+            TestSupport::ZavChamber chamber;
+            chamber.droplets = TestSupport::clusteredDroplets(100, {{0, 0.5}, {1, 0.4}, {2, 0.3}}, seed++, 0.0);
+            if (std::string(id) == "A1" || std::string(id) == "C1")
+                chamber.poolingId = 1;
+            builder.chamber(0, id, chamber);
+        }
+        const std::filesystem::path path = m_folder.filePath("split.zavdata").toStdString();
+        builder.write(path);
+        return QString::fromStdString(path.string());
+    }
+
     Gui::AnalyseDataPlotsWidget* plotPages() const
     {
         auto* analyse = m_window->findChild<Gui::AnalyseDataWidget*>();
@@ -126,6 +148,17 @@ protected:
     }
 
 };
+
+// The labels of a chamber axis from left to right.
+std::string axisLabels(const Gui::Visualization::Dotplots::ChamberNameAxis* axis)
+{
+    QStringList labels;
+    if (axis != nullptr) {
+        for (const auto& [position, label] : axis->labels)
+            labels.append(label);
+    }
+    return labels.join(' ').toStdString();
+}
 
 // The droplets of a chamber inside the square [low, high] in both channels.
 std::size_t dropletsInside(const LibLumetQt::Data::ExperimentDataSet& dataSet, LibLumet::Index chamber, std::uint64_t x,
@@ -339,4 +372,86 @@ TEST_F(SessionRoadTest, ExportedOneDimensionalPlotsLayTheChambersOutAsTheTablesD
     for (const auto& [position, label] : axis->labels)
         labels.append(label);
     EXPECT_EQ(labels.join(' ').toStdString(), "1-1 1-2 2 3");
+}
+
+TEST_F(SessionRoadTest, OneDimensionalPlotsDrawInTheThresholdColoursOnceThresholdsAreBack)
+{
+    open(writeRun());
+    auto* page = shown1dPage();
+    auto* panel = page->zoningPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto shownMode = panel->getCurrentColorMode();
+    ASSERT_NE(shownMode, LibLumetQt::ColorModes::PopulationSelection);
+
+    plotPages()->setCurrentIndex(Gui::AnalyseDataPlotsWidget::Dotplot2D);
+    auto* zoningType = plotPages()->dotplot2dPage()->findChild<QComboBox*>("zoningwidget_zoning_cb");
+    ASSERT_NE(zoningType, nullptr);
+    m_dialogs.queueQuestionAnswer(QMessageBox::Yes);
+    zoningType->setCurrentIndex(1);
+    ASSERT_TRUE(LibLumetQt::Zoning::isPolygonZoning(dataSet()->experiment().appliedZoning()));
+    EXPECT_EQ(panel->getCurrentColorMode(), LibLumetQt::ColorModes::PopulationSelection);
+    m_dialogs.queueQuestionAnswer(QMessageBox::Yes);
+    zoningType->setCurrentIndex(0);
+    ASSERT_TRUE(LibLumetQt::Zoning::isThresholdZoning(dataSet()->experiment().appliedZoning()));
+
+    plotPages()->setCurrentIndex(Gui::AnalyseDataPlotsWidget::Dotplot1D);
+    ASSERT_TRUE(Gui::Visualization::Dotplots::Testing::drawQueuedRedraws());
+    EXPECT_EQ(panel->getCurrentColorMode(), shownMode);
+    int shown = 0;
+    for (auto* plot : page->findChildren<Gui::Visualization::Dotplots::Dotplot1d*>()) {
+        if (!plot->isVisible())
+            continue;
+        ++shown;
+        EXPECT_EQ(plot->colorMode(), int(shownMode)) << "channel " << plot->channel();
+        // Outside the standard channels a droplet is negative (class 1) or positive (class 2) in
+        // the plot's channel, and about half are positive here.
+        EXPECT_GT(plot->curve(1)->dataSize(), 0u) << "channel " << plot->channel();
+        EXPECT_GT(plot->curve(2)->dataSize(), 0u) << "channel " << plot->channel();
+        EXPECT_EQ(plot->curve(0)->dataSize(), 0u) << "channel " << plot->channel();
+    }
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(SessionRoadTest, PlotsAndExportedGraphsOrderTheChambersAsTheExpandedListDoes)
+{
+    open(writeSplitPoolingRun());
+    auto* page = shown1dPage();
+    auto* analyse = m_window->findChild<Gui::AnalyseDataWidget*>();
+    auto* menu = analyse->findChild<Gui::LeftMenu*>();
+    ASSERT_NE(menu, nullptr);
+    auto* list = menu->chamberList();
+    list->expandAll();
+    list->selectAll();
+    ASSERT_TRUE(Gui::Visualization::Dotplots::Testing::drawQueuedRedraws());
+    // The list itself, top to bottom.
+    QStringList listed;
+    for (QModelIndex row = list->model()->index(0, 0); row.isValid(); row = list->indexBelow(row))
+        listed.append(row.parent().isValid() ? QString("%1-%2").arg(row.parent().row() + 1).arg(row.row() + 1)
+                                             : QString::number(row.row() + 1));
+    ASSERT_EQ(listed.join(' ').toStdString(), "1 1-1 1-2 2 3 4 5");
+
+    auto* plot = page->plotAt({0, 0});
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(axisLabels(plot->chamberAxis()), "1-1 1-2 2 3 4 5");
+
+    // The graph exported for every chamber, in chamber order.
+    auto* graphs = m_window->findChild<Gui::ViewResultsConcentrationGraphs*>();
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_GT(dataSet()->populationCount(), 0u);
+    QwtPlotRenderer renderer;
+    QList<LibLumet::Index> chambers;
+    for (std::size_t chamber = 0; chamber < dataSet()->chamberCount(); ++chamber)
+        chambers.append(LibLumet::Index(chamber));
+    const QString folder = graphs->exportGraphs(&renderer, chambers, m_folder.path() + "/");
+    EXPECT_FALSE(QDir(folder).entryList({"*.png"}, QDir::Files).isEmpty());
+    auto* graph = dynamic_cast<QwtPlot*>(graphs->plots().front());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(axisLabels(dynamic_cast<const Gui::Visualization::Dotplots::ChamberNameAxis*>(
+                  graph->axisScaleDraw(QwtPlot::xBottom))),
+              "1-1 1-2 2 3 4 5");
+
+    // The export's selection is the one the section hands the page shown next.
+    analyse->setChamberSelection(dataSet()->chamberSelection());
+    ASSERT_TRUE(Gui::Visualization::Dotplots::Testing::drawQueuedRedraws());
+    EXPECT_EQ(axisLabels(plot->chamberAxis()), "1-1 1-2 2 3 4 5");
 }

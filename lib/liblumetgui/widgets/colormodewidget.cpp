@@ -108,8 +108,13 @@ void ColorModeWidget::enablePopulationColorMode(bool is_enabled)
 
 void ColorModeWidget::setColorMode(LibLumetQt::ColorMode new_mode)
 {
-    if (QPushButton* button = buttonOf(new_mode))
-        button->click();
+    QPushButton* button = buttonOf(new_mode);
+    // A mode the experiment does not offer stays unchosen. A button that is only disabled with its
+    // window (frozen during a heavy task) takes the mode all the same, which a click would not.
+    if (button == nullptr || button->testAttribute(Qt::WA_ForceDisabled))
+        return;
+    button->setChecked(true);
+    emit colorModeChanged(new_mode);
 }
 
 } // namespace Korvan::Gui

@@ -30,7 +30,8 @@ public slots:
     void enableSimplexColorMode(bool is_enabled);
     void enableDuplexColorMode(bool is_enabled);
     void enablePopulationColorMode(bool is_enabled);
-    // Clicks the mode's button: a disabled button or an unknown mode changes nothing.
+    // Checks the mode's button and announces the mode, as its click does; a button disabled of its
+    // own or an unknown mode changes nothing. A button disabled only with its window takes it.
     void setColorMode(Korvan::LibLumetQt::ColorMode new_mode);
 
 private:

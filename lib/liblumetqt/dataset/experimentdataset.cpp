@@ -304,6 +304,10 @@ void ExperimentDataSet::saveExperimentAs(const QString& path)
 
 void ExperimentDataSet::onChamberSelectionChanged(QList<ExperimentMvc::SortedIndex> indexes)
 {
+    // The plots and graphs lay the chambers out in this order: that of the chamber lists, whoever
+    // made the selection.
+    if (!std::is_sorted(indexes.begin(), indexes.end(), &ExperimentMvc::SortedIndex::listedBefore))
+        std::stable_sort(indexes.begin(), indexes.end(), &ExperimentMvc::SortedIndex::listedBefore);
     m_selection = std::move(indexes);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gsl/narrow>
 
+#include <tuple>
+
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
 SortedIndex::SortedIndex(std::uint64_t row, std::optional<std::uint64_t> parent)
@@ -25,6 +27,14 @@ QString SortedIndex::toString() const
     if (m_parent)
         return QString::number(*m_parent + 1) + QLatin1Char('-') + QString::number(m_row + 1);
     return QString::number(m_row + 1);
+}
+
+bool SortedIndex::listedBefore(const SortedIndex& a, const SortedIndex& b)
+{
+    const auto place = [](const SortedIndex& index) {
+        return std::tuple(index.m_parent.value_or(index.m_row), index.m_parent.has_value(), index.m_row);
+    };
+    return place(a) < place(b);
 }
 
 bool operator<(const SortedIndex& a, const SortedIndex& b)

@@ -31,6 +31,10 @@ public:
     // under it are neither less nor greater than each other.
     friend bool operator<(const SortedIndex& a, const SortedIndex& b);
 
+    // The order of the rows in the chamber lists with every pooling expanded: a pooling's row, its
+    // chambers by row, then the next top-level row. A strict order, unlike `<`.
+    static bool listedBefore(const SortedIndex& a, const SortedIndex& b);
+
 private:
     std::uint64_t m_row = 0;
     std::optional<std::uint64_t> m_parent;

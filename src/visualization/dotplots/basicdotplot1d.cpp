@@ -1,6 +1,8 @@
 #include "visualization/dotplots/basicdotplot1d.h"
 
 #include "visualization/dotplots/chambernameaxis2.h"
+#include "visualization/dotplots/dotcurve.h"
+#include "visualization/dotplots/dotlayer.h"
 #include "visualization/dotplots/plotsettingswidget.h"
 #include "visualization/dotplots/redrawlog.h"
 #include "visualization/dotplots/spacedscaledraw.h"
@@ -15,24 +17,30 @@
 
 #include "zoningeditor/plotnavigator.h"
 
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
 #include <qwt_series_data.h>
+#include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
+#include <qwt_symbol.h>
 
 #include <gsl/narrow>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPen>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -49,6 +57,9 @@ BasicDotplot1d::BasicDotplot1d(LibLumetQt::Data::ExperimentDataSet* dataSet, std
     setAxisTitle(QwtPlot::yLeft, QString());
     setFocusPolicy(Qt::ClickFocus);
     createCurves();
+    const auto layers = attachDotLayers(*this, [this] { return m_paintingCanvas; });
+    m_dots = layers.dots;
+    m_highlightDots = layers.highlight;
     setAxisTitle(QwtPlot::xBottom, makeAxisTitle(tr("Cumulated droplet index")));
     connect(this, &ZoningDotPlot::newDisplayMode, this, &BasicDotplot1d::onNewDisplayMode);
     connect(navigator(), &ZoningEditor::PlotNavigator::xAxisDivHasChanged, this, &BasicDotplot1d::restoreChamberTicks);
@@ -70,6 +81,21 @@ QStringList BasicDotplot1d::displayModeNames()
 void BasicDotplot1d::setHighlightColor(const QColor& color)
 {
     m_highlightColor = color;
+}
+
+QwtPlotCurve* BasicDotplot1d::createCurve(std::size_t colorClass)
+{
+    // Hidden: the dot layers paint the curves.
+    auto* created = ZoningDotPlot::createCurve(colorClass);
+    created->setVisible(false);
+    return created;
+}
+
+void BasicDotplot1d::drawCanvas(QPainter* painter)
+{
+    m_paintingCanvas = true;
+    const auto painted = qScopeGuard([this] { m_paintingCanvas = false; });
+    ZoningDotPlot::drawCanvas(painter);
 }
 
 QColor BasicDotplot1d::curveColor(std::size_t colorClass) const
@@ -215,6 +241,19 @@ struct BasicDotplot1d::SteppedRedraw
         bool done = false;
     };
     std::shared_ptr<Joined> joined = std::make_shared<Joined>();
+    // The images of the installed curves, painted by a task for the maps the canvas will paint with.
+    struct Painted
+    {
+        QImage dots;
+        QImage highlight;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+    std::shared_ptr<Painted> painted;
+    QwtScaleMap xMap;
+    QwtScaleMap yMap;
+    QRectF canvasRect;
+    qreal ratio = 1.0;
     QElapsedTimer busy;
     long long busyMilliseconds = 0;
 };
@@ -248,9 +287,17 @@ void BasicDotplot1d::redraw()
 
 void BasicDotplot1d::dropSteppedRedraw()
 {
-    // A join still running ends on its own; its announcement then finds no redraw of its number.
+    // A join or a painting task still running ends on its own; its announcement then finds no
+    // redraw of its number.
     m_stepped.reset();
     setWaitingForPool(false);
+    awaitDots(false);
+}
+
+void BasicDotplot1d::awaitDots(bool awaited)
+{
+    m_dots->setAwaited(awaited);
+    m_highlightDots->setAwaited(awaited);
 }
 
 bool BasicDotplot1d::redrawStep()
@@ -266,6 +313,12 @@ bool BasicDotplot1d::redrawStep()
             // A writer holds the lock: skipped, the plot stays dirty like any redraw.
             if (!m_stepped)
                 return false;
+        }
+        // The painting task announces its end; the canvas is then painted from its images.
+        if (m_stepped->painted) {
+            if (m_stepped->painted->done)
+                showSteppedRedraw();
+            return false;
         }
         // The join announces its end (continueRedraw).
         if (m_stepped->extracted && !m_stepped->joined->done)
@@ -294,7 +347,7 @@ bool BasicDotplot1d::redrawStep()
             joinExtractedChambers();
             return false;
         }
-        finishSteppedRedraw();
+        installSteppedRedraw();
         return false;
     } catch (...) {
         dropSteppedRedraw();
@@ -361,33 +414,130 @@ void BasicDotplot1d::joinExtractedChambers()
             joined->failure = std::current_exception();
         }
         chambers.clear();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [plot, id, joined] {
-                if (plot && plot->m_stepped && plot->m_stepped->id == id) {
-                    joined->done = true;
-                    plot->setWaitingForPool(false);
-                    plot->continueRedraw();
-                }
-            },
-            Qt::QueuedConnection);
+        announceStepDone(plot, id, [joined] { joined->done = true; });
     });
 }
 
-void BasicDotplot1d::finishSteppedRedraw()
+void BasicDotplot1d::announceStepDone(const QPointer<BasicDotplot1d>& plot, std::uint64_t id, std::function<void()> markDone)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [plot, id, markDone = std::move(markDone)] {
+            if (plot && plot->m_stepped && plot->m_stepped->id == id) {
+                markDone();
+                plot->setWaitingForPool(false);
+                plot->continueRedraw();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void BasicDotplot1d::installSteppedRedraw()
+{
+    auto& stepped = *m_stepped;
+    setWaitingForPool(false);
+    stepped.busy.start();
+    if (stepped.joined->failure)
+        std::rethrow_exception(stepped.joined->failure);
+    recreateCurves();
+    // The old points go with the curves that shared them.
+    m_points = std::move(stepped.joined->points);
+    for (std::size_t k = 0; k < colorClassCount; ++k)
+        curve(k)->setData(new KnownBoundsSeries(m_points[k], stepped.joined->bounds[k]));
+    m_extraction = stepped.extraction;
+    showPoints(stepped.chambers, stepped.offsets);
+    stepped.busyMilliseconds += stepped.busy.elapsed();
+    if (paintDotsAway())
+        return;
+    auto finished = std::move(m_stepped);
+    finished->busy.start();
+    replot();
+    setDirty(false);
+    logRedrawTime(*this, finished->busyMilliseconds + finished->busy.elapsed());
+}
+
+namespace {
+
+// A curve of its own for a painting task, sharing the points and drawn as the plot's curve is.
+std::unique_ptr<QwtPlotCurve> paintingCopy(const QwtPlotCurve& shown, const QVector<QPointF>& points)
+{
+    auto copy = std::make_unique<DotCurve>(QString());
+    copy->setStyle(QwtPlotCurve::NoCurve);
+    if (const auto* symbol = shown.symbol()) {
+        auto* own = new QwtSymbol(symbol->style(), symbol->brush(), symbol->pen(), symbol->size());
+        // Its cache would be a pixmap, which only the window's thread may make.
+        own->setCachePolicy(QwtSymbol::NoCache);
+        copy->setSymbol(own);
+    }
+    copy->setRenderHint(QwtPlotItem::RenderAntialiased, shown.testRenderHint(QwtPlotItem::RenderAntialiased));
+    copy->setSamples(points);
+    return copy;
+}
+
+std::vector<QwtPlotCurve*> raw(const std::vector<std::unique_ptr<QwtPlotCurve>>& curves)
+{
+    std::vector<QwtPlotCurve*> pointers;
+    for (const auto& curve : curves)
+        pointers.push_back(curve.get());
+    return pointers;
+}
+
+} // namespace
+
+bool BasicDotplot1d::paintDotsAway()
+{
+    auto& stepped = *m_stepped;
+    // The maps the next replot paints with: the axes and the layout as the replot makes them. The
+    // layout is made afresh: the new chamber labels may move the canvas's ends by a pixel, and
+    // an image for the old ends would be painted again on the window's thread.
+    updateAxes();
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    updateLayout();
+    const QRectF canvasRect = canvas()->contentsRect();
+    if (canvasRect.isEmpty())
+        return false;
+    stepped.xMap = canvasMap(QwtPlot::xBottom);
+    stepped.yMap = canvasMap(QwtPlot::yLeft);
+    stepped.canvasRect = canvasRect;
+    stepped.ratio = canvas()->devicePixelRatioF();
+    // The task paints copies of the curves, whose points it keeps shared: a redraw meanwhile writes
+    // the plot's points into memory of its own.
+    std::vector<std::unique_ptr<QwtPlotCurve>> dots;
+    for (std::size_t k = 1; k < colorClassCount; ++k)
+        dots.push_back(paintingCopy(*curve(k), m_points[k]));
+    std::vector<std::unique_ptr<QwtPlotCurve>> highlight;
+    highlight.push_back(paintingCopy(*curve(0), m_points[0]));
+    stepped.painted = std::make_shared<SteppedRedraw::Painted>();
+    awaitDots(true);
+    setWaitingForPool(true);
+    LibUtils::Futures::async([dots = std::move(dots), highlight = std::move(highlight), painted = stepped.painted,
+                              xMap = stepped.xMap, yMap = stepped.yMap, canvasRect, ratio = stepped.ratio,
+                              plot = QPointer<BasicDotplot1d>(this), id = stepped.id]() mutable {
+        try {
+            painted->dots = DotLayer::render(raw(dots), xMap, yMap, canvasRect, ratio);
+            painted->highlight = DotLayer::render(raw(highlight), xMap, yMap, canvasRect, ratio);
+        } catch (...) {
+            painted->failure = std::current_exception();
+        }
+        dots.clear();
+        highlight.clear();
+        announceStepDone(plot, id, [painted] { painted->done = true; });
+    });
+    return true;
+}
+
+void BasicDotplot1d::showSteppedRedraw()
 {
     auto stepped = std::move(m_stepped);
     setWaitingForPool(false);
+    awaitDots(false);
     stepped->busy.start();
-    if (stepped->joined->failure)
-        std::rethrow_exception(stepped->joined->failure);
-    recreateCurves();
-    // The old points go with the curves that shared them.
-    m_points = std::move(stepped->joined->points);
-    for (std::size_t k = 0; k < colorClassCount; ++k)
-        curve(k)->setData(new KnownBoundsSeries(m_points[k], stepped->joined->bounds[k]));
-    m_extraction = stepped->extraction;
-    showPoints(stepped->chambers, stepped->offsets);
+    // Without the images the canvas paints the dots itself.
+    if (!stepped->painted->failure) {
+        m_dots->adopt(std::move(stepped->painted->dots), stepped->xMap, stepped->yMap, stepped->canvasRect, stepped->ratio);
+        m_highlightDots->adopt(std::move(stepped->painted->highlight), stepped->xMap, stepped->yMap,
+                               stepped->canvasRect, stepped->ratio);
+    }
     replot();
     setDirty(false);
     logRedrawTime(*this, stepped->busyMilliseconds + stepped->busy.elapsed());

@@ -10,11 +10,13 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace Korvan::Gui::Visualization::Dotplots {
 
 class ChamberNameAxis;
 using ChamberNameAxis2 = ChamberNameAxis;
+class DotLayer;
 
 // The droplets of the selected chambers in one channel, the chambers side by side along the
 // horizontal axis in selection order, separated by faint dashed lines and labelled with their row
@@ -33,8 +36,10 @@ using ChamberNameAxis2 = ChamberNameAxis;
 // A queued redraw of many droplets (a whole run selected) is spread over several turns of the
 // event loop: each turn extracts the points of a share of the chambers on the task pool, under
 // the read lock; a task then joins them into the curves' points, which only reads what the turns
-// extracted, and a last turn shows them. The points stay those of a redraw made at once. A
-// request, or a change of the chambers' droplet counts, between two turns starts it over.
+// extracted. The next turn installs them with the axes, and a task paints the dots into the
+// images the canvas shows (the canvas paints its dots from images, as the 2D plots do); a last
+// turn shows them. The points stay those of a redraw made at once. A request, or a change of the
+// chambers' droplet counts, between two turns starts it over.
 class BasicDotplot1d : public ZoningDotPlot, public PlotWithSettingsPopup
 {
     Q_OBJECT
@@ -62,6 +67,9 @@ public:
     const QList<QwtPlotMarker*>& chamberSeparators() const { return m_chamberSeparators; }
     // The labels of the last redraw with several chambers (null before one).
     const ChamberNameAxis2* chamberAxis() const { return m_chamberAxis; }
+
+    // The layer that paints the dots of every class but the highlighted one.
+    const DotLayer& dotLayer() const { return *m_dots; }
 
     // "Shuffled" and "Spatial", in the order of DisplayMode.
     static QStringList displayModeNames();
@@ -92,6 +100,8 @@ protected:
     // The chambers' running droplet totals under the lock that the redraw holds.
     std::vector<int> chamberOffsets(const std::vector<LibLumet::Index>& chambers) const;
     bool redrawStep() override;
+    QwtPlotCurve* createCurve(std::size_t colorClass) override;
+    void drawCanvas(QPainter* painter) override;
     // Shows the extracted points of the chambers (running totals `offsets`): curves, separators
     // and chamber axis. Under the lock that the redraw holds.
     virtual void showPoints(const std::vector<LibLumet::Index>& chambers, const std::vector<int>& offsets);
@@ -104,8 +114,14 @@ private:
     bool beginSteppedRedraw();
     void extractNextChambers();
     void joinExtractedChambers();
-    void finishSteppedRedraw();
+    void installSteppedRedraw();
+    bool paintDotsAway();
+    void showSteppedRedraw();
     void dropSteppedRedraw();
+    void awaitDots(bool awaited);
+    // On the window's thread: when the plot still runs its redraw `id`, marks the task's work done
+    // and lets the redraw take its next turn.
+    static void announceStepDone(const QPointer<BasicDotplot1d>& plot, std::uint64_t id, std::function<void()> markDone);
 
     void applyAxis(const QList<LibLumetQt::AxisParameter>& parameters);
     void changeChannel(std::size_t index);
@@ -128,6 +144,9 @@ private:
     bool m_multiChamber = false;
     QColor m_highlightColor{QStringLiteral("#f78c3e")};
     QString m_displayModeText;
+    DotLayer* m_dots = nullptr;
+    DotLayer* m_highlightDots = nullptr;
+    bool m_paintingCanvas = false;
 };
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -1,5 +1,7 @@
 #include "visualization/dotplots/dotlayer.h"
 
+#include "visualization/dotplots/abstractdotplot.h"
+
 #include <qwt_plot_curve.h>
 #include <qwt_scale_map.h>
 
@@ -65,6 +67,25 @@ std::vector<double> DotLayer::keyOf(const std::vector<QwtPlotCurve*>& curves, co
     return key;
 }
 
+QImage DotLayer::render(const std::vector<QwtPlotCurve*>& curves, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                        const QRectF& canvasRect, qreal ratio)
+{
+    const QSize size = (canvasRect.size() * ratio).toSize();
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-canvasRect.topLeft());
+    drawCurves(&painter, curves, xMap, yMap, canvasRect);
+    return image;
+}
+
+void DotLayer::adopt(QImage image, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect, qreal ratio)
+{
+    m_key = keyOf(m_curves(), xMap, yMap, canvasRect, ratio);
+    m_image = std::move(image);
+}
+
 void DotLayer::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect) const
 {
     const auto curves = m_curves();
@@ -75,17 +96,36 @@ void DotLayer::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMa
     const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
     auto key = keyOf(curves, xMap, yMap, canvasRect, ratio);
     if (key != m_key) {
-        const QSize size = (canvasRect.size() * ratio).toSize();
-        m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        m_image.setDevicePixelRatio(ratio);
-        m_image.fill(Qt::transparent);
-        QPainter imagePainter(&m_image);
-        imagePainter.translate(-canvasRect.topLeft());
-        drawCurves(&imagePainter, curves, xMap, yMap, canvasRect);
+        if (m_awaited)
+            return;
+        m_image = render(curves, xMap, yMap, canvasRect, ratio);
         m_key = std::move(key);
         ++m_renderings;
     }
     painter->drawImage(canvasRect.topLeft(), m_image);
+}
+
+DotLayers attachDotLayers(AbstractDotplot& plot, const DotLayer::OnCanvas& onCanvas)
+{
+    DotLayers layers;
+    layers.dots = new DotLayer(
+        [&plot] {
+            std::vector<QwtPlotCurve*> curves;
+            for (std::size_t k = 1; k < plot.curvesCreated(); ++k)
+                curves.push_back(plot.curve(k));
+            return curves;
+        },
+        onCanvas);
+    layers.dots->setZ(0.0);
+    layers.dots->attach(&plot);
+    layers.highlight = new DotLayer(
+        [&plot] {
+            return plot.curvesCreated() > 0 ? std::vector<QwtPlotCurve*>{plot.curve(0)} : std::vector<QwtPlotCurve*>{};
+        },
+        onCanvas);
+    layers.highlight->setZ(10.0);
+    layers.highlight->attach(&plot);
+    return layers;
 }
 
 } // namespace Korvan::Gui::Visualization::Dotplots

@@ -79,22 +79,9 @@ Dotplot2d::Dotplot2d(LibLumetQt::Data::ExperimentDataSet* dataSet, std::uint64_t
     setFocusPolicy(Qt::ClickFocus);
     createCurves();
     setAttribute(Qt::WA_MouseTracking);
-    const auto onCanvas = [this] { return m_paintingCanvas; };
-    m_dots = new DotLayer(
-        [this] {
-            std::vector<QwtPlotCurve*> curves;
-            for (std::size_t k = 1; k < curvesCreated(); ++k)
-                curves.push_back(curve(k));
-            return curves;
-        },
-        onCanvas);
-    m_dots->setZ(0.0);
-    m_dots->attach(this);
-    m_highlightDots = new DotLayer(
-        [this] { return curvesCreated() > 0 ? std::vector<QwtPlotCurve*>{curve(0)} : std::vector<QwtPlotCurve*>{}; },
-        onCanvas);
-    m_highlightDots->setZ(10.0);
-    m_highlightDots->attach(this);
+    const auto layers = attachDotLayers(*this, [this] { return m_paintingCanvas; });
+    m_dots = layers.dots;
+    m_highlightDots = layers.highlight;
 
     using LibLumetQt::Data::ExperimentDataSet;
     connect(dataSet, &ExperimentDataSet::zoningModified, this, &Dotplot2d::updateZoning, Qt::QueuedConnection);

@@ -110,6 +110,15 @@ TEST_F(DisplayWidgetsTest, ColorModeButtonsFollowTheirEnabledState)
     widget.setColorMode(ColorModes::PopulationSelection);
     EXPECT_EQ(widget.colorMode(), ColorModes::PopulationSelection);
 
+    // A window frozen for a heavy task disables every button with it; the pages still set the mode.
+    QWidget frozen;
+    widget.setParent(&frozen);
+    frozen.setEnabled(false);
+    widget.setColorMode(ColorModes::Full);
+    EXPECT_EQ(widget.colorMode(), ColorModes::Full);
+    EXPECT_EQ(changed.takeLast().at(0).toInt(), ColorModes::Full);
+    widget.setParent(nullptr);
+
     ColorModeWidget simplexFirst(ColorModes::Simplex);
     EXPECT_TRUE(simplexFirst.findChild<QPushButton*>(QStringLiteral("two_colors_btn"))->isChecked());
     ColorModeWidget none(3);

@@ -1,5 +1,6 @@
 #include "visualization/dotplots/basicdotplot1d.h"
 #include "visualization/dotplots/chambernameaxis2.h"
+#include "visualization/dotplots/dotlayer.h"
 #include "visualization/dotplots/plotsettingswidget.h"
 
 #include "lp950shell/visualization/queuedredraws.h"
@@ -20,8 +21,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace Korvan::Gui::Visualization::Dotplots {
@@ -211,6 +215,37 @@ TEST_F(BasicDotplot1dTest, ARequestDuringARedrawSpreadOverTurnsDropsWhatWasExtra
     select({3, 2, 1, 0});
     EXPECT_EQ(shown, points());
     EXPECT_EQ(separatorsShown, separatorPositions());
+}
+
+TEST_F(BasicDotplot1dTest, ARedrawSpreadOverTurnsPaintsTheCanvasWithDotsPaintedAway)
+{
+    make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
+    select({0});
+    plot->onChamberSelectionChanged({Index{3}, Index{1}, Index{2}, Index{0}}, {});
+    ASSERT_TRUE(Testing::drawQueuedRedraws());
+    const int renderings = plot->dotLayer().renderings();
+    const QImage away = plot->canvas()->grab().toImage();
+    // The canvas took the task's picture of the dots rather than paint them itself.
+    EXPECT_EQ(plot->dotLayer().renderings(), renderings);
+
+    select({3, 1, 2, 0});
+    const QImage here = plot->canvas()->grab().toImage();
+    EXPECT_GT(plot->dotLayer().renderings(), renderings);
+    ASSERT_EQ(away.size(), here.size());
+    int differing = 0;
+    int dotted = 0;
+    for (int y = 0; y < here.height(); ++y) {
+        for (int x = 0; x < here.width(); ++x) {
+            const QRgb a = away.pixel(x, y);
+            const QRgb b = here.pixel(x, y);
+            dotted += b != here.pixel(0, 0) ? 1 : 0;
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b))});
+            differing += difference > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dotted, here.width() * here.height() / 10);
+    EXPECT_LE(differing, here.width() * here.height() / 1000) << "of " << dotted << " drawn pixels";
 }
 
 } // namespace
