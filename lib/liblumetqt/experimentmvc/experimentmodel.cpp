@@ -2,6 +2,7 @@
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/dataset/tryreadlock.h"
+#include "liblumetqt/experimentmvc/experimentmodelcolums.h"
 
 #include "libutils/log.h"
 
@@ -35,6 +36,23 @@ QColor targetColour(const PostProcessors::PostProcessor& configuration, std::uin
             }
         },
         configuration);
+}
+
+// After a change announced in a validity column: the row's other validity box. One validity value
+// ticks at most one of the two boxes, so a change through one box can take the tick off the other,
+// which must be painted again as well. Announced after the edited cell, so that a view reacting to
+// the first announcement sees the box the user changed.
+void announceOtherValidityBox(ExperimentModel& model, const QModelIndex& cell)
+{
+    const auto layout = ExperimentModelColums::firstColumnLayout(true);
+    if (!cell.isValid() || model.firstColumnCount() != static_cast<std::size_t>(layout.count))
+        return;
+    const int valid = layout.context + 1;
+    const int invalid = valid + 1;
+    if (cell.column() != valid && cell.column() != invalid)
+        return;
+    const auto other = cell.siblingAtColumn(cell.column() == valid ? invalid : valid);
+    emit model.dataChanged(other, other);
 }
 
 } // namespace
@@ -210,6 +228,7 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
         m_mutableDataSet->setModified(true);
         const auto cell = indexOfChamber(chamber, gsl::narrow<int>(column));
         emit dataChanged(cell, cell);
+        announceOtherValidityBox(*this, cell);
         return true;
     }
     case SetterReturnType::Unchanged:
@@ -242,6 +261,7 @@ bool ExperimentModel::setGroupData(std::size_t pooling, std::size_t column, cons
     const int c = gsl::narrow<int>(column);
     const auto poolingCell = index(row, c);
     emit dataChanged(poolingCell, poolingCell);
+    announceOtherValidityBox(*this, poolingCell);
     const auto poolingRow = index(row, 0);
     if (!members.empty()) {
         const int last = gsl::narrow<int>(totalColumnCount()) - 1;
