@@ -2,8 +2,8 @@
 // real main window of the regulated edition, with the large run open (96 chambers of 20,000
 // droplets over six channels): a press and a release on a box, then one turn of the event loop,
 // which paints what the click changed. Reports the clicks handled per second (items_per_second)
-// and the longest click, as counter "longest_click_ms". Each click sets the chamber's validity and
-// writes its audit sentence.
+// and the longest click, as counter "longest_click_ms". Each click sets the validity of its chamber,
+// or of every chamber when every row is selected, and writes one audit sentence per chamber.
 #include "pages/results/viewresultstablewithheader.h"
 #include "shell/centralscreen.h"
 #include "shell/mainwindow.h"
@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -68,13 +69,29 @@ void BM_ValidityClicksOnTheResultTableOf96x20000x6(benchmark::State& state)
             table->model()->headerData(2, Qt::Horizontal).toString() != QStringLiteral("Valid Sample")) {
             state.SkipWithError("the result table of the regulated edition is not shown");
         } else {
+            const bool everyRowSelected = state.range(0) == 1;
+            const std::size_t chambers = window->dataSet()->chamberCount();
             const std::size_t trailBefore = window->dataSet()->experiment().auditTrail().size();
+            if (!everyRowSelected) {
+                table->clearSelection();
+                QApplication::processEvents();
+            }
             qint64 longest = 0;
             int click = 0;
             for (auto _ : state) {
-                // Down the visible rows, on the Valid box then the Invalid box of each.
-                const int row = (click / 2) % 12;
-                const QModelIndex cell = table->model()->index(row, 2 + click % 2);
+                QModelIndex cell;
+                if (everyRowSelected) {
+                    // The selection an open leaves: the click is spread to every chamber.
+                    state.PauseTiming();
+                    table->selectAll();
+                    QApplication::processEvents();
+                    state.ResumeTiming();
+                    cell = table->model()->index(0, 2 + click % 2);
+                } else {
+                    // Down the visible rows, each click on a row of its own, so that it selects
+                    // that row alone; Valid boxes on the first pass, Invalid on the second.
+                    cell = table->model()->index(click % 12, 2 + (click / 12) % 2);
+                }
                 ++click;
                 QElapsedTimer timer;
                 timer.start();
@@ -83,8 +100,11 @@ void BM_ValidityClicksOnTheResultTableOf96x20000x6(benchmark::State& state)
                 longest = std::max(longest, timer.elapsed());
             }
             const std::size_t sentences = window->dataSet()->experiment().auditTrail().size() - trailBefore;
-            if (sentences != static_cast<std::size_t>(click))
-                state.SkipWithError("a click was not applied");
+            const std::size_t expected = static_cast<std::size_t>(click) * (everyRowSelected ? chambers : 1);
+            if (sentences != expected) {
+                const std::string text = "clicks " + std::to_string(click) + ", sentences " + std::to_string(sentences);
+                state.SkipWithError(text.c_str());
+            }
             state.SetItemsProcessed(click);
             state.counters["longest_click_ms"] = static_cast<double>(longest);
         }
@@ -93,6 +113,7 @@ void BM_ValidityClicksOnTheResultTableOf96x20000x6(benchmark::State& state)
     QApplication::processEvents();
     LibElectronicRecords::publishRegulatoryServices(nullptr, nullptr, nullptr);
 }
-BENCHMARK(BM_ValidityClicksOnTheResultTableOf96x20000x6)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Argument: 0 for a click on a row alone, 1 for a click in a selection of every row.
+BENCHMARK(BM_ValidityClicksOnTheResultTableOf96x20000x6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

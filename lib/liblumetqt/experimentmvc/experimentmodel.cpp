@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
@@ -38,21 +39,36 @@ QColor targetColour(const PostProcessors::PostProcessor& configuration, std::uin
         configuration);
 }
 
-// After a change announced in a validity column: the row's other validity box. One validity value
-// ticks at most one of the two boxes, so a change through one box can take the tick off the other,
-// which must be painted again as well. Announced after the edited cell, so that a view reacting to
-// the first announcement sees the box the user changed.
-void announceOtherValidityBox(ExperimentModel& model, const QModelIndex& cell)
+// One validity value ticks at most one of the two validity boxes: a tick set in one box takes off
+// the tick the other box had, which must then be painted again as well.
+struct OtherValidityBox
+{
+    int column = 0;
+    std::int32_t validity = 0; // the value that ticks it
+};
+
+std::optional<OtherValidityBox> otherValidityBox(const ExperimentModel& model, std::size_t column)
 {
     const auto layout = ExperimentModelColums::firstColumnLayout(true);
-    if (!cell.isValid() || model.firstColumnCount() != static_cast<std::size_t>(layout.count))
+    if (model.firstColumnCount() != static_cast<std::size_t>(layout.count))
+        return std::nullopt;
+    const auto valid = static_cast<std::size_t>(layout.context + 1);
+    if (column == valid)
+        return OtherValidityBox{layout.context + 2, 2};
+    if (column == valid + 1)
+        return OtherValidityBox{layout.context + 1, 1};
+    return std::nullopt;
+}
+
+// Announced after the edited cell, and only when its tick went: a view that spreads a change of
+// one box to other rows (the result table) reads the announcement as a change the user made.
+void announceIfUnticked(ExperimentModel& model, const QModelIndex& cell, const std::optional<OtherValidityBox>& other,
+                        bool wasTicked, bool isTicked)
+{
+    if (!other || !cell.isValid() || wasTicked == isTicked)
         return;
-    const int valid = layout.context + 1;
-    const int invalid = valid + 1;
-    if (cell.column() != valid && cell.column() != invalid)
-        return;
-    const auto other = cell.siblingAtColumn(cell.column() == valid ? invalid : valid);
-    emit model.dataChanged(other, other);
+    const auto box = cell.siblingAtColumn(other->column);
+    emit model.dataChanged(box, box);
 }
 
 } // namespace
@@ -211,6 +227,8 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
     if (!description.setter ||
         !(!description.editable || description.editable(record) || description.checkable))
         return false;
+    const auto other = otherValidityBox(*this, column);
+    const bool otherWasTicked = other && record.validity == other->validity;
     // A refused value changes nothing; on the other kinds of failure the setter throws before
     // writing, which the caller turns into false.
     const auto result = description.setter(experiment, record, value);
@@ -228,7 +246,7 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
         m_mutableDataSet->setModified(true);
         const auto cell = indexOfChamber(chamber, gsl::narrow<int>(column));
         emit dataChanged(cell, cell);
-        announceOtherValidityBox(*this, cell);
+        announceIfUnticked(*this, cell, other, otherWasTicked, other && record.validity == other->validity);
         return true;
     }
     case SetterReturnType::Unchanged:
@@ -253,6 +271,13 @@ bool ExperimentModel::setGroupData(std::size_t pooling, std::size_t column, cons
         handed = QVariant::fromValue<qulonglong>(major);
     }
     const auto members = groups()[pooling];
+    const auto other = otherValidityBox(*this, column);
+    const auto otherTicked = [&] {
+        return other && !members.empty() && std::all_of(members.begin(), members.end(), [&](LibLumet::Index member) {
+                   return m_dataSet->experiment().chamber(member).validity == other->validity;
+               });
+    };
+    const bool otherWasTicked = otherTicked();
     for (const auto member : members) {
         if (!setItemData(member, column, handed, role))
             return false;
@@ -261,7 +286,7 @@ bool ExperimentModel::setGroupData(std::size_t pooling, std::size_t column, cons
     const int c = gsl::narrow<int>(column);
     const auto poolingCell = index(row, c);
     emit dataChanged(poolingCell, poolingCell);
-    announceOtherValidityBox(*this, poolingCell);
+    announceIfUnticked(*this, poolingCell, other, otherWasTicked, otherTicked());
     const auto poolingRow = index(row, 0);
     if (!members.empty()) {
         const int last = gsl::narrow<int>(totalColumnCount()) - 1;
