@@ -19,29 +19,50 @@
 
 namespace Korvan::Bench {
 
-const std::filesystem::path& largeRunArchive()
+namespace {
+
+// Written by a child process, so that the droplets never take the benchmark's own memory.
+std::filesystem::path writeLargeRun(const TestSupport::TempFolder& folder, const char* name, bool withRecords)
+{
+    const auto file = folder.file(name);
+    TestSupport::runInChildProcess([&file, withRecords] {
+        TestSupport::ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}, {4, 300}, {5, 350}}, 3);
+        builder.experimentField("std_experiment_name", "Large run");
+        std::uint32_t seed = 1;
+        for (std::uint64_t chip = 0; chip < largeRunChips; ++chip) {
+            builder.chip(chip, "LARGE-" + std::to_string(chip + 1));
+            for (std::size_t place = 0; place < largeRunChambersPerChip; ++place) {
+                TestSupport::ZavChamber chamber;
+                chamber.droplets = TestSupport::clusteredDroplets(
+                    largeRunDroplets, {{0, 0.3}, {1, 0.2}, {2, 0.1}, {3, 0.5}, {4, 0.25}, {5, 0.05}}, seed++, 0.02);
+                builder.chamber(chip, std::string(1, static_cast<char>('A' + place / 2)) + std::to_string(place % 2 + 1),
+                                chamber);
+            }
+        }
+        if (withRecords)
+            builder.raw().entry("RegulatoryData.json", R"({"audit_trail": []})");
+        builder.write(file);
+    });
+    return file;
+}
+
+TestSupport::TempFolder& archiveFolder()
 {
     static TestSupport::TempFolder folder;
-    static const auto path = [] {
-        const auto file = folder.file("large.zavdata");
-        TestSupport::runInChildProcess([&file] {
-            TestSupport::ZavRunBuilder builder({{0, 120}, {1, 200}, {2, 250}, {3, 400}, {4, 300}, {5, 350}}, 3);
-            builder.experimentField("std_experiment_name", "Large run");
-            std::uint32_t seed = 1;
-            for (std::uint64_t chip = 0; chip < largeRunChips; ++chip) {
-                builder.chip(chip, "LARGE-" + std::to_string(chip + 1));
-                for (std::size_t place = 0; place < largeRunChambersPerChip; ++place) {
-                    TestSupport::ZavChamber chamber;
-                    chamber.droplets = TestSupport::clusteredDroplets(
-                        largeRunDroplets, {{0, 0.3}, {1, 0.2}, {2, 0.1}, {3, 0.5}, {4, 0.25}, {5, 0.05}}, seed++, 0.02);
-                    builder.chamber(chip, std::string(1, static_cast<char>('A' + place / 2)) + std::to_string(place % 2 + 1),
-                                    chamber);
-                }
-            }
-            builder.write(file);
-        });
-        return file;
-    }();
+    return folder;
+}
+
+} // namespace
+
+const std::filesystem::path& largeRunArchive()
+{
+    static const auto path = writeLargeRun(archiveFolder(), "large.zavdata", false);
+    return path;
+}
+
+const std::filesystem::path& largeRegulatedRunArchive()
+{
+    static const auto path = writeLargeRun(archiveFolder(), "large-regulated.zavdata", true);
     return path;
 }
 

@@ -15,6 +15,8 @@ inline constexpr std::size_t largeRunDroplets = 20000;
 
 // Written once, by a child process, so call it before the application exists.
 const std::filesystem::path& largeRunArchive();
+// The same run with electronic records, for the regulated edition.
+const std::filesystem::path& largeRegulatedRunArchive();
 
 // What a main window needs in a benchmark: the widget application, the shell's meta types and
 // resources, and the research edition's services (set up once per process). False when the

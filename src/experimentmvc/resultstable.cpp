@@ -109,6 +109,10 @@ void ResultsTable::onCheckStateChanged(const QModelIndex& index, bool new_state)
     for (const QModelIndex& other : selected) {
         if (other.column() != index.column() || (other.row() == index.row() && other.parent() == index.parent()))
             continue;
+        // A box that already shows the state is left alone: writing it again is no change the user
+        // made, and unticking one box of a pair would clear the tick the row holds in the other.
+        if (other.data(Qt::CheckStateRole).toBool() == new_state)
+            continue;
         // A row the model refuses keeps its value; the others are still written.
         model()->setData(other, new_state, Qt::CheckStateRole);
     }

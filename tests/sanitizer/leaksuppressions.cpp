@@ -11,8 +11,12 @@
 //   never shown leaves them behind; its download helper posts its worker's deletion to a thread that
 //   has already stopped; its text entities cache glyphs for the process. Without frame pointers in
 //   Qt, the leak checker's stacks end at the Qt 3D library that allocated, so the libraries are named
-//   whole. This also hides a Qt 3D node of ours that leaks (its private part is allocated inside
-//   Qt 3D): the renderer's own tests check that its scene is freed.
+//   whole. This also hides a Qt 3D node of ours that leaks, and whatever it points to: its private
+//   part is allocated inside Qt 3D and points back to it. The leak checker cannot see those, so
+//   tests do: the 3D page's lifetime tests (Dotplot3dLifetime) check that the window, its root
+//   entity and every object below it, ours included, are gone whichever way the page goes (never
+//   shown, shown and closed, removed from its tabs, deleted at exit with deletions still pending),
+//   and the renderer's own tests that a window never shown frees its scene.
 // - The offscreen platform plugin of this Qt keeps its screen after the application has gone.
 // - Under Xvfb: Mesa's software OpenGL driver, libdbus and Qt 3D's OpenGL renderer plugin keep
 //   per-process state.

@@ -2,6 +2,7 @@
 
 #include "liblumetqt/dataset/experimentdataset.h"
 #include "liblumetqt/dataset/tryreadlock.h"
+#include "liblumetqt/experimentmvc/experimentmodelcolums.h"
 
 #include "libutils/log.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace Korvan::LibLumetQt::ExperimentMvc {
 
@@ -35,6 +37,38 @@ QColor targetColour(const PostProcessors::PostProcessor& configuration, std::uin
             }
         },
         configuration);
+}
+
+// One validity value ticks at most one of the two validity boxes: a tick set in one box takes off
+// the tick the other box had, which must then be painted again as well.
+struct OtherValidityBox
+{
+    int column = 0;
+    std::int32_t validity = 0; // the value that ticks it
+};
+
+std::optional<OtherValidityBox> otherValidityBox(const ExperimentModel& model, std::size_t column)
+{
+    const auto layout = ExperimentModelColums::firstColumnLayout(true);
+    if (model.firstColumnCount() != static_cast<std::size_t>(layout.count))
+        return std::nullopt;
+    const auto valid = static_cast<std::size_t>(layout.context + 1);
+    if (column == valid)
+        return OtherValidityBox{layout.context + 2, 2};
+    if (column == valid + 1)
+        return OtherValidityBox{layout.context + 1, 1};
+    return std::nullopt;
+}
+
+// Announced after the edited cell, and only when its tick went: a view that spreads a change of
+// one box to other rows (the result table) reads the announcement as a change the user made.
+void announceIfUnticked(ExperimentModel& model, const QModelIndex& cell, const std::optional<OtherValidityBox>& other,
+                        bool wasTicked, bool isTicked)
+{
+    if (!other || !cell.isValid() || wasTicked == isTicked)
+        return;
+    const auto box = cell.siblingAtColumn(other->column);
+    emit model.dataChanged(box, box);
 }
 
 } // namespace
@@ -193,6 +227,8 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
     if (!description.setter ||
         !(!description.editable || description.editable(record) || description.checkable))
         return false;
+    const auto other = otherValidityBox(*this, column);
+    const bool otherWasTicked = other && record.validity == other->validity;
     // A refused value changes nothing; on the other kinds of failure the setter throws before
     // writing, which the caller turns into false.
     const auto result = description.setter(experiment, record, value);
@@ -210,6 +246,7 @@ bool ExperimentModel::setItemData(LibLumet::Index chamber, std::size_t column, c
         m_mutableDataSet->setModified(true);
         const auto cell = indexOfChamber(chamber, gsl::narrow<int>(column));
         emit dataChanged(cell, cell);
+        announceIfUnticked(*this, cell, other, otherWasTicked, other && record.validity == other->validity);
         return true;
     }
     case SetterReturnType::Unchanged:
@@ -234,6 +271,13 @@ bool ExperimentModel::setGroupData(std::size_t pooling, std::size_t column, cons
         handed = QVariant::fromValue<qulonglong>(major);
     }
     const auto members = groups()[pooling];
+    const auto other = otherValidityBox(*this, column);
+    const auto otherTicked = [&] {
+        return other && !members.empty() && std::all_of(members.begin(), members.end(), [&](LibLumet::Index member) {
+                   return m_dataSet->experiment().chamber(member).validity == other->validity;
+               });
+    };
+    const bool otherWasTicked = otherTicked();
     for (const auto member : members) {
         if (!setItemData(member, column, handed, role))
             return false;
@@ -242,6 +286,7 @@ bool ExperimentModel::setGroupData(std::size_t pooling, std::size_t column, cons
     const int c = gsl::narrow<int>(column);
     const auto poolingCell = index(row, c);
     emit dataChanged(poolingCell, poolingCell);
+    announceIfUnticked(*this, poolingCell, other, otherWasTicked, otherTicked());
     const auto poolingRow = index(row, 0);
     if (!members.empty()) {
         const int last = gsl::narrow<int>(totalColumnCount()) - 1;

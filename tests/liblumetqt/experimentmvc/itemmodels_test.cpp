@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <variant>
+#include <vector>
 
 using namespace Korvan;
 using LibLumetQt::Data::ExperimentDataSet;
@@ -495,7 +496,13 @@ TEST_F(ItemModelsTest, SetterValuesAndTheValidityAuditSentence)
     EXPECT_FALSE(regulatedModel->data(invalid, Qt::CheckStateRole).toBool());
     // The same validity again: accepted, nothing announced, no second sentence.
     EXPECT_TRUE(regulatedModel->setData(valid, int(Qt::Checked), Qt::CheckStateRole));
-    EXPECT_EQ(changed.count(), 2);
+    // Each change announces the edited box, then the other one when it took its tick off.
+    ASSERT_EQ(changed.count(), 3);
+    const std::vector<QModelIndex> announced{invalid, valid, invalid};
+    for (int i = 0; i < changed.count(); ++i) {
+        EXPECT_EQ(changed.at(i).at(0).toModelIndex(), announced[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(changed.at(i).at(1).toModelIndex(), announced[static_cast<std::size_t>(i)]) << i;
+    }
     EXPECT_TRUE(regulatedModel->setData(valid, int(Qt::Unchecked), Qt::CheckStateRole));
     // Edits that have no sentence of their own stay out of the trail.
     EXPECT_TRUE(regulatedModel->setData(regulatedModel->index(0, 5), "renamed"));

@@ -8,6 +8,7 @@
 #include "pages/export/reportpanel.h"
 #include "pages/export/signatureadaptor.h"
 #include "pages/export/signaturepage.h"
+#include "pages/results/viewresultstablewithheader.h"
 
 #include "liblumetgui/help/helpinfowidget.h"
 #include "liblumetgui/popup/popupwidget.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <memory>
 
@@ -146,6 +149,24 @@ const RegisterShot user("regulated_user_popup", [](Gui::MainWindow& window) {
                                            L"Laboratory Supervisor"};
     QWidget* content = LibLumetGui::userInformationWidget(shown);
     return popUpPicture(window, content, LibLumetGui::userInformationSize(*content), QStringLiteral("PopUpWidget"));
+});
+
+// The result table with its validity boxes, as painted after a click on the Valid box of the
+// invalid chamber C1-A3: taken from what the screen shows, so that a box the click changed but
+// nothing painted again would show its old tick.
+const RegisterShot validity("regulated_result_table_validity", [](Gui::MainWindow&) {
+    RegulatedScene scene;
+    Gui::ViewResultsTableWithHeader page(scene.dataSet.get());
+    page.resize(1400, 480);
+    page.show();
+    settle(50);
+    auto* table = page.table();
+    const QModelIndex valid = table->model()->index(2, 2);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(valid).center());
+    settle(50);
+    QPixmap picture = page.screen()->grabWindow(page.winId());
+    page.hide();
+    return picture;
 });
 
 const RegisterShot auditTrail("regulated_audit_trail_viewer", [](Gui::MainWindow& window) {

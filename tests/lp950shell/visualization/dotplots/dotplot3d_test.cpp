@@ -1,5 +1,7 @@
 #include "visualization/dotplots/dotplot3d.h"
 
+#include "lp950shell/visualization/dotplots/chamberselection.h"
+
 #include "guisupport/scripteddialogs.h"
 #include "guisupport/widgetapplication.h"
 #include "support/datasetfixtures.h"
@@ -68,16 +70,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void select(std::initializer_list<std::size_t> positions)
-    {
-        QList<LibLumet::Index> chambers;
-        QList<LibLumetQt::ExperimentMvc::RowId> rows;
-        for (const auto p : positions) {
-            chambers << LibLumet::Index(p);
-            rows << LibLumetQt::ExperimentMvc::RowId(LibLumet::Index(p));
-        }
-        plot->onChamberSelectionChanged(chambers, rows);
-    }
+    void select(std::initializer_list<std::size_t> positions) { TestSupport::selectChambers(*plot, positions); }
 
     const std::vector<ThreeDee::PointBillBoard*>& clusters() const { return plot->renderer()->clusters(); }
 
