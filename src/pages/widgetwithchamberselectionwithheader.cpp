@@ -5,6 +5,7 @@
 
 #include "liblumetgui/widgets/commentwidget.h"
 #include "liblumetgui/widgets/experimentnamewidget.h"
+#include "liblumetgui/widgets/fittingscrollarea.h"
 #include "liblumetgui/widgets/labelandvaluewidget.h"
 
 #include "liblumetqt/dataset/experimentdataset.h"
@@ -106,8 +107,14 @@ QWidget* WidgetWithChamberSelectionWithHeader::createExperimentNameBar(QWidget* 
     row->setSpacing(0);
     row->addLayout(left, 2);
     row->addStretch(1);
-    if (header)
-        row->addWidget(header, 6);
+    if (header) {
+        // The header keeps the width its texts need; a window too narrow for it scrolls it
+        // sideways rather than cutting its labels and buttons.
+        auto* scroll = new LibLumetGui::FittingScrollArea(header, nullptr, Qt::Horizontal);
+        scroll->setObjectName(QStringLiteral("experiment_header_scroll"));
+        scroll->setSizePolicy(header->sizePolicy());
+        row->addWidget(scroll, 6);
+    }
 
     auto* outer = new QVBoxLayout(m_nameBar);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "liblumetqt/model/plotsets.h"
 
 #include "liblumetgui/dialogs/guardedcall.h"
+#include "liblumetgui/widgets/fittingscrollarea.h"
 
 #include "libutils/log.h"
 #include "libutils/runtimeerror.h"
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QList>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gsl/assert>
@@ -162,7 +164,13 @@ protected:
             grid->setColumnStretch(line, 1);
             grid->setRowStretch(line, 1);
         }
-        page->setLayout(grid);
+        // The plots and the panel keep their minimum height; a window too short for them scrolls
+        // the page rather than squeezing the panel's controls over each other.
+        auto* content = new QWidget;
+        content->setLayout(grid);
+        auto* outer = new QVBoxLayout(page);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(new LibLumetGui::FittingScrollArea(content));
         if (zoningWidget != nullptr && m_navigation == nullptr)
             m_navigation = zoningWidget->plotNavigation();
     }

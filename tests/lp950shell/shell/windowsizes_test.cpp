@@ -1,5 +1,6 @@
 #include "lp950shell/shell/windowfixture.h"
 
+#include "pages/analyze/analysedataplotswidget.h"
 #include "pages/export/exportpanel.h"
 #include "pages/export/exporttabs.h"
 #include "pages/qualitycontrol/qcwidget.h"
@@ -73,6 +74,18 @@ protected:
         return QRect(widget->mapTo(m_window.get(), rect.topLeft()), rect.size());
     }
     QRect inWindow(const QWidget* widget) const { return inWindow(widget, widget->rect()); }
+
+    // Brings a widget into the view of the scroll area around it, then checks that it shows there
+    // whole, and that the area's view lies inside the window.
+    void expectReachable(QScrollArea* scroll, QWidget* widget)
+    {
+        scroll->ensureWidgetVisible(widget, 0, 0);
+        settle();
+        ASSERT_TRUE(widget->isVisible());
+        const QRect place(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(place));
+        EXPECT_TRUE(m_window->rect().contains(inWindow(scroll->viewport())));
+    }
 };
 
 } // namespace
@@ -145,12 +158,54 @@ TEST_P(WindowSizesTest, TheExportButtonCanBeReached)
     ASSERT_NE(button, nullptr);
     auto* scroll = page->exportPanel()->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    scroll->ensureWidgetVisible(button, 0, 0);
-    settle();
-    ASSERT_TRUE(button->isVisible());
-    const QRect place(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
-    EXPECT_TRUE(scroll->viewport()->rect().contains(place));
-    EXPECT_TRUE(m_window->rect().contains(inWindow(scroll->viewport())));
+    expectReachable(scroll, button);
+}
+
+TEST_P(WindowSizesTest, TheZoningPanelKeepsItsCombosWholeAndReachableOnEveryPlotPage)
+{
+    showPage(2, 0);
+    auto* plots = m_window->findChild<Gui::AnalyseDataPlotsWidget*>();
+    ASSERT_NE(plots, nullptr);
+    for (const int tab : {Gui::AnalyseDataPlotsWidget::Histogram, Gui::AnalyseDataPlotsWidget::Dotplot1D,
+                          Gui::AnalyseDataPlotsWidget::Dotplot2D}) {
+        plots->setCurrentIndex(tab);
+        settle();
+        QWidget* page = plots->page(tab);
+        auto* scroll = page->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        for (const char* name : {"zoningwidget_zoning_cb", "zoningwidget_thresholding_cb"}) {
+            SCOPED_TRACE(std::to_string(tab) + " " + name);
+            auto* combo = page->findChild<QComboBox*>(QString::fromLatin1(name));
+            ASSERT_NE(combo, nullptr);
+            // Squeezed, the combo's box cuts it at its bottom edge.
+            const QWidget* box = combo->parentWidget();
+            EXPECT_GE(combo->height(), combo->minimumSizeHint().height());
+            EXPECT_TRUE(box->rect().contains(QRect(combo->mapTo(box, QPoint(0, 0)), combo->size())));
+            expectReachable(scroll, combo);
+        }
+    }
+}
+
+// The experiment header above the table of SETUP and VIEW RESULTS: its texts are not cut, and a
+// window too narrow for it scrolls it sideways.
+TEST_P(WindowSizesTest, TheExperimentHeaderShowsItsTextsWhole)
+{
+    for (const auto& [tab, subTab] : {std::pair<std::size_t, std::size_t>{1, 0}, std::pair<std::size_t, std::size_t>{3, 0}}) {
+        showPage(tab, subTab);
+        QWidget* page = m_window->centralScreen()->currentPage();
+        ASSERT_NE(page, nullptr);
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("experiment_header_scroll"));
+        ASSERT_NE(scroll, nullptr);
+        for (const char* name : {"scanning_parameter_scanner_label", "scanning_parameter_mix_label",
+                                 "scanning_parameter_chip_type_label", "scanning_parameter_view_protocols_button"}) {
+            SCOPED_TRACE(std::to_string(tab) + " " + name);
+            auto* widget = page->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(widget, nullptr);
+            // The bar above the table has a fixed height, so only the widths are owed in full.
+            EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
+            expectReachable(scroll, widget);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonScreens, WindowSizesTest,

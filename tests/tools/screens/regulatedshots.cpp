@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRect>
 #include <QScreen>
 #include <QTest>
 
@@ -187,14 +188,21 @@ namespace {
 
 // The header of a regulated window once "Jane Doe" is logged in: her initials in the round button.
 const RegisterShot header("regulated_header_login_button", [](Gui::MainWindow&) {
-    RegulatedScene scene;
-    Gui::MainWindow regulated;
-    regulated.resize(1600, 1000);
-    regulated.show();
-    emit regulated.displayUserInitials(*LibElectronicRecords::userManagement()->currentUser());
-    settle(50);
-    QPixmap picture = regulated.grab(QRect(0, 0, 1600, 60));
-    regulated.hide();
+    // This window publishes its own area for pop-ups: the pictures after it take theirs from the
+    // tool's window again, as they do without this one, whatever size this one's pages give it.
+    const QRect background = LibLumetQt::backgroundRect();
+    QPixmap picture;
+    {
+        RegulatedScene scene;
+        Gui::MainWindow regulated;
+        regulated.resize(1600, 1000);
+        regulated.show();
+        emit regulated.displayUserInitials(*LibElectronicRecords::userManagement()->currentUser());
+        settle(50);
+        picture = regulated.grab(QRect(0, 0, 1600, 60));
+        regulated.hide();
+    }
+    LibLumetQt::backgroundRect() = background;
     return picture;
 });
 
