@@ -2,6 +2,8 @@
 find_package(Threads REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test LinguistTools)
 find_package(Qt5 5.15 REQUIRED COMPONENTS 3DCore 3DRender 3DExtras)
+# Whether a compositing manager runs on an X display (pop-ups are opaque without one).
+find_package(Qt5 5.15 REQUIRED COMPONENTS X11Extras)
 find_package(Boost 1.74 REQUIRED COMPONENTS log log_setup locale filesystem system date_time thread)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Microsoft.GSL REQUIRED)

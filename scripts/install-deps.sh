@@ -13,6 +13,8 @@ PACKAGES=(
   # Qt 5 and the plotting and 3D libraries
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev qt3d5-dev
   qt5-image-formats-plugins libqwt-qt5-dev libqt5opengl5-dev
+  # whether an X display composes translucent windows
+  libqt5x11extras5-dev
   # numerics, images, documents
   libeigen3-dev libopencv-dev libtbb-dev libpodofo-dev libfontconfig-dev libxlsxwriter-dev
   # formats and parsing

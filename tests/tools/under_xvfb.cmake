@@ -1,9 +1,10 @@
 # cmake -DTEST=<gtest program> -DFILTER=<gtest filter> -P under_xvfb.cmake
-# Runs the tests under a private X server with Mesa's software OpenGL. Prints "SKIPPED" (which the
-# ctest entry maps to a skip) when no X server can be started here.
+# Runs the tests under a private X server with Mesa's software OpenGL. Prints "SKIPPED (no X server)"
+# (which the ctest entry maps to a skip) when no X server can be started here; a test that GoogleTest
+# skips prints "[  SKIPPED ]", which must not turn the failures of the others into a skip.
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
-  message("SKIPPED: xvfb-run is not installed")
+  message("SKIPPED (no X server): xvfb-run is not installed")
   return()
 endif()
 execute_process(
@@ -17,7 +18,7 @@ endif()
 if(NOT result EQUAL 0)
   if(NOT output MATCHES "\\[==========\\]")
     if(errors MATCHES "Xvfb failed to start|could not connect to display")
-      message("SKIPPED: no X server started")
+      message("SKIPPED (no X server): none started")
       return()
     endif()
   endif()

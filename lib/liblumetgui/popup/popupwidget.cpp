@@ -1,6 +1,7 @@
 #include "liblumetgui/popup/popupwidget.h"
 
 #include "liblumetgui/dialogs/dialogservice.h"
+#include "liblumetgui/popup/beneathpicture.h"
 #include "liblumetgui/popup/boxlayouts.h"
 #include "liblumetgui/resources/guiresources.h"
 
@@ -64,7 +65,12 @@ PopUpWidget::PopUpWidget(QWidget* parent, QWidget* content, QSize containerSize,
     initResources();
     setObjectName(objectName);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // An X server without a compositing manager shows a translucent window black: the pop-up is
+    // then opaque and paints the window beneath under its backdrop itself.
+    if (translucentWindowsShow())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        m_beneath = new BeneathPicture(this);
     setAutoFillBackground(true);
     setGeometry(geometry);
     setStyleSheet(QStringLiteral("QWidget { background-color: transparent; padding: 0;margin:0;}"));
@@ -199,9 +205,13 @@ void PopUpWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void PopUpWidget::paintEvent(QPaintEvent*)
 {
-    if (!m_dragging)
+    if (!m_dragging && !m_beneath)
         return;
     QPainter painter(this);
+    if (m_beneath)
+        m_beneath->paint(painter);
+    if (!m_dragging)
+        return;
     painter.setPen(QPen(QColor(160, 160, 230, 180), 1));
     painter.drawRect(QRect(m_outlineTopLeft, m_containerRect.size()));
 }

@@ -13,6 +13,8 @@ class QAction;
 
 namespace Korvan::LibLumetGui {
 
+class BeneathPicture;
+
 // The one pop-up of the application: a frameless dialog that dims the main window's area and
 // shows, centred on it, a white container of fixed size. Pages speak to the user through its
 // static functions, which go through the dialog service (dialogs()) so that tests never block.
@@ -42,6 +44,9 @@ public:
     QAction* closeAction() const { return m_closeAction; }
     bool isClosable() const { return m_closable; }
     bool isDragging() const { return m_dragging; }
+    // Where the platform cannot show a translucent window (X without a compositing manager), the
+    // picture of the window beneath that the pop-up paints under its backdrop; null elsewhere.
+    BeneathPicture* beneathPicture() const { return m_beneath; }
     // The answer of a question pop-up (QMessageBox::StandardButton), QMessageBox::Cancel until a
     // button set it.
     int questionAnswer() const { return m_questionAnswer; }
@@ -86,6 +91,7 @@ private:
     QWidget* m_container = nullptr;
     QWidget* m_backdrop = nullptr;
     QAction* m_closeAction = nullptr;
+    BeneathPicture* m_beneath = nullptr;
     bool m_closable = true;
     QPoint m_pressPosition;
     QPoint m_containerTopLeftAtPress;

@@ -1,10 +1,13 @@
 #include "liblumetgui/widgets/waitingwidget.h"
 
+#include "liblumetgui/popup/beneathpicture.h"
+
 #include "liblumetqt/display/displayhelpers.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMovie>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -13,7 +16,12 @@ namespace Korvan::LibLumetGui {
 WaitingWidget::WaitingWidget(QWidget* parent, bool still)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Where the display cannot show a translucent window, the tile paints the window beneath it
+    // around the disc itself, as the pop-ups do.
+    if (translucentWindowsShow())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        m_beneath = new BeneathPicture(this);
     setStyleSheet(QStringLiteral("background-color:white;border-radius: 29px;font-size:1px;min-width:60px;min-height:60px;"));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel();
@@ -33,7 +41,22 @@ WaitingWidget::WaitingWidget(QWidget* parent, bool still)
     shadow->setBlurRadius(25);
     shadow->setColor(QColor(0, 0, 0, 180));
     shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
+    // The shadow follows the disc's outline; painted from the tile as a whole, it would lie under
+    // the opaque picture of the window beneath.
+    if (m_beneath)
+        label->setGraphicsEffect(shadow);
+    else
+        setGraphicsEffect(shadow);
+}
+
+void WaitingWidget::paintEvent(QPaintEvent* event)
+{
+    if (!m_beneath) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    m_beneath->paint(painter);
 }
 
 WaitingWidget::~WaitingWidget()
