@@ -18,6 +18,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TEST_
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
+# install-deps.sh generated every locale the tests set: a test that cannot set one fails here
+# instead of skipping, so that this run never passes having tested nothing.
+export KORVAN_REQUIRE_LOCALES=1
 cd "$build"
 # Under a decimal comma: a number written or read through the process locale fails a test.
 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600

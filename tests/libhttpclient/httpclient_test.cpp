@@ -1,6 +1,7 @@
 #include "libhttpclient/httpclient.h"
 
 #include "support/loopbackserver.h"
+#include "support/requiredlocales.h"
 
 #include "libutils/future.h"
 
@@ -319,7 +320,7 @@ TEST_F(HttpClientTest, HeaderNamesFoldAsciiLettersWhateverTheLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr)
-        GTEST_SKIP() << "the tr_TR.UTF-8 locale is not installed (scripts/install-deps.sh generates it)";
+        KORVAN_SKIP_WITHOUT_LOCALE("tr_TR.UTF-8");
     answerEverything();
     const HttpClient client(m_server.baseUrl());
     const auto result = client.requestText(makeGetRequest(Endpoint("x"), Headers{{"X-Trace-Id", "a"}, {"x-trace-id", "b"}})).get();

@@ -1,5 +1,7 @@
 #include "libzavcore/datetime.h"
 
+#include "support/requiredlocales.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -97,7 +99,11 @@ TEST_F(DateTime, FilesHoldOneFormWhateverTheLocale)
     for (const char* name : {"C", "de_DE.UTF-8", "fa_IR.UTF-8", "tr_TR.UTF-8"}) {
         SCOPED_TRACE(name);
         ::setenv("LC_ALL", name, 1);
-        std::setlocale(LC_ALL, "");
+        // Else the process would run on in the locale before, and the case test nothing.
+        if (std::setlocale(LC_ALL, "") == nullptr) {
+            Korvan::TestSupport::reportMissingLocale(name);
+            continue;
+        }
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         EXPECT_EQ(formatLocalDateTimeForFiles(may1st2023 + 10 * hour + 7 * minute + 9999), "2023-05-01 10:07:09");

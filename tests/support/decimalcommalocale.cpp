@@ -1,4 +1,5 @@
 #include "support/decimalcommalocale.h"
+#include "support/requiredlocales.h"
 
 #include <clocale>
 
@@ -13,6 +14,8 @@ DecimalCommaLocale::DecimalCommaLocale()
             break;
         }
     }
+    if (!m_installed)
+        reportMissingLocale("de_DE.UTF-8 (or another with a decimal comma)");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 

@@ -18,7 +18,8 @@ public:
     DecimalCommaLocale(const DecimalCommaLocale&) = delete;
     DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
 
-    // False when the machine has no such locale installed; the test then skips.
+    // False when the machine has no such locale installed: that is reported already (a skip, or a
+    // failure where the run requires the locale), and the test leaves out what needed it.
     bool installed() const { return m_installed; }
 
 private:
@@ -28,7 +29,8 @@ private:
 };
 
 // Runs the check once in the process's own locale and once under a decimal comma; it is told
-// which as a text to trace (" in the C locale", " under a decimal comma").
+// which as a text to trace (" in the C locale", " under a decimal comma"). Where no decimal-comma
+// locale is installed that is reported, and the second run has Qt's default locale alone.
 template <typename Check>
 void inEitherLocale(Check&& check)
 {

@@ -5,6 +5,7 @@
 #include "libutils/textconversion.h"
 
 #include "support/decimalcommalocale.h"
+#include "support/requiredlocales.h"
 #include "support/streamcapture.h"
 
 #include <QPolygonF>
@@ -245,7 +246,7 @@ TEST(LmaDocument, TheVersionIsReadWithoutTheLocale)
     const std::string old = std::setlocale(LC_NUMERIC, nullptr);
     // A decimal comma would make a locale-bound reader stop at the dot of "1.5".
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        KORVAN_SKIP_WITHOUT_LOCALE("de_DE.UTF-8 (or another with a decimal comma)");
     const double version = Impl::leadingVersionNumber("1.5");
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_EQ(version, 1.5);
@@ -277,7 +278,7 @@ TEST(LmaDocument, TheVersionReadsAlikeInEveryLocale)
     readAll("C");
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
         std::setlocale(LC_ALL, old.c_str());
-        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+        KORVAN_SKIP_WITHOUT_LOCALE("de_DE.UTF-8");
     }
     readAll("de_DE.UTF-8");
     std::setlocale(LC_ALL, old.c_str());
@@ -400,6 +401,8 @@ TEST(LmaDocument, TheVersionReadsAsTheCLocaleConversion)
     readAll("C");
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
         readAll("de_DE.UTF-8");
+    else
+        Korvan::TestSupport::reportMissingLocale("de_DE.UTF-8");
     std::setlocale(LC_ALL, old.c_str());
 }
 
@@ -803,7 +806,7 @@ TEST(LmaDocument, DocumentsAreWrittenAndReadTheSameUnderADecimalComma)
         texts.push_back(writeLmaDocument(c.document, c.chamber));
     Korvan::TestSupport::DecimalCommaLocale comma;
     if (!comma.installed())
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        return; // reported by the locale guard
     std::size_t i = 0;
     for (const auto& c : generatedDocuments()) {
         SCOPED_TRACE(c.name);
