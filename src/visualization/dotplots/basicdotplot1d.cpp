@@ -42,6 +42,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace Korvan::Gui::Visualization::Dotplots {
@@ -406,6 +407,7 @@ void BasicDotplot1d::joinExtractedChambers()
     // makes its announcement find nothing.
     LibUtils::Futures::async([chambers = std::move(stepped.points), joined = stepped.joined,
                               plot = QPointer<BasicDotplot1d>(this), id = stepped.id]() mutable {
+        probeTask(BackgroundTask::Join, false);
         try {
             joined->points = joinChamberPoints(chambers);
             for (std::size_t k = 0; k < colorClassCount; ++k)
@@ -415,6 +417,7 @@ void BasicDotplot1d::joinExtractedChambers()
         }
         chambers.clear();
         announceStepDone(plot, id, [joined] { joined->done = true; });
+        probeTask(BackgroundTask::Join, true);
     });
 }
 
@@ -430,6 +433,30 @@ void BasicDotplot1d::announceStepDone(const QPointer<BasicDotplot1d>& plot, std:
             }
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+
+std::mutex taskProbeMutex;
+BasicDotplot1d::TaskProbe taskProbe;
+
+} // namespace
+
+void BasicDotplot1d::setTaskProbe(TaskProbe probe)
+{
+    const std::lock_guard lock(taskProbeMutex);
+    taskProbe = std::move(probe);
+}
+
+void BasicDotplot1d::probeTask(BackgroundTask task, bool ended)
+{
+    TaskProbe probe;
+    {
+        const std::lock_guard lock(taskProbeMutex);
+        probe = taskProbe;
+    }
+    if (probe)
+        probe(task, ended);
 }
 
 void BasicDotplot1d::installSteppedRedraw()
@@ -513,6 +540,7 @@ bool BasicDotplot1d::paintDotsAway()
     LibUtils::Futures::async([dots = std::move(dots), highlight = std::move(highlight), painted = stepped.painted,
                               xMap = stepped.xMap, yMap = stepped.yMap, canvasRect, ratio = stepped.ratio,
                               plot = QPointer<BasicDotplot1d>(this), id = stepped.id]() mutable {
+        probeTask(BackgroundTask::Paint, false);
         try {
             painted->dots = DotLayer::render(raw(dots), xMap, yMap, canvasRect, ratio);
             painted->highlight = DotLayer::render(raw(highlight), xMap, yMap, canvasRect, ratio);
@@ -522,6 +550,7 @@ bool BasicDotplot1d::paintDotsAway()
         dots.clear();
         highlight.clear();
         announceStepDone(plot, id, [painted] { painted->done = true; });
+        probeTask(BackgroundTask::Paint, true);
     });
     return true;
 }

@@ -71,6 +71,14 @@ public:
     // The layer that paints the dots of every class but the highlighted one.
     const DotLayer& dotLayer() const { return *m_dots; }
 
+    // The tasks of a redraw spread over turns that run beside the window: the join of the
+    // extracted chambers' points and the painting of the dots.
+    enum class BackgroundTask { Join, Paint };
+    // Called on a task's thread as it starts its work (ended false) and once it has announced its
+    // end (ended true); for tests that act while a task runs. The program sets none.
+    using TaskProbe = std::function<void(BackgroundTask task, bool ended)>;
+    static void setTaskProbe(TaskProbe probe);
+
     // "Shuffled" and "Spatial", in the order of DisplayMode.
     static QStringList displayModeNames();
 
@@ -122,6 +130,7 @@ private:
     // On the window's thread: when the plot still runs its redraw `id`, marks the task's work done
     // and lets the redraw take its next turn.
     static void announceStepDone(const QPointer<BasicDotplot1d>& plot, std::uint64_t id, std::function<void()> markDone);
+    static void probeTask(BackgroundTask task, bool ended);
 
     void applyAxis(const QList<LibLumetQt::AxisParameter>& parameters);
     void changeChannel(std::size_t index);

@@ -21,12 +21,16 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace Korvan::Gui::Visualization::Dotplots {
 namespace {
@@ -179,6 +183,22 @@ TEST_F(BasicDotplot1dTest, HelpGoesThroughTheDialogService)
 // a turn for the first three chambers, one for the last and the join, and one to show them.
 constexpr std::size_t manyDroplets = 100000;
 
+// Pixels of two pictures of one size whose colours differ by more than rounding.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                             std::abs(qBlue(p) - qBlue(q))});
+            differing += difference > 8 ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 TEST_F(BasicDotplot1dTest, AQueuedRedrawSpreadOverTurnsShowsWhatARedrawAtOnceShows)
 {
     make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
@@ -221,31 +241,153 @@ TEST_F(BasicDotplot1dTest, ARedrawSpreadOverTurnsPaintsTheCanvasWithDotsPaintedA
 {
     make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
     select({0});
+    // Whatever paint of the first chamber's dots is still due happens now, before the count.
+    plot->canvas()->grab();
+    QCoreApplication::processEvents();
+    const int renderings = plot->dotLayer().renderings();
     plot->onChamberSelectionChanged({Index{3}, Index{1}, Index{2}, Index{0}}, {});
     ASSERT_TRUE(Testing::drawQueuedRedraws());
-    const int renderings = plot->dotLayer().renderings();
     const QImage away = plot->canvas()->grab().toImage();
-    // The canvas took the task's picture of the dots rather than paint them itself.
+    // No canvas paint, in any turn of the redraw or after it, drew the dots on the window's thread:
+    // the canvas took the task's picture of them.
     EXPECT_EQ(plot->dotLayer().renderings(), renderings);
 
     select({3, 1, 2, 0});
     const QImage here = plot->canvas()->grab().toImage();
     EXPECT_GT(plot->dotLayer().renderings(), renderings);
     ASSERT_EQ(away.size(), here.size());
-    int differing = 0;
     int dotted = 0;
     for (int y = 0; y < here.height(); ++y) {
-        for (int x = 0; x < here.width(); ++x) {
-            const QRgb a = away.pixel(x, y);
-            const QRgb b = here.pixel(x, y);
-            dotted += b != here.pixel(0, 0) ? 1 : 0;
-            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                             std::abs(qBlue(a) - qBlue(b))});
-            differing += difference > 8 ? 1 : 0;
-        }
+        for (int x = 0; x < here.width(); ++x)
+            dotted += here.pixel(x, y) != here.pixel(0, 0) ? 1 : 0;
     }
+    const int differing = differingPixels(away, here);
     EXPECT_GT(dotted, here.width() * here.height() / 10);
     EXPECT_LE(differing, here.width() * here.height() / 1000) << "of " << dotted << " drawn pixels";
+}
+
+// Holds the first background task of a kind at its start until released, and tells when that task
+// has ended (its end announced to the window's thread).
+class TaskGate
+{
+public:
+    explicit TaskGate(BasicDotplot1d::BackgroundTask held)
+    {
+        BasicDotplot1d::setTaskProbe([this, held](BasicDotplot1d::BackgroundTask task, bool ended) {
+            thread_local bool holding = false;
+            std::unique_lock lock(m_mutex);
+            if (ended) {
+                if (holding) {
+                    holding = false;
+                    m_ended = true;
+                }
+                return;
+            }
+            if (task != held || m_held)
+                return;
+            m_held = true;
+            holding = true;
+            m_released.wait(lock, [this] { return m_release; });
+        });
+    }
+    ~TaskGate()
+    {
+        release();
+        BasicDotplot1d::setTaskProbe({});
+    }
+
+    // Runs the window's turns until the task is held (at most ten seconds).
+    bool waitUntilHeld() { return runUntil([this] { return m_held; }); }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_release = true;
+        m_released.notify_all();
+    }
+    // Runs the window's turns until the held task has ended and its announcement was delivered.
+    bool waitUntilEnded()
+    {
+        if (!runUntil([this] { return m_ended; }))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private:
+    template <typename Condition>
+    bool runUntil(Condition condition)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (condition())
+                    return true;
+            }
+            if (waited.elapsed() > 10000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+    bool m_release = false;
+    bool m_ended = false;
+};
+
+// A plot given another selection, or removed, while a task of its redraw runs beside the window:
+// the task's end finds nothing of it to complete, and a plot still there shows the new selection
+// as a redraw made at once does.
+TEST_F(BasicDotplot1dTest, ANewSelectionOrARemovalWhileATaskOfTheRedrawRunsLeavesTheTaskNothingToTouch)
+{
+    using Task = BasicDotplot1d::BackgroundTask;
+    struct Case
+    {
+        const char* name;
+        Task task;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a new selection while the extracted points are joined", Task::Join, false},
+        {"removed while the extracted points are joined", Task::Join, true},
+        {"a new selection while the dots are painted", Task::Paint, false},
+        {"removed while the dots are painted", Task::Paint, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make({manyDroplets, manyDroplets, manyDroplets, manyDroplets});
+        select({0});
+        TaskGate gate(c.task);
+        plot->onChamberSelectionChanged({Index{3}, Index{1}, Index{2}, Index{0}}, {});
+        ASSERT_TRUE(gate.waitUntilHeld());
+        if (c.removed) {
+            plot.reset();
+            gate.release();
+            ASSERT_TRUE(gate.waitUntilEnded());
+            EXPECT_FALSE(AbstractPlot::redrawsPending());
+            continue;
+        }
+        plot->onChamberSelectionChanged({Index{2}, Index{0}, Index{1}}, {});
+        // The new redraw runs its own turns and tasks while the old task is held.
+        QCoreApplication::processEvents();
+        gate.release();
+        ASSERT_TRUE(gate.waitUntilEnded());
+        ASSERT_TRUE(Testing::drawQueuedRedraws());
+        EXPECT_FALSE(plot->isDirty());
+        const auto shown = points();
+        const auto separatorsShown = separatorPositions();
+        const QImage away = plot->canvas()->grab().toImage();
+
+        select({2, 0, 1});
+        EXPECT_EQ(shown, points());
+        EXPECT_EQ(separatorsShown, separatorPositions());
+        const QImage here = plot->canvas()->grab().toImage();
+        ASSERT_EQ(away.size(), here.size());
+        EXPECT_LE(differingPixels(away, here), here.width() * here.height() / 1000);
+    }
 }
 
 } // namespace
