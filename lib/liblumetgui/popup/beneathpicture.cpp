@@ -1,5 +1,6 @@
 #include "liblumetgui/popup/beneathpicture.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -53,7 +54,7 @@ bool BeneathPicture::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Show:
             // Sent before the window is mapped: the screen does not hold it yet.
-            follow(m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr);
+            follow(windowBeneathOnShow());
             m_ownWindows = ownWindowsBeneath();
             takeScreen();
             refresh();
@@ -120,6 +121,16 @@ void BeneathPicture::takeScreen()
     m_screen = screen->grabWindow(0, wanted.x() - screenArea.x(), wanted.y() - screenArea.y(), wanted.width(),
                                   wanted.height());
     m_screenRect = wanted;
+}
+
+QWidget* BeneathPicture::windowBeneathOnShow() const
+{
+    // A modal window shown before this one (another pop-up run modally) lies above every other
+    // window of the application: an error raised from inside a plot's settings comes up over them.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window && modal->isVisible() && modal->geometry().intersects(m_window->geometry()))
+        return modal;
+    return m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
 }
 
 QRegion BeneathPicture::ownWindowsBeneath() const

@@ -19,7 +19,8 @@ namespace Korvan::LibLumetGui {
 bool translucentWindowsShow();
 
 // What a top-level window that cannot be shown translucent paints first, so that it looks as it
-// would where translucency works: the window beneath it (its parent's window) rendered for the area
+// would where translucency works: the window beneath it (the modal window it came up over, else
+// its parent's window) rendered for the area
 // it covers, again whenever that window repaints or this one moves or is resized, over the screen
 // as it was when this window came up. Views that draw into windows of their own (the 3D view) do not
 // render with the window: they show as the screen had them then. The window then paints its own
@@ -46,6 +47,7 @@ protected:
 
 private:
     void follow(QWidget* beneath);
+    QWidget* windowBeneathOnShow() const;
     void takeScreen();
     QRegion ownWindowsBeneath() const;
     void scheduleRefresh();

@@ -251,6 +251,26 @@ TEST_F(PopUpOnADisplay, AnUnchangingWindowIsNotRenderedAgain)
     EXPECT_EQ(question->beneathPicture()->refreshes(), refreshes + 1);
 }
 
+// An error raised from inside a plot's settings comes up over the settings, not over the window
+// alone: the settings' white box shows dimmed behind it.
+TEST_F(PopUpOnADisplay, AQuestionOverAModalPopUpDimsThatPopUpToo)
+{
+    PopUpWidget settings(window.get(), new QWidget, QSize(600, 420), nullptr, false, LibLumetQt::backgroundRect());
+    settings.setTransparentBackdrop();
+    // As while the settings run modally.
+    settings.setWindowModality(Qt::ApplicationModal);
+    showOver(settings);
+    auto question = PopUpWidget::makeQuestion(window.get(), QStringLiteral("Are you sure?"), false,
+                                              QStringLiteral("Yes"), QStringLiteral("No"), QString(), QPixmap());
+    showOver(*question);
+
+    // Inside the settings' box, clear of the question's box and its shadow.
+    const QPoint settingsBox = settings.container()->mapToGlobal(QPoint(20, 20));
+    EXPECT_TRUE(near(at(settingsBox), dimmed(Qt::white)));
+    EXPECT_TRUE(near(at(leftTop), dimmed(left)));
+    EXPECT_TRUE(near(at(insideContainer(*question)), Qt::white));
+}
+
 // A view drawn by a window of its own does not render with the window: it shows behind the pop-up
 // as the screen had it when the pop-up came up.
 TEST_F(PopUpOnADisplay, AViewInAWindowOfItsOwnShowsDimmedBehindTheQuestion)
