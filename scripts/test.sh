@@ -27,14 +27,14 @@ LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
 
 # The suites that write files, exports, reports, logs and audit records once more under a locale
 # whose digits are not ASCII: a date or number written through the process locale (or Qt's system
-# locale) fails them there.
+# locale) fails them there. RunLocale checks that the locale exists, else they would run under C.
 writers=(
   CsvWriterTest DropletLevelTest DropletLevelCoordinatesTest ExportPathsTest ExportTablesTest ExporterTest
   PostProcessingExportTest ResultsCellsTest XlsxWritterTest
   ChamberRecord ExperimentFileTest ExperimentFileResearchTest ExperimentSaverTest SaveFile SettingsFileIo
   LmaDocument LmxWriter LmxTemplateSave PlotSettingsFile CompensationFile ZavDataImport ZavDataRoad
   FormatTimestamp PdfReportTest ReportSectionsTest ResultSectionsTest ReportCellsTest PdfDocumentTest
-  LogTest NumberText DateTime RegulatoryDataFile RegulatoryDataAuditTrail
+  LogTest NumberText DateTime RegulatoryDataFile RegulatoryDataAuditTrail RunLocale
   ExportWidgetTest ExperimentFiles SideFiles ReportPanelTest SignaturePageTest
 )
 pattern="(^|/)($(IFS='|'; echo "${writers[*]}"))\$"
