@@ -262,6 +262,8 @@ TEST_F(PopUpOnADisplay, AQuestionOverAModalPopUpDimsThatPopUpToo)
     showOver(settings);
     auto question = PopUpWidget::makeQuestion(window.get(), QStringLiteral("Are you sure?"), false,
                                               QStringLiteral("Yes"), QStringLiteral("No"), QString(), QPixmap());
+    // Run modally itself, as every pop-up of the static functions is.
+    question->setWindowModality(Qt::ApplicationModal);
     showOver(*question);
 
     // Inside the settings' box, clear of the question's box and its shadow.
